@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "BlockShapes.h"
+#include "engine/Random.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ ClassicBoard::ClassicBoard(const ClassicSetup& setup, RandomDraw draw)
 }
 
 std::uint32_t ClassicBoard::draw() {
-  return draw_();
+  return draw_ ? draw_() : engine::random();
 }
 
 void ClassicBoard::emit(BoardEventKind kind, int value, std::vector<int> ids) {

@@ -34,7 +34,8 @@ class ClassicBoard {
   using RandomDraw = std::function<std::uint32_t()>;
 
   // Builds the empty 10 x 18 board, draws the three queued types and sets the level parameters.
-  // No block falls yet: the screen calls createBlockPool() when play starts.
+  // No block falls yet: the screen calls createBlockPool() when play starts. An empty `draw`
+  // means engine::random(), the engine's one random source (tests seed or replace it).
   explicit ClassicBoard(const ClassicSetup& setup, RandomDraw draw = {});
 
   // --- Dealing, spawning, hold ---

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "BoardTestSupport.h"
+#include "engine/Random.h"
 
 using namespace boardtest;
 using Cells = std::vector<BoardPos>;
@@ -42,7 +43,8 @@ TEST(Dealing, TypesDealtByLevelAndMode) {
       ClassicSetup setup;
       setup.level = c.level;
       setup.isActionMode = c.action;
-      ClassicBoard board(setup, ScriptedDraw({}, seed));
+      engine::seedRandom(seed);  // the board draws from the engine's source by default
+      ClassicBoard board(setup);
       std::array<int, 9> seen{};
       constexpr int kDraws = 9000;
       for (int i = 0; i < kDraws; ++i) {
@@ -62,6 +64,25 @@ TEST(Dealing, TypesDealtByLevelAndMode) {
       }
     }
   }
+  engine::resetRandomSource();
+}
+
+TEST(Dealing, TheDefaultSourceIsTheEnginesAndReplaysFromItsSeed) {
+  ClassicSetup setup;
+  setup.isActionMode = true;
+  auto deal = [&] {
+    ClassicBoard board(setup);
+    std::vector<int> types = board.blockQueue();
+    for (int i = 0; i < 20; ++i) types.push_back(board.setBlockType());
+    return types;
+  };
+  engine::seedRandom(99);
+  const auto first = deal();
+  engine::seedRandom(99);
+  EXPECT_EQ(deal(), first);
+  engine::setRandomSource([] { return 13u; });  // 13 % 9 = 4
+  EXPECT_EQ(ClassicBoard(setup).blockQueue(), (std::vector<int>{4, 4, 4}));
+  engine::resetRandomSource();
 }
 
 TEST(Dealing, ARefusedTypeIsDrawnAgain) {
