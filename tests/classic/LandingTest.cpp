@@ -136,7 +136,9 @@ TEST(Forecast, FollowsEveryMoveAndRotation) {
   EXPECT_EQ(blockAt(board), (Cells{{1, 17}, {1, 16}, {1, 15}}));
   EXPECT_EQ(ghostAt(board), (Cells{{1, 2}, {1, 1}, {1, 0}}));
   for (const auto& d : board.drawnCells()) {
-    if (d.ghost) EXPECT_EQ(d.cell.tile, 2);
+    if (d.ghost) {
+      EXPECT_EQ(d.cell.tile, 2);
+    }
   }
 }
 
@@ -254,6 +256,20 @@ TEST(Combos, StepsAndAchievements) {
   EXPECT_EQ(achievementsAt, (std::vector<int>{4, 6, 11, 16}));
 }
 
+TEST(Combos, ActionModeReportsTheAchievementsToo) {
+  ClassicBoard board = actionBoardFalling(std::vector<std::uint32_t>(12, 0));
+  for (int r = 0; r < 10; ++r) fillRow(board, r, {4});
+  std::vector<int> achievements;
+  for (int landing = 1; landing <= 10; ++landing) {
+    board.blockFall();
+    for (int a : values(board.takeEvents(), BoardEventKind::Achievement)) {
+      achievements.push_back(a * 100 + landing);
+    }
+  }
+  EXPECT_EQ(achievements, (std::vector<int>{104, 206})) << "achievement 1 on landing 4, 2 on 6";
+  EXPECT_FALSE(board.isBlockActive()) << "the tenth line clears the stage";
+}
+
 TEST(Combos, ALandingThatClearsNothingResets) {
   ClassicBoard board = actionBoardFalling({0, 0, 0, 0, 0});
   fillRow(board, 0, {4});
@@ -295,6 +311,12 @@ TEST(LevelClear, TheLastLinesEndTheLevelWithoutASpawn) {
   EXPECT_TRUE(board.forecastCells().empty());
   EXPECT_EQ(board.score() - score, 55 + 10 * 9 + 340) << "lines, combo 9, empty-board bonus";
   EXPECT_TRUE(board.drawnCells().empty());
+
+  board.blockMoveDown();
+  board.blockMoveLeft();
+  board.blockFall();
+  board.currentBlockHold();
+  EXPECT_TRUE(board.takeEvents().empty()) << "after the level clear nothing moves or sounds";
 }
 
 TEST(LevelClear, EvenWithAHighStack) {
@@ -333,7 +355,7 @@ TEST(Events, SoundsOfPlay) {
       {BoardEventKind::Achievement, nullptr},
   };
   for (const Case& c : cases) {
-    const char* got = BoardEvent{c.kind}.sound();
+    const char* got = BoardEvent{c.kind, 0, {}}.sound();
     if (c.sound == nullptr) {
       EXPECT_EQ(got, nullptr);
     } else {

@@ -75,7 +75,9 @@ GameStats playSeeded(std::uint64_t seed, ClassicSetup setup) {
     const auto events = board.takeEvents();
     if (hardDrop && setup.forecastOn) {
       for (const BoardEvent& e : events) {
-        if (e.kind == BoardEventKind::Landed) EXPECT_EQ(e.cellIds.size(), ghostBefore.size());
+        if (e.kind == BoardEventKind::Landed) {
+          EXPECT_EQ(e.cellIds.size(), ghostBefore.size());
+        }
       }
     }
     stats.lines += count(events, BoardEventKind::LineCleared);
