@@ -3,6 +3,8 @@
 #include "LocalHttpServer.h"
 #include "PromotionFetch.h"
 
+#include <engine/Application.h>
+#include <engine/Texture.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +23,17 @@ const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 bool startsWithPng(const std::string& body) {
     return body.compare(0, kPngSignature.size(), kPngSignature) == 0;
+}
+
+// One red pixel, a complete PNG file.
+const std::string kOnePixelPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01"
+    "\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0"
+    "\x1f\x00\x05\x00\x01\xff\x89\x99\x3d\x1d\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    70);
+
+bool decodes(const std::string& body) {
+    return engine::Texture::canDecode(body.data(), body.size());
 }
 
 std::string readFile(const fs::path& p) {
@@ -218,6 +231,20 @@ TEST_F(PromotionFetchTest, DownloadKeepsOnlyAGoodImage) {
     EXPECT_EQ(readFile(good), png);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"good.png"});
     EXPECT_NE(server_.lastRequestHead("/good.png").find("User-Agent: libcurl-agent/1.0"), std::string::npos);
+}
+
+TEST_F(PromotionFetchTest, DownloadKeepsWhatTheImageDecoderAccepts) {
+    server_.setReply("/pixel.png", reply(200, kOnePixelPng));
+    server_.setReply("/truncated.png", reply(200, kOnePixelPng.substr(0, 40)));
+    server_.setReply("/signature-only.png", reply(200, kPngSignature + std::string(64, '\0')));
+    for (const char* bad : {"/truncated.png", "/signature-only.png"}) {
+        const fs::path target = dir_ / fs::path(bad).filename();
+        EXPECT_FALSE(PromotionFetch::downloadToFile(server_.baseAddress() + bad, target.string(), decodes)) << bad;
+        EXPECT_FALSE(fs::exists(target)) << bad;
+    }
+    const fs::path pixel = dir_ / "pixel.png";
+    ASSERT_TRUE(PromotionFetch::downloadToFile(server_.baseAddress() + "/pixel.png", pixel.string(), decodes));
+    EXPECT_EQ(readFile(pixel), kOnePixelPng);
 }
 
 TEST_F(PromotionFetchTest, DownloadDoesNotFollowRedirects) {

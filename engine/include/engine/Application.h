@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class Language { English, Korean, Japanese, Chinese, French, German, Spanish, Italian, Russian, Other };
+enum class Language { English, Korean, Japanese, Chinese, French, German, Spanish, Italian, Russian, Arabic, Other };
 
 class Application {
 public:

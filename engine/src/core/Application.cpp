@@ -49,6 +49,7 @@ Language Application::getCurrentLanguage() {
     if (code == "es") return Language::Spanish;
     if (code == "it") return Language::Italian;
     if (code == "ru") return Language::Russian;
+    if (code == "ar") return Language::Arabic;
     return Language::Other;
 }
 
@@ -63,6 +64,7 @@ std::string Application::getCurrentLanguageCode() {
         case Language::Spanish: return "es";
         case Language::Italian: return "it";
         case Language::Russian: return "ru";
+        case Language::Arabic: return "ar";
         case Language::Other: break;
     }
     return "en";

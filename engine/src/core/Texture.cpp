@@ -57,6 +57,12 @@ Texture* Texture::createFromEncoded(const void* data, std::size_t size) {
     return createWithPixels(w, h, std::move(px));
 }
 
+bool Texture::canDecode(const void* data, std::size_t size) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    return decode(data, size, w, h, px);
+}
+
 Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     auto* t = new Texture();
     if (!t->setPixels(width, height, std::move(rgba))) {
