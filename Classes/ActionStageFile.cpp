@@ -10,6 +10,27 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// The tile of a "color" entry: a decimal integer (a number object also counts); -1 otherwise.
+int tileOf(const engine::Ref* color)
+{
+    const std::string text = engine::stringFromObject(color);
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return -1;
+    const std::size_t end = text.find_last_not_of(" \t") + 1;
+    int value = 0;
+    for (; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9' || value > 1000)
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
 std::string ActionStageFile::pathFor(int stage)
 {
     char path[64];
@@ -58,7 +79,7 @@ ActionStageFile ActionStageFile::fromDictionary(const engine::Dictionary* root, 
             if (usable) {
                 cell.column = static_cast<int>(p.x);
                 cell.row = static_cast<int>(p.y);
-                cell.tile = engine::intFromObject(color, -1);
+                cell.tile = tileOf(color);
                 usable = cell.column >= 0 && cell.column <= 9 && cell.row >= 0 && cell.row <= 17 &&
                          cell.tile >= 0 && cell.tile < kTiles;
             }
