@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class Language { English, Korean, Japanese, Chinese, French, German, Spanish, Italian, Russian, Arabic, Other };
+enum class Language { English, Korean, Japanese, Chinese, Arabic, French, German, Spanish, Italian, Russian, Other };
 
 class Application {
 public:
@@ -18,17 +18,20 @@ public:
     static Application* instance();
 
     // Called once by run(): set the frame interval and run the first scene. False aborts run().
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
+    virtual bool onLaunchFinished() = 0;
+    // The app went to the background (minimised, focus lost) / came back.
+    virtual void onEnterBackground() = 0;
+    virtual void onEnterForeground() = 0;
 
-    // Calls applicationDidFinishLaunching(); 0 on success, 1 when it returned false. The host
-    // then calls Director::mainLoop() once per frame.
+    // Calls onLaunchFinished(); 0 on success, 1 when it returned false. The host then calls
+    // Director::mainLoop() once per frame.
     int run();
 
-    // From $LANG (then $LC_ALL, $LC_MESSAGES): "ko…" → Korean, "en…" or nothing → English.
+    // From $LC_ALL, then $LC_MESSAGES, then $LANG: "ko…" → Korean, "ja…" Japanese, "zh…"
+    // Chinese, "ar…" Arabic, ...; "en…", "C", "POSIX" or nothing → English.
     static Language getCurrentLanguage();
-    // Two-letter code of the current language, with Korean as "kr" (the localisation files' name).
+    // Two-letter code of the current language ("en", "ja", "zh", "ar", ...), with Korean as "kr"
+    // (the localisation files' name); Other gives "en".
     static std::string getCurrentLanguageCode();
 };
 

@@ -20,7 +20,7 @@ public:
     static Texture* createFromFile(const std::string& path);
     // Decodes an image held in memory (PNG, JPEG, ...). Null on failure. Autoreleased.
     static Texture* createFromEncoded(const void* data, std::size_t size);
-    // Whether the bytes decode as an image. Touches no engine object, so any thread may ask.
+    // True when the bytes decode as an image. Touches no engine object: safe on any thread.
     static bool canDecode(const void* data, std::size_t size);
     // Takes `rgba` (width*height*4 bytes, top row first). Null when the sizes disagree. Autoreleased.
     static Texture* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);

@@ -23,7 +23,7 @@ Application::~Application() {
 
 Application* Application::instance() { return current; }
 
-int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
+int Application::run() { return onLaunchFinished() ? 0 : 1; }
 
 Language Application::getCurrentLanguage() {
     const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
@@ -44,12 +44,12 @@ Language Application::getCurrentLanguage() {
     if (code == "ko" || code == "kr") return Language::Korean;
     if (code == "ja") return Language::Japanese;
     if (code == "zh") return Language::Chinese;
+    if (code == "ar") return Language::Arabic;
     if (code == "fr") return Language::French;
     if (code == "de") return Language::German;
     if (code == "es") return Language::Spanish;
     if (code == "it") return Language::Italian;
     if (code == "ru") return Language::Russian;
-    if (code == "ar") return Language::Arabic;
     return Language::Other;
 }
 
@@ -59,12 +59,12 @@ std::string Application::getCurrentLanguageCode() {
         case Language::Korean: return "kr";
         case Language::Japanese: return "ja";
         case Language::Chinese: return "zh";
+        case Language::Arabic: return "ar";
         case Language::French: return "fr";
         case Language::German: return "de";
         case Language::Spanish: return "es";
         case Language::Italian: return "it";
         case Language::Russian: return "ru";
-        case Language::Arabic: return "ar";
         case Language::Other: break;
     }
     return "en";
