@@ -157,7 +157,7 @@ private:
 
 class DemoApp : public Application {
 public:
-    bool applicationDidFinishLaunching() override {
+    bool onLaunchFinished() override {
         Director::instance().setAnimationInterval(1.0 / 60);
         auto* scene = Scene::create();
         auto* layer = DemoLayer::create();
@@ -166,8 +166,8 @@ public:
         Director::instance().runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override { Audio::instance().pauseBackgroundMusic(); }
-    void applicationWillEnterForeground() override { Audio::instance().resumeBackgroundMusic(); }
+    void onEnterBackground() override { Audio::instance().pauseBackgroundMusic(); }
+    void onEnterForeground() override { Audio::instance().resumeBackgroundMusic(); }
 };
 
 }  // namespace

@@ -371,13 +371,13 @@ void Host::enterBackground() {
     }
     for (auto& [finger, id] : fingers_) engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
     fingers_.clear();
-    app_->applicationDidEnterBackground();
+    app_->onEnterBackground();
 }
 
 void Host::enterForeground() {
     if (!background_ || !app_) return;
     background_ = false;
-    app_->applicationWillEnterForeground();
+    app_->onEnterForeground();
     // The time away is not replayed as a burst of frames.
     stepClock_.reset();
 }
