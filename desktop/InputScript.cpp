@@ -1,0 +1,76 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace desktop {
+namespace {
+
+bool parseFrame(const std::string& text, long& frame) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    frame = std::stol(text);
+    return frame >= 1;
+}
+
+bool parseCoordinate(const std::string& text, float& value) {
+    if (text.empty()) return false;
+    std::istringstream in(text);
+    in >> value;
+    return !in.fail() && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
+}
+
+}  // namespace
+
+InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::string&)) {
+    InputScript script;
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& reason) {
+        script.ok = false;
+        script.events.clear();
+        script.error = "line " + std::to_string(lineNo) + ": " + reason;
+        return script;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+
+        InputEvent e;
+        e.line = lineNo;
+        if (!parseFrame(w[0], e.frame)) return fail("the frame number must be a whole number from 1, got \"" + w[0] + "\"");
+        if (w.size() < 2) return fail("an event name must follow the frame number");
+        const std::string& kind = w[1];
+        if (kind == "down" || kind == "move" || kind == "up") {
+            e.kind = kind == "down" ? InputEvent::Kind::Down
+                   : kind == "move" ? InputEvent::Kind::Move : InputEvent::Kind::Up;
+            if (w.size() != 4) return fail(kind + " wants X Y");
+            if (!parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y))
+                return fail(kind + " wants two numbers, got \"" + w[2] + " " + w[3] + "\"");
+        } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
+            e.kind = kind == "key" ? InputEvent::Kind::Key
+                   : kind == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            if (w.size() != 3) return fail(kind + " wants one key name");
+            e.key = w[2];
+            if (!isKeyName(e.key)) return fail("unknown key name \"" + e.key + "\" (lower-case key names: left, space, escape, a, ...)");
+        } else if (kind == "background" || kind == "foreground") {
+            e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
+            if (w.size() != 2) return fail(kind + " takes no arguments");
+        } else {
+            return fail("unknown event \"" + kind + "\" (down, move, up, key, keydown, keyup, background, foreground)");
+        }
+        script.events.push_back(e);
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    script.ok = true;
+    return script;
+}
+
+}  // namespace desktop

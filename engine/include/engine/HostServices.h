@@ -1,0 +1,40 @@
+#pragma once
+// What the process that runs the game (the desktop host, a Java host, a test) offers the game
+// beyond the engine: its command-line choices and the few services that need a window.
+// The game asks `hostServices()`, which is never null: without a host it answers with the
+// defaults below (online, no promotion address override, start at "intro", no dialogs).
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class HostServices {
+public:
+    virtual ~HostServices() = default;
+
+    // The network state the game reports to its bridge (false under the desktop's --offline).
+    virtual bool isOnline() const { return true; }
+    // The promotion server's base address chosen by the host (--promo-url); empty: use the
+    // app's own setting.
+    virtual std::string promotionUrl() const { return {}; }
+    // The first screen the host asked for (--start): "intro", "menu", "options", "help",
+    // "classic", "action-select", "action:N", "hexa", "brick-select", "brick:N", "1010".
+    virtual std::string startScreen() const { return "intro"; }
+    // True when no window exists (dialogs cannot be shown, nobody will answer them).
+    virtual bool isHeadless() const { return true; }
+    // Shows a modal dialog with the buttons in order and returns the index of the button the
+    // player chose, or -1 when no dialog can be shown (headless) or it was closed without a choice.
+    virtual int showChoiceDialog(const std::string& title, const std::string& message,
+                                 const std::vector<std::string>& buttons) {
+        (void)title; (void)message; (void)buttons;
+        return -1;
+    }
+};
+
+// The current host's services (a default instance when none was set). Not owned by the caller.
+HostServices& hostServices();
+// Installs the host's services; the host keeps ownership and must outlive the game.
+// Passing nullptr restores the defaults.
+void setHostServices(HostServices* services);
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include "sdl/TextRaster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace engine::sdl {
+namespace {
+
+// Fonts are cached per (file, size, outline). The outline is a property of the font object and
+// changing it flushes the glyph cache, so stroked text keeps its own font object.
+struct FontCache {
+    std::mutex mutex;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    bool initialised = false;
+
+    TTF_Font* get(const std::string& path, int size, int outline, std::string* error) {
+        if (!initialised) {
+            if (TTF_Init() != 0) {
+                if (error) *error = TTF_GetError();
+                return nullptr;
+            }
+            initialised = true;
+        }
+        auto key = std::make_tuple(path, size, outline);
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+        if (!font) {
+            if (error) *error = std::string("cannot open font ") + path + ": " + TTF_GetError();
+            return nullptr;
+        }
+        TTF_SetFontOutline(font, outline);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        fonts.emplace(key, font);
+        return font;
+    }
+
+    void closeAll() {
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        fonts.clear();
+        if (initialised) TTF_Quit();
+        initialised = false;
+    }
+
+    ~FontCache() { closeAll(); }
+};
+
+FontCache& cache() {
+    static FontCache instance;
+    return instance;
+}
+
+int textWidth(TTF_Font* font, const std::string& s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Length in bytes of the UTF-8 sequence that starts with `lead`.
+size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+// Breaks one paragraph (no '\n') into lines no wider than maxWidth pixels.
+void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth,
+                   std::vector<std::string>& lines) {
+    if (maxWidth <= 0 || textWidth(font, para) <= maxWidth) {
+        lines.push_back(para);
+        return;
+    }
+    std::string line;
+    size_t i = 0;
+    while (i < para.size()) {
+        // Next word, with the spaces in front of it.
+        size_t start = i;
+        while (i < para.size() && para[i] == ' ') ++i;
+        while (i < para.size() && para[i] != ' ') ++i;
+        std::string word = para.substr(start, i - start);
+        std::string candidate = line + word;
+        if (textWidth(font, candidate) <= maxWidth) {
+            line = candidate;
+            continue;
+        }
+        if (!line.empty()) {
+            lines.push_back(line);
+            size_t first = word.find_first_not_of(' ');
+            word = first == std::string::npos ? std::string() : word.substr(first);
+            line.clear();
+        }
+        // A word wider than the box breaks between characters.
+        while (!word.empty() && textWidth(font, word) > maxWidth) {
+            size_t cut = 0;
+            size_t next = utf8Length(static_cast<unsigned char>(word[0]));
+            while (next <= word.size() && textWidth(font, word.substr(0, next)) <= maxWidth) {
+                cut = next;
+                if (next == word.size()) break;
+                next += utf8Length(static_cast<unsigned char>(word[next]));
+            }
+            if (cut == 0) cut = std::min(word.size(), utf8Length(static_cast<unsigned char>(word[0])));
+            lines.push_back(word.substr(0, cut));
+            word = word.substr(cut);
+        }
+        line = word;
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+}
+
+std::vector<std::string> splitLines(TTF_Font* font, const std::string& utf8, int maxWidth) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (true) {
+        size_t nl = utf8.find('\n', pos);
+        std::string para = utf8.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        wrapParagraph(font, para, maxWidth, lines);
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+// Draws the coverage of `surface` (rendered white) in `color` over the image at (x, y).
+void blendOver(TextImage& img, SDL_Surface* surface, int x, int y, const uint8_t color[4]) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    if (!rgba) return;
+    SDL_LockSurface(rgba);
+    for (int sy = 0; sy < rgba->h; ++sy) {
+        int dy = y + sy;
+        if (dy < 0 || dy >= img.height) continue;
+        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch;
+        for (int sx = 0; sx < rgba->w; ++sx) {
+            int dx = x + sx;
+            if (dx < 0 || dx >= img.width) continue;
+            float sa = src[sx * 4 + 3] / 255.0f * (color[3] / 255.0f);
+            if (sa <= 0) continue;
+            uint8_t* d = &img.rgba[(static_cast<size_t>(dy) * img.width + dx) * 4];
+            float da = d[3] / 255.0f;
+            float oa = sa + da * (1 - sa);
+            for (int c = 0; c < 3; ++c) {
+                float value = (color[c] * sa + d[c] * da * (1 - sa)) / oa;
+                d[c] = static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+            }
+            d[3] = static_cast<uint8_t>(std::lround(oa * 255));
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+}
+
+int pointsToPixels(float value) { return std::max(0, static_cast<int>(std::lround(value))); }
+
+}  // namespace
+
+std::vector<std::string> wrapTextLines(const std::string& utf8, const TextStyle& style) {
+    std::lock_guard lock(cache().mutex);
+    TTF_Font* font = cache().get(style.fontPath, std::max(1, pointsToPixels(style.fontSize)), 0, nullptr);
+    if (!font) return {utf8};
+    int outline = style.stroke ? pointsToPixels(style.strokeWidth) : 0;
+    return splitLines(font, utf8, style.boxWidth > 0 ? pointsToPixels(style.boxWidth) - 2 * outline : 0);
+}
+
+bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& out,
+                   std::string* error) {
+    out = TextImage{};
+    std::lock_guard lock(cache().mutex);
+    const int size = std::max(1, pointsToPixels(style.fontSize));
+    const int outline = style.stroke ? pointsToPixels(style.strokeWidth) : 0;
+    TTF_Font* fill = cache().get(style.fontPath, size, 0, error);
+    if (!fill) return false;
+    TTF_Font* stroke = nullptr;
+    if (outline > 0) {
+        stroke = cache().get(style.fontPath, size, outline, error);
+        if (!stroke) return false;
+    }
+
+    const int boxW = pointsToPixels(style.boxWidth);
+    const int boxH = pointsToPixels(style.boxHeight);
+    std::vector<std::string> lines = splitLines(fill, utf8, boxW > 0 ? std::max(1, boxW - 2 * outline) : 0);
+    const int lineSkip = TTF_FontLineSkip(fill);
+    const int fontHeight = TTF_FontHeight(fill);
+
+    int textW = 0;
+    for (const auto& line : lines) textW = std::max(textW, textWidth(fill, line));
+    bool anyText = textW > 0;
+    int textH = anyText ? (static_cast<int>(lines.size()) - 1) * lineSkip + fontHeight : 0;
+    if (anyText) {
+        textW += 2 * outline;
+        textH += 2 * outline;
+    }
+
+    out.width = boxW > 0 ? boxW : textW;
+    out.height = boxH > 0 ? boxH : textH;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    if (!anyText || out.width == 0 || out.height == 0) return true;
+
+    int top = 0;
+    if (style.vAlign == TextVAlign::Center) top = (out.height - textH) / 2;
+    else if (style.vAlign == TextVAlign::Bottom) top = out.height - textH;
+
+    const SDL_Color white{255, 255, 255, 255};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty()) continue;
+        int lineW = textWidth(fill, line) + 2 * outline;
+        int left = 0;
+        if (style.hAlign == TextHAlign::Center) left = (out.width - lineW) / 2;
+        else if (style.hAlign == TextHAlign::Right) left = out.width - lineW;
+        int y = top + static_cast<int>(i) * lineSkip;
+        if (stroke) {
+            SDL_Surface* s = TTF_RenderUTF8_Blended(stroke, line.c_str(), white);
+            if (!s) {
+                if (error) *error = TTF_GetError();
+                out = TextImage{};
+                return false;
+            }
+            blendOver(out, s, left, y, style.strokeColor);
+            SDL_FreeSurface(s);
+        }
+        SDL_Surface* s = TTF_RenderUTF8_Blended(fill, line.c_str(), white);
+        if (!s) {
+            if (error) *error = TTF_GetError();
+            out = TextImage{};
+            return false;
+        }
+        blendOver(out, s, left + outline, y + outline, style.color);
+        SDL_FreeSurface(s);
+    }
+    return true;
+}
+
+void closeCachedFonts() {
+    std::lock_guard lock(cache().mutex);
+    cache().closeAll();
+}
+
+}  // namespace engine::sdl

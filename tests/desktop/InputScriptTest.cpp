@@ -1,0 +1,88 @@
+// Replay scripts: every event kind, comments, ordering, and refusals with their line number.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "InputScript.h"
+
+namespace {
+
+using desktop::InputEvent;
+
+bool fakeKey(const std::string& name) {
+    return name == "left" || name == "space" || name == "escape" || name == "a";
+}
+
+desktop::InputScript parse(const std::string& text) {
+    std::istringstream in(text);
+    return desktop::parseInputScript(in, fakeKey);
+}
+
+TEST(InputScript, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
+    auto s = parse("# a comment\n"
+                   "\n"
+                   "5 down 320 480\r\n"
+                   "6 move 321.5 470\n"
+                   "  7   up 322 460  \n"
+                   "8 key left\n"
+                   "9 keydown space\n"
+                   "12 keyup space\n"
+                   "20 background\n"
+                   "30 foreground\n");
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.events.size(), 8u);
+    EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Down);
+    EXPECT_EQ(s.events[0].frame, 5);
+    EXPECT_FLOAT_EQ(s.events[0].x, 320);
+    EXPECT_FLOAT_EQ(s.events[1].x, 321.5f);
+    EXPECT_EQ(s.events[2].kind, InputEvent::Kind::Up);
+    EXPECT_EQ(s.events[3].kind, InputEvent::Kind::Key);
+    EXPECT_EQ(s.events[3].key, "left");
+    EXPECT_EQ(s.events[4].kind, InputEvent::Kind::KeyDown);
+    EXPECT_EQ(s.events[5].kind, InputEvent::Kind::KeyUp);
+    EXPECT_EQ(s.events[6].kind, InputEvent::Kind::Background);
+    EXPECT_EQ(s.events[7].kind, InputEvent::Kind::Foreground);
+    EXPECT_EQ(s.events[7].line, 10);
+}
+
+TEST(InputScript, EventsAreOrderedByFrameKeepingTheirOrderWithinAFrame) {
+    auto s = parse("10 up 1 1\n3 down 1 1\n10 down 2 2\n3 move 5 5\n");
+    ASSERT_TRUE(s.ok);
+    ASSERT_EQ(s.events.size(), 4u);
+    EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Down);
+    EXPECT_EQ(s.events[1].kind, InputEvent::Kind::Move);
+    EXPECT_EQ(s.events[2].kind, InputEvent::Kind::Up);
+    EXPECT_EQ(s.events[3].kind, InputEvent::Kind::Down);
+}
+
+struct BadLine {
+    const char* text;
+    const char* error;
+};
+
+class InputScriptRefusal : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptRefusal, AMalformedLineIsNamedByItsNumber) {
+    auto s = parse(std::string("1 down 0 0\n# fine\n") + GetParam().text + "\n4 up 0 0\n");
+    EXPECT_FALSE(s.ok);
+    EXPECT_TRUE(s.events.empty());
+    EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << s.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InputScriptRefusal, ::testing::Values(
+    BadLine{"0 down 1 1", "frame"},
+    BadLine{"-2 down 1 1", "frame"},
+    BadLine{"x down 1 1", "frame"},
+    BadLine{"5", "event"},
+    BadLine{"5 tap 1 1", "unknown event"},
+    BadLine{"5 down 1", "X Y"},
+    BadLine{"5 down 1 2 3", "X Y"},
+    BadLine{"5 down one 2", "numbers"},
+    BadLine{"5 move 1 nan", "numbers"},
+    BadLine{"5 key", "key name"},
+    BadLine{"5 key Left", "unknown key"},
+    BadLine{"5 keydown f13x", "unknown key"},
+    BadLine{"5 background now", "no arguments"},
+    BadLine{"5 DOWN 1 1", "unknown event"}));
+
+}  // namespace
