@@ -30,6 +30,8 @@
 #include <engine/Scene.h>
 #include <engine/Settings.h>
 
+#include <curl/curl.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -73,12 +75,17 @@ bool GameApp::musicSwitchOn() { return engine::Settings::instance().getInt(kMusi
 
 void GameApp::flushSettings()
 {
-    if (!engine::Settings::instance().flush())
-        engine::logError("the settings store could not be written");
+    // Atomic; a failure is logged at error level by the store itself.
+    engine::Settings::instance().flush();
 }
 
 bool GameApp::onLaunchFinished()
 {
+    // libcurl's global set-up is not thread-safe: done once here, on the GL thread, before the
+    // intro's worker threads can start.
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) engine::logError("libcurl could not be initialised");
+
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);

@@ -128,7 +128,7 @@ TEST_F(GameAppLifecycle, SettingsWriteFailureIsLoggedAsAnError)
     engine::Settings::instance().reset();
     logLines.clear();
     app.onEnterBackground();
-    EXPECT_TRUE(logged(engine::LogPriority::Error, "settings store could not be written"));
+    EXPECT_TRUE(logged(engine::LogPriority::Error, "settings"));
 }
 
 } // namespace
