@@ -37,3 +37,10 @@ void RatingCallbacks::withdraw(int64_t handle)
     pending_.erase(it);
     callback->release();
 }
+
+void RatingCallbacks::withdrawAll()
+{
+    std::map<int64_t, engine::CallFuncWithObject*> pending;
+    pending.swap(pending_);
+    for (auto& entry : pending) entry.second->release();
+}

@@ -20,6 +20,8 @@ public:
     bool complete(int64_t handle, const std::string& result);
     // Lets go of the call-back without running it (the host could not be asked).
     void withdraw(int64_t handle);
+    // Lets go of every pending call-back (a test starting over, shutdown).
+    void withdrawAll();
 
     bool isPending(int64_t handle) const { return pending_.count(handle) != 0; }
     size_t pendingCount() const { return pending_.size(); }

@@ -1,10 +1,40 @@
 #include "BridgeRecorder.h"
 
+#include "GameStatus.h"
 #include "HostBridge.h"
+#include "KaUtil.h"
 #include "RatingCallbacks.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Puts the shell's process-wide state back as a fresh process has it.
+void resetShellState()
+{
+    GameStatus::getInstance()->reset();
+    KaUtil::getInstance()->resetTouchGate();
+    RatingCallbacks::instance().withdrawAll();
+}
+
+class ShellReset : public harness::HarnessExtension {
+public:
+    void onBoot(harness::Harness&) override { resetShellState(); }
+    void onShutdown(harness::Harness&) override { RatingCallbacks::instance().withdrawAll(); }
+};
+
+const bool registered = [] {
+    harness::Harness::registerDefaultExtension([] { return std::make_unique<ShellReset>(); });
+    harness::Harness::registerDefaultExtension([] { return std::make_unique<BridgeRecorder>(); });
+    return true;
+}();
+
+} // namespace
 
 BridgeRecorder::BridgeRecorder()
 {
+    (void)registered;
+    resetShellState();
     HostBridge::setCommandObserver([this](const std::string& name, const std::string& argument) {
         commands_.push_back({name, argument});
     });
@@ -17,6 +47,13 @@ BridgeRecorder::~BridgeRecorder()
 {
     HostBridge::setCommandObserver({});
     HostBridge::setRateObserver({});
+}
+
+BridgeRecorder& BridgeRecorder::of(harness::Harness& h)
+{
+    BridgeRecorder* recorder = h.extension<BridgeRecorder>();
+    if (recorder == nullptr) std::abort();   // every harness registers one
+    return *recorder;
 }
 
 std::vector<BridgeRecorder::Command> BridgeRecorder::named(const std::string& name) const

@@ -1,13 +1,22 @@
 #pragma once
 // Records every command the game sends to its host (on the Java or the desktop path) and every
 // rating-dialog request, so that scene tests can assert on them and answer the dialog.
-// One recorder at a time; it stops recording when destroyed.
+//
+// Every harness::Harness carries one from its start (a default extension):
+//   auto& bridge = BridgeRecorder::of(h);
+//   EXPECT_TRUE(bridge.sent("KA_InitGameCenter", ""));
+//   bridge.answerLastRating("REVIEWED");
+// It can also be used on its own (one at a time); it stops recording when destroyed.
+// Each harness also starts with a fresh GameStatus, an open touch gate and no pending rating
+// call-backs.
+
+#include "Harness.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class BridgeRecorder {
+class BridgeRecorder : public harness::HarnessExtension {
 public:
     struct Command {
         std::string name;
@@ -20,9 +29,12 @@ public:
     };
 
     BridgeRecorder();
-    ~BridgeRecorder();
+    ~BridgeRecorder() override;
     BridgeRecorder(const BridgeRecorder&) = delete;
     BridgeRecorder& operator=(const BridgeRecorder&) = delete;
+
+    // The harness' recorder.
+    static BridgeRecorder& of(harness::Harness& h);
 
     const std::vector<Command>& commands() const { return commands_; }
     // The commands with this name, in order.

@@ -114,12 +114,15 @@ TEST_P(OpenUrl, OpensOnlyHttpAndHttpsAddresses)
 INSTANTIATE_TEST_SUITE_P(
     Addresses, OpenUrl,
     ::testing::Values(UrlCase{"https://example.org/game?id=1&ref=menu", true}, UrlCase{"http://127.0.0.1:8080/", true},
-                      UrlCase{"HTTPS://EXAMPLE.ORG", true}, UrlCase{"https://example.org/$(touch x);`id`", true},
+                      UrlCase{"HTTPS://EXAMPLE.ORG", true}, UrlCase{"https://example.org/$(id);`id`&x=|y", true},
                       UrlCase{"", false}, UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
                       UrlCase{"ftp://example.org/", false}, UrlCase{"http://", false}, UrlCase{"https:///path", false},
                       UrlCase{"http:/example.org", false}, UrlCase{"--help", false},
                       UrlCase{"https://example.org/a b", false}, UrlCase{"https://example.org/\n--x", false},
-                      UrlCase{" https://example.org", false}, UrlCase{"market://details?id=x", false}));
+                      UrlCase{" https://example.org", false}, UrlCase{"market://details?id=x", false}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) {
+        return std::string(info.param.opened ? "Opened" : "Refused") + std::to_string(info.index);
+    });
 
 TEST_F(BridgeTest, OpenUrlCommandSentDirectlyIsCheckedToo)
 {
@@ -141,7 +144,7 @@ TEST_F(BridgeTest, XdgOpenGetsTheAddressAsItsOnlyArgumentWithoutAShell)
     const char* oldPath = getenv("PATH");
     const std::string savedPath = oldPath ? oldPath : "";
     setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
-    const std::string address = "https://example.org/x?a=1&b=$(touch " + root + "/pwned);c";
+    const std::string address = "https://example.org/x?a=1&b=`id>" + root + "/pwned`;c$(id>" + root + "/pwned)";
     KaLib::getInstance()->openUrl(address);
     setenv("PATH", savedPath.c_str(), 1);
     // The launcher does not wait for the browser; poll for the stand-in's output (not a timing
@@ -212,7 +215,10 @@ TEST_P(RatingDialog, ShowsTheCaptionsAndAnswersForTheButton)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, RatingDialog,
                          ::testing::Values(DialogCase{1, "REVIEWED"}, DialogCase{0, "LATER"}, DialogCase{2, "CANCEL"},
-                                           DialogCase{-1, nullptr}));
+                                           DialogCase{-1, nullptr}),
+                         [](const ::testing::TestParamInfo<DialogCase>& info) {
+                             return info.param.answer ? std::string(info.param.answer) : std::string("NoAnswer");
+                         });
 
 TEST_F(BridgeTest, HandlesCompleteOnceAndOnlyWhenIssued)
 {

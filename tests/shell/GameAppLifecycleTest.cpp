@@ -108,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(Absences, BannerAfterAbsence,
                                            AbsenceCase{0x7FFFFFFFu - 100u, 28'800, true},
                                            AbsenceCase{0x7FFFFFFFu - 100u, 28'799, false},
                                            AbsenceCase{0xFFFFFFFFu - 10u, 28'800, true},
-                                           AbsenceCase{0xFFFFFFFFu - 10u, 28'799, false}));
+                                           AbsenceCase{0xFFFFFFFFu - 10u, 28'799, false}),
+                         [](const ::testing::TestParamInfo<AbsenceCase>& info) {
+                             return "From" + std::to_string(info.param.leaveAt) + "Away" + std::to_string(info.param.awayMillis);
+                         });
 
 TEST_F(GameAppLifecycle, UnparsablePauseTimeIsReadAsZeroAndStillReset)
 {

@@ -141,7 +141,8 @@ TEST_F(GameRecordsTest, AWriterNeverReplacesAnUnreadableFileWithOneRecord)
     EXPECT_TRUE(GameRecords::saveBestScore(500));
     EXPECT_EQ(readFile(GameRecords::path() + ".unreadable-1"), damaged);
     EXPECT_EQ(GameRecords::bestScore(), 500);
-    EXPECT_EQ(countLines(dump(), "stage - "), 200 + 150);
+    EXPECT_EQ(countLines(dump(), "stage - "), 200);
+    EXPECT_EQ(countLines(dump(), "brick_stage - "), 150);
 }
 
 TEST_F(GameRecordsTest, ActionResultKeepsTheBestGradeAndTheBestTime)

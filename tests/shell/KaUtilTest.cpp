@@ -24,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
                                            SplitCase{"|a", {"", "a"}}, SplitCase{"a||b", {"a", "", "b"}},
                                            SplitCase{"a|", {"a"}}, SplitCase{"a|b|", {"a", "b"}},
                                            SplitCase{"|", {""}},
-                                           SplitCase{"http://x/b.png|http://y/?q=1", {"http://x/b.png", "http://y/?q=1"}}));
+                                           SplitCase{"http://x/b.png|http://y/?q=1", {"http://x/b.png", "http://y/?q=1"}}),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) {
+                             return "Case" + std::to_string(info.index) + "_" + std::to_string(info.param.pieces.size()) + "pieces";
+                         });
 
 TEST(StringFormat, FormatsShortAndLongResults)
 {

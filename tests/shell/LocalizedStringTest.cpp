@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -65,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"quote_inside", "say \"hi"},
                       LookupCase{"blank_before_semicolon", "Text\" "},
                       LookupCase{"tabbed", "Tabbed"}, LookupCase{"bt_hexa.png", "bt_hexa_en.png"},
-                      LookupCase{"last", "Last"}));
+                      LookupCase{"last", "Last"}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) {
+        std::string name = info.param.key;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(LocalizedStrings, TextsStayValidAndTheFileIsReadOnce)
 {
