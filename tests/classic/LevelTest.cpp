@@ -155,28 +155,64 @@ TEST(RisingRows, ALandingOnRaisedCellsRemovesTheirSprites) {
   EXPECT_EQ(board.drawnCells().size(), 9u + 1u) << "nine slots of row 0 and the new single cell";
 }
 
-TEST(RisingRows, TheSpawnCounterRaisesOnEvery40thSpawnAtLevel1) {
-  ClassicSetup setup;  // level 1: upBlockEvery 39
-  ClassicBoard board(setup, ScriptedDraw(std::vector<std::uint32_t>(43, 0)));
-  int spawns = 0;
-  int raisedAt = 0;
-  for (int i = 0; i < 45 && raisedAt == 0; ++i) {
-    if (i == 0) {
-      board.createBlockPool();
-    } else {
-      // Singles into columns 0-8 (never column 9), so no row is ever full.
-      const int col = (i - 1) % 9;
-      for (int m = 4; m > col; --m) board.blockMoveLeft();
-      for (int m = 4; m < col; ++m) board.blockMoveRight();
-      board.blockFall();
+namespace {
+
+// Lands a single cell in column `col` (the falling block must be a single cell at column 4).
+void dropSingleInto(ClassicBoard& board, int col) {
+  for (int m = 4; m > col; --m) board.blockMoveLeft();
+  for (int m = 4; m < col; ++m) board.blockMoveRight();
+  board.blockFall();
+}
+
+}  // namespace
+
+// The spawn counter raises rows on every (upBlockEvery + 1)-th spawn: the 40th at level 1,
+// the 21st from level 20 on.
+TEST(RisingRows, TheSpawnCounterRaisesOnTheRightSpawn) {
+  struct Case {
+    int level;
+    int raisedAt;
+  };
+  for (const Case& c : {Case{1, 40}, Case{5, 36}, Case{20, 21}, Case{21, 21}, Case{33, 21}}) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level);
+    ClassicSetup setup;
+    setup.level = c.level;
+    // Only single cells: every type draw answers 0 until well past the counted spawn.
+    ClassicBoard board(setup, ScriptedDraw(std::vector<std::uint32_t>(c.raisedAt + 3, 0)));
+    int spawns = 0;
+    int raisedAt = 0;
+    for (int i = 0; i < c.raisedAt + 2 && raisedAt == 0; ++i) {
+      if (i == 0) {
+        board.createBlockPool();
+      } else {
+        dropSingleInto(board, (i - 1) % 9);  // never column 9: no row is ever full
+      }
+      const auto events = board.takeEvents();
+      spawns += count(events, BoardEventKind::Spawned);
+      if (count(events, BoardEventKind::RowsRose) > 0) raisedAt = spawns;
+      ASSERT_EQ(count(events, BoardEventKind::LineCleared), 0);
     }
-    const auto events = board.takeEvents();
-    spawns += count(events, BoardEventKind::Spawned);
-    if (count(events, BoardEventKind::RowsRose) > 0) raisedAt = spawns;
-    ASSERT_EQ(count(events, BoardEventKind::LineCleared), 0);
+    EXPECT_EQ(raisedAt, c.raisedAt);
+    EXPECT_EQ(board.blocksSinceUpBlock(), 0);
   }
-  EXPECT_EQ(raisedAt, 40);
-  EXPECT_EQ(board.blocksSinceUpBlock(), 0);
+}
+
+TEST(RisingRows, ARowRisingAtASpawnCanBlockIt) {
+  ClassicSetup setup;
+  setup.level = 21;  // the 21st spawn raises rows
+  ClassicBoard board(setup, ScriptedDraw(std::vector<std::uint32_t>(24, 0)));
+  board.createBlockPool();
+  const int columns[] = {0, 1, 2, 3, 5, 6, 7, 8};
+  for (int i = 0; i < 19; ++i) dropSingleInto(board, columns[i % 8]);
+  ASSERT_EQ(board.blocksSinceUpBlock(), 20);
+  for (int r = 0; r < 17; ++r) board.placeCell(4, r, 2);  // column 4 up to row 16
+  board.takeEvents();
+
+  dropSingleInto(board, 4);  // lands on top of column 4; the 21st spawn raises the column
+  const auto events = board.takeEvents();
+  EXPECT_GE(count(events, BoardEventKind::RowsRose), 1);
+  EXPECT_EQ(count(events, BoardEventKind::GameOver), 1);
+  EXPECT_FALSE(board.isBlockActive());
 }
 
 TEST(RisingRows, NeverInActionMode) {
