@@ -1,0 +1,127 @@
+#pragma once
+// The director: owns the frame loop, the running scene, the scheduler, the action manager and the
+// touch dispatcher. One per process (Director::instance()).
+//
+// A frame (stepFrame) is exactly one tick of the animation interval (1/60 s by default):
+//   1. unless paused: the actions step, then the per-frame updates, then the interval timers;
+//   2. a scene change requested before or during step 1 is applied (old scene onExit + cleanup,
+//      new scene onEnter + onEnterTransitionDidFinish; with a transition scene, see Transition.h);
+//   3. the scene is visited (drawn when a renderer is set);
+//   4. the autorelease pool drains.
+// Pausing stops step 1 (every timer and action) but frames still draw and touches still arrive.
+// Touches are not delivered while a transition runs.
+//
+// Hosts call mainLoop() once per frame (it steps only while the animation is started) and feed
+// touches in window pixels with the origin at the top-left; they are converted to engine space
+// (y-up). The window size in points equals window pixels.
+#include "engine/ActionManager.h"
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class Touch;
+
+struct TouchPoint {
+    int id;
+    float x, y;  // window pixels, origin top-left
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    void setWindowSize(const Size& size);
+    Size getWinSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setClearColor(const Color4B& c) { clearColor_ = c; }
+
+    // Both take effect at the next frame's scene-change point. The director retains the scene.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // The scene being shown (a transition scene while one runs); null before the first frame.
+    Scene* getRunningScene() const { return running_; }
+    // True while a transition scene is running.
+    bool isInTransition() const;
+    bool hasPendingScene() const { return next_ != nullptr; }
+
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void startAnimation();
+    void stopAnimation();
+    bool isAnimating() const { return animating_; }
+
+    // One frame if the animation is started.
+    void mainLoop();
+    // One frame regardless of the animation switch.
+    void stepFrame();
+    // Steps 3 only: draws the running scene through `renderer` (null: walk without drawing).
+    void drawScene(Renderer* renderer);
+    std::uint64_t getTotalFrames() const { return frames_; }
+    // Seconds of game time run so far (frames × interval).
+    double getElapsedTime() const { return frames_ * interval_; }
+
+    // Not owned. Null: headless, nothing is drawn.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // After the graphics context was lost and recreated.
+    void reloadGraphics();
+
+    Scheduler& getScheduler() { return scheduler_; }
+    ActionManager& getActionManager() { return actions_; }
+    TouchDispatcher& getTouchDispatcher() { return touches_; }
+
+    // Host touch input (window pixels, origin top-left).
+    void touchesBegan(const std::vector<TouchPoint>& points);
+    void touchesMoved(const std::vector<TouchPoint>& points);
+    void touchesEnded(const std::vector<TouchPoint>& points);
+    void touchesCancelled(const std::vector<TouchPoint>& points);
+    // Engine space ↔ window pixels.
+    Vec2 convertToGL(const Vec2& windowPoint) const { return {windowPoint.x, winSize_.height - windowPoint.y}; }
+    Vec2 convertToUI(const Vec2& glPoint) const { return {glPoint.x, winSize_.height - glPoint.y}; }
+
+    // Ends the running scene (onExit + cleanup), drops every timer, action, delegate and touch,
+    // drains the pool and returns to the initial state (tests and shutdown).
+    void reset();
+
+    // Used by transition scenes when they end: `scene` becomes the running scene without
+    // another onEnter.
+    void finishTransition(Scene* transition, Scene* incoming);
+
+    ~Director();
+
+private:
+    Director() = default;
+    void applyPendingScene();
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void dispatch(TouchPhase phase, const std::vector<TouchPoint>& points);
+
+    Size winSize_{640, 960};
+    double interval_ = 1.0 / 60;
+    bool displayStats_ = false, paused_ = false, animating_ = true;
+    Color4B clearColor_{0, 0, 0, 255};
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    std::uint64_t frames_ = 0;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    std::map<int, Touch*> activeTouches_;
+};
+
+}  // namespace engine

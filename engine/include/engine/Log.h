@@ -1,0 +1,33 @@
+#pragma once
+// The engine log: Android-style priority letters and a tag, one line per message on standard
+// error ("I/TesselFree: message"). Safe to call from any thread.
+#include <cstdarg>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogPriority { Debug, Info, Warn, Error };
+
+inline constexpr const char* kDefaultLogTag = "TesselFree";
+
+// printf-style; the default tag.
+void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Same as logInfo: the everyday call.
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWithTag(LogPriority priority, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+void logv(LogPriority priority, const char* tag, const char* format, va_list args);
+
+char logPriorityLetter(LogPriority priority);  // 'D', 'I', 'W', 'E'
+
+// Receives every line (after formatting, without the newline). The default sink writes
+// "<letter>/<tag>: <message>\n" to stderr. Returns the previous sink; pass {} to restore the default.
+using LogSink = std::function<void(LogPriority, std::string_view tag, std::string_view message)>;
+LogSink setLogSink(LogSink sink);
+
+}  // namespace engine

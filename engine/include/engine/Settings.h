@@ -1,0 +1,45 @@
+#pragma once
+// The key-value settings store: typed values with caller defaults, kept in the property list
+// "settings.plist" in the writable directory. set* changes memory only; flush() writes the whole
+// store atomically. The file is read on first use; a missing or malformed file means every key
+// takes its default (malformed: one log line).
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Dictionary;
+
+class Settings {
+public:
+    static Settings& instance();
+
+    bool getBool(std::string_view key, bool fallback = false);
+    int getInt(std::string_view key, int fallback = 0);
+    float getFloat(std::string_view key, float fallback = 0);
+    double getDouble(std::string_view key, double fallback = 0);
+    std::string getString(std::string_view key, std::string_view fallback = {});
+    bool hasKey(std::string_view key);
+
+    void setBool(std::string_view key, bool value);
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setDouble(std::string_view key, double value);
+    void setString(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+
+    // Atomic write; false (and a log line) when the file cannot be written.
+    bool flush();
+    std::string filePath() const;
+
+    // Forgets the in-memory store; the next access reads the file again (tests: "restart").
+    void reset();
+
+    static constexpr const char* kFileName = "settings.plist";
+
+private:
+    Dictionary& store();
+    Dictionary* store_ = nullptr;
+};
+
+}  // namespace engine

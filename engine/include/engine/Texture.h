@@ -1,0 +1,61 @@
+#pragma once
+// An image decoded into RGBA pixels (8 bits per channel, straight alpha, top row first) kept in
+// memory. Size is in pixels; one pixel is one point. The renderer uploads it on first draw and
+// keeps its own handle in the texture (backend data), re-uploading when the revision changes.
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // Decodes a file (name resolved by FileUtils) with SDL2_image. Null (and a log line) when it
+    // cannot be read or decoded. Autoreleased.
+    static Texture* createFromFile(const std::string& path);
+    // Decodes an image held in memory (PNG, JPEG, ...). Null on failure. Autoreleased.
+    static Texture* createFromEncoded(const void* data, std::size_t size);
+    // True when the bytes decode as an image. Touches no engine object: safe on any thread.
+    static bool canDecode(const void* data, std::size_t size);
+    // Takes `rgba` (width*height*4 bytes, top row first). Null when the sizes disagree. Autoreleased.
+    static Texture* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
+    // (x, y) in pixels from the top-left; transparent black outside the image.
+    Color4B pixelAt(int x, int y) const;
+    // Replaces the pixels (same rules as createWithPixels); bumps the revision. False on size mismatch.
+    bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
+    // The file it came from ("" for generated textures).
+    const std::string& getPath() const { return path_; }
+
+    // Renderer-private data. The backend stores its GPU/SDL handle here; dropping it (context
+    // lost) makes the backend upload again. `revision` changes whenever the pixels change.
+    const std::shared_ptr<void>& backendData() const { return backend_; }
+    void setBackendData(std::shared_ptr<void> data, std::uint64_t revision) const {
+        backend_ = std::move(data);
+        backendRevision_ = revision;
+    }
+    std::uint64_t backendRevision() const { return backendRevision_; }
+    std::uint64_t revision() const { return revision_; }
+    void dropBackendData() const { backend_.reset(); }
+
+    Texture() = default;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+    std::uint64_t revision_ = 1;
+    mutable std::shared_ptr<void> backend_;
+    mutable std::uint64_t backendRevision_ = 0;
+};
+
+}  // namespace engine

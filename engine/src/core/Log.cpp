@@ -1,0 +1,78 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace engine {
+
+namespace {
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+}  // namespace
+
+char logPriorityLetter(LogPriority p) {
+    switch (p) {
+        case LogPriority::Debug: return 'D';
+        case LogPriority::Info: return 'I';
+        case LogPriority::Warn: return 'W';
+        case LogPriority::Error: return 'E';
+    }
+    return 'I';
+}
+
+void logv(LogPriority priority, const char* tag, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string message;
+    if (n > 0) {
+        message.resize(static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(message.data(), message.size(), format, args);
+        message.resize(static_cast<std::size_t>(n));
+    }
+    if (!tag) tag = kDefaultLogTag;
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (sink()) {
+        sink()(priority, tag, message);
+        return;
+    }
+    std::fprintf(stderr, "%c/%s: %s\n", logPriorityLetter(priority), tag, message.c_str());
+}
+
+#define ENGINE_LOG_FN(name, prio)                       \
+    void name(const char* format, ...) {                \
+        va_list args;                                   \
+        va_start(args, format);                         \
+        logv(prio, kDefaultLogTag, format, args);       \
+        va_end(args);                                   \
+    }
+ENGINE_LOG_FN(logInfo, LogPriority::Info)
+ENGINE_LOG_FN(logDebug, LogPriority::Debug)
+ENGINE_LOG_FN(logWarn, LogPriority::Warn)
+ENGINE_LOG_FN(logError, LogPriority::Error)
+ENGINE_LOG_FN(log, LogPriority::Info)
+#undef ENGINE_LOG_FN
+
+void logWithTag(LogPriority priority, const char* tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    logv(priority, tag, format, args);
+    va_end(args);
+}
+
+LogSink setLogSink(LogSink s) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    LogSink old = std::move(sink());
+    sink() = std::move(s);
+    return old;
+}
+
+}  // namespace engine

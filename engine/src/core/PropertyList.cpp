@@ -1,0 +1,181 @@
+#include "engine/PropertyList.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Value.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <pugixml.hpp>
+
+namespace engine {
+
+namespace {
+
+// Builds the object for one value element; null for what we skip (date, data, unknown).
+// The result carries one reference owned by the caller.
+Ref* parseValue(const pugi::xml_node& node, int depth) {
+    if (depth > 256) {
+        logError("property list nested too deeply");
+        return nullptr;
+    }
+    std::string_view name = node.name();
+    if (name == "dict") {
+        auto* dict = new Dictionary();
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::string_view(child.name()) != "key") {
+                logError("property list: <%s> where a <key> was expected", child.name());
+                continue;
+            }
+            std::string key = child.child_value();
+            pugi::xml_node valueNode = child.next_sibling();
+            while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
+            if (!valueNode) break;
+            child = valueNode;
+            if (Ref* v = parseValue(valueNode, depth + 1)) {
+                dict->setObject(v, key);
+                v->release();
+            }
+        }
+        return dict;
+    }
+    if (name == "array") {
+        auto* array = new Array();
+        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element) continue;
+            if (Ref* v = parseValue(child, depth + 1)) {
+                array->addObject(v);
+                v->release();
+            }
+        }
+        return array;
+    }
+    if (name == "string") return new String(node.child_value());
+    if (name == "integer") {
+        const char* text = node.child_value();
+        errno = 0;
+        long long v = std::strtoll(text, nullptr, 0);
+        if (errno == ERANGE) v = static_cast<long long>(std::strtoull(text, nullptr, 0));
+        return new Number(Number::Kind::Integer, v, double(v));
+    }
+    if (name == "real") {
+        double v = std::strtod(node.child_value(), nullptr);
+        return new Number(Number::Kind::Real, static_cast<std::int64_t>(v), v);
+    }
+    if (name == "true") return new Number(Number::Kind::Boolean, 1, 1);
+    if (name == "false") return new Number(Number::Kind::Boolean, 0, 0);
+    logDebug("property list: skipping <%s>", node.name());
+    return nullptr;
+}
+
+// The root value of a plist document, or null (with a log line naming `what`).
+Ref* parseDocument(std::string_view xml, const std::string& what) {
+    if (xml.empty()) {
+        logError("property list %s is empty or missing", what.c_str());
+        return nullptr;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result) {
+        logError("property list %s is not valid XML: %s (offset %td)", what.c_str(), result.description(),
+                 static_cast<std::ptrdiff_t>(result.offset));
+        return nullptr;
+    }
+    pugi::xml_node plist = doc.child("plist");
+    if (!plist) {
+        logError("property list %s has no <plist> element", what.c_str());
+        return nullptr;
+    }
+    for (pugi::xml_node child = plist.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) return parseValue(child, 0);
+    logError("property list %s is empty", what.c_str());
+    return nullptr;
+}
+
+template <class T>
+T* rootAs(Ref* root, const std::string& what) {
+    if (auto* t = dynamic_cast<T*>(root)) return autoreleased(t);
+    if (root) {
+        logError("property list %s does not hold the expected container", what.c_str());
+        root->release();
+    }
+    return autoreleased(new T());
+}
+
+void escape(std::string& out, std::string_view text) {
+    for (char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += ch;
+        }
+    }
+}
+
+void writeValue(std::string& out, const Ref* value, int indent) {
+    std::string pad(std::size_t(indent), '\t');
+    if (auto* d = dynamic_cast<const Dictionary*>(value)) {
+        if (d->count() == 0) { out += pad + "<dict/>\n"; return; }
+        out += pad + "<dict>\n";
+        for (const std::string& key : d->allKeys()) {
+            out += pad + "\t<key>";
+            escape(out, key);
+            out += "</key>\n";
+            writeValue(out, d->objectForKey(key), indent + 1);
+        }
+        out += pad + "</dict>\n";
+    } else if (auto* a = dynamic_cast<const Array*>(value)) {
+        if (a->count() == 0) { out += pad + "<array/>\n"; return; }
+        out += pad + "<array>\n";
+        for (Ref* item : *a) writeValue(out, item, indent + 1);
+        out += pad + "</array>\n";
+    } else if (auto* s = dynamic_cast<const String*>(value)) {
+        out += pad + "<string>";
+        escape(out, s->getString());
+        out += "</string>\n";
+    } else if (auto* n = dynamic_cast<const Number*>(value)) {
+        switch (n->kind()) {
+            case Number::Kind::Integer: out += pad + "<integer>" + n->toString() + "</integer>\n"; break;
+            case Number::Kind::Real: out += pad + "<real>" + n->toString() + "</real>\n"; break;
+            case Number::Kind::Boolean: out += pad + (n->boolValue() ? "<true/>\n" : "<false/>\n"); break;
+        }
+    } else {
+        out += pad + "<string></string>\n";  // unknown objects are written as empty strings
+    }
+}
+
+}  // namespace
+
+Dictionary* PropertyList::readDictionary(const std::string& path) {
+    std::string text = FileUtils::instance().getStringFromFile(path);
+    return rootAs<Dictionary>(parseDocument(text, path), path);
+}
+
+Array* PropertyList::readArray(const std::string& path) {
+    std::string text = FileUtils::instance().getStringFromFile(path);
+    return rootAs<Array>(parseDocument(text, path), path);
+}
+
+Dictionary* PropertyList::parseDictionary(std::string_view xml) {
+    return rootAs<Dictionary>(parseDocument(xml, "(text)"), "(text)");
+}
+
+Array* PropertyList::parseArray(std::string_view xml) { return rootAs<Array>(parseDocument(xml, "(text)"), "(text)"); }
+
+std::string PropertyList::serialize(const Ref* root) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    writeValue(out, root, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+bool PropertyList::write(const Ref* root, const std::string& path) {
+    return FileUtils::instance().writeFileAtomically(path, serialize(root));
+}
+
+}  // namespace engine
