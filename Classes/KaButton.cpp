@@ -172,7 +172,11 @@ void KaButton::onTouchMoved(engine::Touch* touch) {
     const engine::Vec2 p = locationInParent(touch);
     // A look applied now supersedes one still waiting for its action step.
     stopActionByTag(kLookActionTag);
-    if (inScroll && (std::fabs(p.x - touchStart.x) > kScrollSlop || std::fabs(p.y - touchStart.y) > kScrollSlop)) {
+    // The finger's own travel: both ends through the parent's current transform, because a list
+    // that scrolls with the finger carries the parent along and would hide the travel.
+    const engine::Vec2 world = touch->getStartLocation();
+    const engine::Vec2 start = getParent() ? getParent()->convertToNodeSpace(world) : world;
+    if (inScroll && (std::fabs(p.x - start.x) > kScrollSlop || std::fabs(p.y - start.y) > kScrollSlop)) {
         moved = true;
     }
     if (isTouchedButton(p)) setSelected();

@@ -9,7 +9,8 @@
 //   - Pixel-exact test (setIgnoreTransparent): a touch on a fully transparent pixel of the image
 //     is refused, so the touch dispatch offers it to the button underneath.
 //   - In a scrolling list (inScroll): the touch is not swallowed (the list scrolls too) and more
-//     than 5 points of travel cancel the click; with a scroll view, a release outside the view's
+//     than 5 points of finger travel (in the parent's units, measured even while the list carries
+//     the button along) cancel the click; with a scroll view, a release outside the view's
 //     visible area does not click.
 //   - The click is deferred: the call-back runs at the next action step. A call-back without
 //     sender runs at once while the director is paused; one with sender waits for the resume.

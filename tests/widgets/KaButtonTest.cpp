@@ -414,3 +414,45 @@ TEST_F(ButtonTest, ScrollViewButtonIgnoresReleasesOutsideTheView) {
     stepFrames(1);
     EXPECT_TRUE(screen->senders.empty()) << "the part outside the view does not click";
 }
+
+// Swiping a pager whose boxes move with the finger is not a tap on the box under the finger.
+TEST_F(ButtonTest, SwipingAPagerDoesNotClickTheBoxThatTravelsWithTheFinger) {
+    KaScrollView* view = KaScrollView::create(1.0f, engine::Size(200, 100));
+    view->setPosition(100, 100);
+    view->setScrollType(1);
+    view->setScrollMoveType(1);
+    screen->addChild(view);
+    std::vector<engine::Node*> pages;
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* page = engine::Node::create();
+        page->setContentSize(engine::Size(200, 100));
+        view->addChildNode(page);
+        pages.push_back(page);
+    }
+    senderButton(Vec2(100, 50), 11, KaButton::kTypeTint, true, view, pages[0]);   // world (200, 150)
+    start();
+
+    struct Case {
+        const char* what;
+        std::vector<Vec2> path;
+        bool clicks;
+    };
+    const std::vector<Case> cases = {
+        {"swipe left by 40 in steps", {{190, 150}, {180, 150}, {170, 150}, {160, 150}}, false},
+        {"one big step", {{150, 150}}, false},
+        {"slow swipe in steps of one point", [] {
+             std::vector<Vec2> path;
+             for (int i = 1; i <= 40; ++i) path.push_back(Vec2(200.f - i, 150));
+             return path;
+         }(), false},
+        {"jitter of 3", {{197, 150}}, true},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        view->setPage(0, 0);
+        screen->senders.clear();
+        tap(id++, Vec2(200, 150), c.path);
+        stepFrames(15);
+        EXPECT_EQ(screen->senders.size(), c.clicks ? 1u : 0u) << c.what;
+    }
+}

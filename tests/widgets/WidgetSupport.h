@@ -2,6 +2,7 @@
 // What the widget tests share: a fixture over the headless harness with touches in engine space
 // (y-up), and fixture images written as real PNG files.
 
+#include "BridgeRecorder.h"
 #include "Harness.h"
 
 #include <engine/Geometry.h>
@@ -20,7 +21,7 @@ namespace widgets_test {
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override { boot(640, 960); }
-    void TearDown() override { harness_.reset(); }
+    void TearDown() override;
 
     void boot(float width, float height);
     harness::Harness& h() { return *harness_; }
@@ -36,6 +37,10 @@ protected:
     void touchCancel(int id, engine::Vec2 p);
     // Begin at `from`, move through `path`, end at the last point (or at `from`).
     void tap(int id, engine::Vec2 from, const std::vector<engine::Vec2>& path = {});
+
+    // Commands sent to the host, and the links the desktop would have opened (none really is).
+    std::unique_ptr<BridgeRecorder> bridge;
+    std::vector<std::string> openedLinks;
 
 private:
     std::unique_ptr<harness::Harness> harness_;
