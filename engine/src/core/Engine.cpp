@@ -1,9 +1,13 @@
 #include "engine/Engine.h"
 
+#include "engine/HostServices.h"
+#include "engine/Keyboard.h"
+
 namespace engine {
 
 void resetEngine() {
     Director::instance().reset();
+    KeyDispatcher::instance().removeAllDelegates();
     NotificationCenter::instance().reset();
     SpriteFrameCache::instance().removeAllSpriteFrames();
     TextureCache::instance().removeAllTextures();
@@ -14,6 +18,7 @@ void resetEngine() {
     setLogSink({});
     resetRandomSource();
     setClock(nullptr);
+    setHostServices(nullptr);
 }
 
 }  // namespace engine

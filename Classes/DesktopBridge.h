@@ -1,0 +1,43 @@
+#pragma once
+// The host services on the desktop, behind the same KaLib calls as the Java host: taken when no
+// Java VM is cached. Every command is logged as one info line; "openURL" opens http and https
+// addresses in the user's browser (xdg-open, the address as its one argument, no shell) and
+// refuses anything else; the network state and the rating dialog come from the engine's host
+// services (offline switch, modal message box, headless mode). GL thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class DesktopBridge {
+public:
+    static void command(const std::string& command, const std::string& argument);
+    static bool networkAvailable();
+    // Shows the rating dialog for `handle` and completes it with the answer ("REVIEWED" for the
+    // rate-now button). Headless, or when the dialog cannot be shown, the handle stays pending.
+    static bool rate(const std::string& message, int64_t handle);
+
+    // An address the desktop may hand to the browser: "http://" or "https://" (any case), a
+    // non-empty host, and no blank or control character anywhere.
+    static bool isOpenableUrl(const std::string& address);
+
+    // Starts the browser for a checked address; false when it could not be started.
+    using Launcher = std::function<bool(const std::string& address)>;
+    static void setLauncher(Launcher launcher);   // tests; {} restores xdg-open
+    static bool launchWithXdgOpen(const std::string& address);
+
+    // The rating message "text/--/later/--/now/--/cancel" split into the text and three captions
+    // (missing captions are filled with English ones).
+    struct RatingDialog {
+        std::string text;
+        std::vector<std::string> buttons;   // later, rate now, cancel
+    };
+    static RatingDialog ratingDialog(const std::string& message);
+    // The answer for the index of the pressed button (-1: none).
+    static const char* ratingAnswer(int button);
+    static constexpr int kRateNowButton = 1;
+
+    // `text` with control characters, quotes and backslashes escaped, for one log line.
+    static std::string printable(const std::string& text);
+};

@@ -1,0 +1,172 @@
+#include "GameApp.h"
+
+#include "GameStatus.h"
+
+#if __has_include("Intro.h")
+#include "Intro.h"
+#define TESSEL_HAVE_INTRO 1
+#endif
+#if __has_include("Classic.h")
+#include "Classic.h"
+#define TESSEL_HAVE_CLASSIC 1
+#endif
+#if __has_include("Hexa.h")
+#include "Hexa.h"
+#define TESSEL_HAVE_HEXA 1
+#endif
+#if __has_include("BrickBreak.h")
+#include "BrickBreak.h"
+#define TESSEL_HAVE_BRICKBREAK 1
+#endif
+#if __has_include("Menu.h")
+#include "Menu.h"
+#define TESSEL_HAVE_MENU 1
+#endif
+
+#include <engine/Audio.h>
+#include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/Log.h>
+#include <engine/Scene.h>
+#include <engine/Settings.h>
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+GameApp::SceneFactory g_firstScene;
+
+constexpr const char* kPauseTime = "PauseTime";
+constexpr const char* kMusicSwitch = "USER_DEF_BG_MUSIC";
+
+// "PauseTime" as the 32-bit clock value it was written from; empty or unparsable text gives 0.
+uint32_t storedPauseTime()
+{
+    const std::string text = engine::Settings::instance().getString(kPauseTime, "");
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE) return 0;
+    return static_cast<uint32_t>(value);
+}
+
+} // namespace
+
+void GameApp::setFirstScene(SceneFactory factory) { g_firstScene = std::move(factory); }
+
+int32_t GameApp::getCurrentTime()
+{
+    const int64_t micros = engine::clock().microseconds();
+    const uint32_t seconds = static_cast<uint32_t>(micros / 1000000);
+    const uint32_t millis = static_cast<uint32_t>((micros % 1000000) / 1000);
+    return static_cast<int32_t>(seconds * 1000u + millis);
+}
+
+int32_t GameApp::elapsedMilliseconds(int32_t later, int32_t earlier)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
+bool GameApp::musicSwitchOn() { return engine::Settings::instance().getInt(kMusicSwitch, 1) != 0; }
+
+void GameApp::flushSettings()
+{
+    // Atomic; a failure is logged at error level by the store itself.
+    engine::Settings::instance().flush();
+}
+
+bool GameApp::onLaunchFinished()
+{
+    // libcurl's global set-up is not thread-safe: done once here, on the GL thread, before the
+    // intro's worker threads can start.
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) engine::logError("libcurl could not be initialised");
+
+    engine::Director& director = engine::Director::instance();
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60);
+    engine::Scene* first = g_firstScene ? g_firstScene() : nullptr;
+#ifdef TESSEL_HAVE_INTRO
+    if (first == nullptr) first = Intro::scene();
+#endif
+    if (first == nullptr) {
+        engine::logError("no first scene to run");
+        return false;
+    }
+    director.runWithScene(first);
+    return true;
+}
+
+void GameApp::onEnterBackground()
+{
+    if (musicSwitchOn()) engine::Audio::instance().pauseBackgroundMusic();
+
+    pauseRunningGame();
+
+    engine::Settings::instance().setString(kPauseTime, std::to_string(getCurrentTime()));
+    flushSettings();
+    engine::Director::instance().stopAnimation();
+}
+
+void GameApp::onEnterForeground()
+{
+    engine::Director::instance().startAnimation();
+    if (musicSwitchOn()) engine::Audio::instance().resumeBackgroundMusic();
+
+    const int32_t away = elapsedMilliseconds(getCurrentTime(), static_cast<int32_t>(storedPauseTime()));
+    if (away >= kBannerAbsence) {
+        GameStatus::getInstance()->crossBannerShown = false;
+        offerCrossBanner();
+    }
+
+    engine::Settings::instance().setString(kPauseTime, "0");
+    flushSettings();
+}
+
+namespace {
+
+// The layer under `tag` in the running scene, if it is a T.
+template <class T>
+T* runningLayer(int tag)
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene ? dynamic_cast<T*>(scene->getChildByTag(tag)) : nullptr;
+}
+
+} // namespace
+
+void GameApp::pauseRunningGame()
+{
+    GameStatus* status = GameStatus::getInstance();
+    if (status->isGameEnded || status->isPaused) return;
+    switch (status->currentScene) {
+#ifdef TESSEL_HAVE_CLASSIC
+    case kSceneClassic:
+        if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
+        break;
+#endif
+#ifdef TESSEL_HAVE_HEXA
+    case kSceneHexa:
+        if (Hexa* game = runningLayer<Hexa>(kSceneHexa)) game->displayPauseMenu();
+        break;
+#endif
+#ifdef TESSEL_HAVE_BRICKBREAK
+    case kSceneBrickBreak:
+        if (BrickBreak* game = runningLayer<BrickBreak>(kSceneBrickBreak)) game->displayPauseMenu();
+        break;
+#endif
+    default:
+        break;   // menus and the 1010 game are not paused
+    }
+}
+
+void GameApp::offerCrossBanner()
+{
+#ifdef TESSEL_HAVE_MENU
+    if (Menu* menu = runningLayer<Menu>(kSceneMenu)) menu->createCrossBanner(false);
+#endif
+}

@@ -1,0 +1,214 @@
+#include "GameRecords.h"
+
+#include "KaUtil.h"
+
+#include <engine/FileUtils.h>
+#include <engine/Log.h>
+#include <engine/PropertyList.h>
+#include <engine/Value.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kBestScore = "BestScore";
+constexpr const char* kBestScoreHexa = "BestScoreHexa";
+constexpr const char* kGrade = "Grade";
+constexpr const char* kBestTime = "BestTime";
+
+// Keeps the bytes of a records file we cannot read under a new name beside it, so that the fresh
+// file written next does not destroy what may still be recovered by hand.
+bool moveAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = path + ".unreadable-" + std::to_string(n);
+        if (fs::exists(target, error)) continue;
+        fs::rename(path, target, error);
+        if (error) {
+            engine::logError("%s cannot be read and cannot be moved aside (%s); records not written",
+                             path.c_str(), error.message().c_str());
+            return false;
+        }
+        engine::logError("%s cannot be read: kept as %s, starting from the default records",
+                         path.c_str(), target.c_str());
+        return true;
+    }
+    engine::logError("%s cannot be read and too many unreadable copies exist; records not written", path.c_str());
+    return false;
+}
+
+// The default records among the assets, or a minimal one when the assets lack it.
+engine::Dictionary* defaultRecords()
+{
+    auto& files = engine::FileUtils::instance();
+    const std::string text = files.getStringFromFile(GameRecords::kFileName);
+    engine::Dictionary* records = engine::PropertyList::parseDictionary(text);
+    if (!records->hasKey(kBestScore)) {
+        if (text.empty()) engine::logError("default %s missing from the assets", GameRecords::kFileName);
+        records->setString("0", kBestScore);
+    }
+    return records;
+}
+
+bool isStage(int stage, int count) { return stage >= 1 && stage <= count; }
+
+// The stage's dictionary; a value of another kind under the stage's key (hand-edited file) is
+// replaced by an empty stage so that the new record can be kept.
+engine::Dictionary* stageEntry(engine::Dictionary* records, const std::string& key)
+{
+    engine::Dictionary* entry = records->dictionaryForKey(key);
+    if (entry == nullptr) {
+        entry = engine::Dictionary::create();
+        records->setObject(entry, key);
+    }
+    return entry;
+}
+
+int gradeIn(engine::Dictionary* records, const std::string& key)
+{
+    engine::Dictionary* entry = records->dictionaryForKey(key);
+    return entry ? entry->intForKey(kGrade, 0) : 0;
+}
+
+} // namespace
+
+std::string GameRecords::path() { return engine::FileUtils::instance().getWritablePath() + kFileName; }
+
+std::string GameRecords::actionKey(int stage) { return KaUtil::string_format("stage - %02d", stage); }
+
+std::string GameRecords::brickKey(int stage) { return KaUtil::string_format("brick_stage - %02d", stage); }
+
+engine::Dictionary* GameRecords::load()
+{
+    const std::string file = path();
+    if (!engine::FileUtils::instance().isFileExist(file)) return engine::Dictionary::create();
+    return engine::PropertyList::readDictionary(file);
+}
+
+engine::Dictionary* GameRecords::loadComplete(bool& changed)
+{
+    changed = false;
+    const std::string file = path();
+    engine::Dictionary* records = nullptr;
+    if (engine::FileUtils::instance().isFileExist(file)) {
+        records = engine::PropertyList::readDictionary(file);
+        if (records->count() == 0) {
+            if (!moveAside(file)) return nullptr;
+            records = nullptr;
+        }
+    }
+    if (records == nullptr) {
+        records = defaultRecords();
+        changed = true;
+    }
+
+    for (int i = 1; i <= kActionStages; ++i) {
+        const std::string key = actionKey(i);
+        if (records->hasKey(key)) continue;
+        engine::Dictionary* stage = engine::Dictionary::create();
+        stage->setString("0", kBestTime);
+        stage->setString("0", kGrade);
+        records->setObject(stage, key);
+        changed = true;
+    }
+    if (!records->hasKey(kBestScoreHexa)) {
+        records->setString("0", kBestScoreHexa);
+        changed = true;
+    }
+    for (int j = 1; j <= kBrickStages; ++j) {
+        const std::string key = brickKey(j);
+        if (records->hasKey(key)) continue;
+        engine::Dictionary* stage = engine::Dictionary::create();
+        stage->setString("0", kGrade);
+        records->setObject(stage, key);
+        changed = true;
+    }
+    return records;
+}
+
+bool GameRecords::write(engine::Dictionary* records)
+{
+    if (engine::PropertyList::write(records, path())) return true;
+    engine::logError("%s could not be written: the records of this run are not saved", path().c_str());
+    return false;
+}
+
+bool GameRecords::initUserData()
+{
+    bool changed = false;
+    engine::Dictionary* records = loadComplete(changed);
+    if (records == nullptr) return false;
+    // Written even when nothing was added: the bytes come out the same for a complete file.
+    return write(records);
+}
+
+int GameRecords::bestScore() { return load()->intForKey(kBestScore, 0); }
+
+int GameRecords::bestScoreHexa() { return load()->intForKey(kBestScoreHexa, 0); }
+
+int GameRecords::actionGrade(int stage) { return gradeIn(load(), actionKey(stage)); }
+
+double GameRecords::actionBestTime(int stage)
+{
+    engine::Dictionary* entry = load()->dictionaryForKey(actionKey(stage));
+    return entry ? entry->doubleForKey(kBestTime, 0) : 0;
+}
+
+int GameRecords::brickGrade(int stage) { return gradeIn(load(), brickKey(stage)); }
+
+int GameRecords::countActionStages(int minGrade)
+{
+    engine::Dictionary* records = load();
+    int count = 0;
+    for (int i = 1; i <= kActionStages; ++i)
+        if (gradeIn(records, actionKey(i)) >= minGrade) ++count;
+    return count;
+}
+
+bool GameRecords::saveBestScore(int score) { return saveScore(kBestScore, score); }
+
+bool GameRecords::saveBestScoreHexa(int score) { return saveScore(kBestScoreHexa, score); }
+
+bool GameRecords::saveScore(const char* key, int score)
+{
+    bool changed = false;
+    engine::Dictionary* records = loadComplete(changed);
+    if (records == nullptr || score <= records->intForKey(key, 0)) return false;
+    records->setString(std::to_string(score), key);
+    return write(records);
+}
+
+bool GameRecords::saveActionResult(int stage, int grade, double seconds)
+{
+    if (!isStage(stage, kActionStages)) return false;
+    bool changed = false;
+    engine::Dictionary* records = loadComplete(changed);
+    if (records == nullptr) return false;
+    engine::Dictionary* entry = stageEntry(records, actionKey(stage));
+    bool improved = false;
+    if (grade > entry->intForKey(kGrade, 0)) {
+        entry->setString(std::to_string(grade), kGrade);
+        improved = true;
+    }
+    const double stored = entry->doubleForKey(kBestTime, 0);
+    if (grade > 0 && (stored == 0 || stored > seconds)) {
+        entry->setString(KaUtil::string_format("%f", seconds), kBestTime);
+        improved = true;
+    }
+    return improved && write(records);
+}
+
+bool GameRecords::saveBrickGrade(int stage, int grade)
+{
+    if (!isStage(stage, kBrickStages)) return false;
+    bool changed = false;
+    engine::Dictionary* records = loadComplete(changed);
+    if (records == nullptr) return false;
+    engine::Dictionary* entry = stageEntry(records, brickKey(stage));
+    if (grade <= entry->intForKey(kGrade, 0)) return false;
+    entry->setString(std::to_string(grade), kGrade);
+    return write(records);
+}

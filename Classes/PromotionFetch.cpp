@@ -1,0 +1,270 @@
+#include "PromotionFetch.h"
+
+#include "engine/Log.h"
+
+#include <curl/curl.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// What a write call-back appends to, with its cap.
+struct Sink {
+    std::string* data;
+    std::size_t cap;
+};
+
+// Appends one chunk; returning anything but the chunk's size makes libcurl fail the transfer
+// (CURLE_WRITE_ERROR). Used for the body and for the headers.
+size_t appendCapped(char* bytes, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (n > sink->cap || sink->data->size() > sink->cap - n) return 0;
+    try {
+        sink->data->append(bytes, n);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return n;
+}
+
+// The shared record of the request thread, guarded by the response mutex.
+struct ResponseSlot {
+    std::uint64_t generation = 0;  // of the request the slot waits for
+    bool ready = false;            // the response-ready flag
+    PromotionFetch::Result result;
+};
+ResponseSlot& responseSlot() {
+    static auto* slot = new ResponseSlot;  // never destroyed: a detached worker may still write it
+    return *slot;
+}
+
+std::atomic<int> gWorkersRunning{0};
+
+// Counts one worker from its start to its very end.
+struct WorkerCount {
+    WorkerCount() { ++gWorkersRunning; }
+    WorkerCount(const WorkerCount&) = delete;
+    ~WorkerCount() { --gWorkersRunning; }
+};
+
+// Generation of the newest download; guarded by the download mutex.
+std::uint64_t& downloadGeneration() {
+    static auto* generation = new std::uint64_t(0);
+    return *generation;
+}
+
+// Writes `bytes` to a temporary file next to `path` and renames it into place: a crash or a
+// failed write leaves the old file or none, never part of one.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    std::string temp = dir + "/.banner-XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        engine::logError("cannot create a file in %s: %s", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        engine::logError("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+}  // namespace
+
+PromotionFetch::Options& PromotionFetch::options() {
+    static Options opts;
+    return opts;
+}
+
+void PromotionFetch::globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const CURLcode rc = curl_global_init(CURL_GLOBAL_ALL);
+        if (rc != CURLE_OK) engine::logError("curl_global_init failed: %s", curl_easy_strerror(rc));
+    });
+}
+
+std::mutex& PromotionFetch::responseMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+std::mutex& PromotionFetch::downloadMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+std::string PromotionFetch::requestAddress(const std::string& baseAddress, const std::string& languageCode) {
+    return baseAddress + "/?title=tessel&platform=android&lang=" + languageCode;
+}
+
+std::optional<PromotionFetch::Answer> PromotionFetch::parseAnswer(const std::string& body) {
+    // Pieces between the '|': a trailing '|' adds no empty piece, inner and leading ones do.
+    std::vector<std::string> fields;
+    std::istringstream stream(body);
+    for (std::string piece; std::getline(stream, piece, '|');) fields.push_back(piece);
+    if (fields.size() != 2) return std::nullopt;
+    return Answer{fields[0], fields[1]};
+}
+
+std::string PromotionFetch::bannerFileName(const std::string& imageUrl) {
+    const size_t slash = imageUrl.rfind('/');
+    std::string name = slash == std::string::npos ? imageUrl : imageUrl.substr(slash + 1);
+    if (name.empty() || name == "." || name == ".." || name.size() > 255) return "";
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f || c == '\\') return "";
+    }
+    return name;
+}
+
+PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfer& how) {
+    Result result;
+    const Options opts = options();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = "curl_easy_init failed";
+        return result;
+    }
+    Sink body{&result.body, opts.maxBytes};
+    Sink headers{&result.headers, opts.maxHeaderBytes};
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+
+    bool accepted = true;
+    auto set = [&](CURLoption option, auto value) {
+        if (curl_easy_setopt(curl, option, value) != CURLE_OK) accepted = false;
+    };
+    set(CURLOPT_ERRORBUFFER, errorBuffer);
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TIMEOUT_MS, opts.timeoutMs);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_WRITEFUNCTION, &appendCapped);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(&body));
+    if (how.keepHeaders) {
+        set(CURLOPT_HEADERFUNCTION, &appendCapped);
+        set(CURLOPT_HEADERDATA, static_cast<void*>(&headers));
+    }
+    if (how.followRedirects) {
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, opts.maxRedirects);
+    }
+    if (how.userAgent) set(CURLOPT_USERAGENT, how.userAgent);
+
+    if (!accepted) {
+        result.error = "a transfer option was refused";
+    } else {
+        const CURLcode rc = curl_easy_perform(curl);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        if (rc != CURLE_OK) {
+            result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+        } else {
+            result.succeeded = result.status == 200;
+        }
+    }
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+bool PromotionFetch::downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check) {
+    Result r = get(url, Transfer{false, false, "libcurl-agent/1.0"});
+    if (!r.succeeded) {
+        engine::logInfo("banner download failed (status %ld): %s", r.status, r.error.c_str());
+        return false;
+    }
+    if (r.body.empty() || (check && !check(r.body))) {
+        engine::logInfo("banner download is not an image (%zu bytes)", r.body.size());
+        return false;
+    }
+    return writeWhole(path, r.body);
+}
+
+void PromotionFetch::startRequest(const std::string& url) {
+    std::uint64_t generation;
+    {
+        std::lock_guard<std::mutex> lock(responseMutex());
+        ResponseSlot& slot = responseSlot();
+        generation = ++slot.generation;
+        slot.ready = false;
+        slot.result = Result{};
+    }
+    std::thread([url, generation, count = std::make_shared<WorkerCount>()] {
+        Result r = get(url, Transfer{true, true, nullptr});
+        std::lock_guard<std::mutex> lock(responseMutex());
+        ResponseSlot& slot = responseSlot();
+        if (slot.generation != generation) return;  // superseded by a newer request
+        slot.result = std::move(r);
+        slot.ready = true;
+    }).detach();
+}
+
+bool PromotionFetch::takeResponse(Result& out) {
+    std::lock_guard<std::mutex> lock(responseMutex());
+    ResponseSlot& slot = responseSlot();
+    if (!slot.ready) return false;
+    out = std::move(slot.result);
+    slot.result = Result{};
+    slot.ready = false;
+    return true;
+}
+
+void PromotionFetch::startDownload(const std::string& imageUrl, const std::string& imagePath,
+                                   bool& isDownloaded, BodyCheck check) {
+    std::uint64_t generation;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(downloadMutex());
+        generation = ++downloadGeneration();
+        isDownloaded = false;
+        path = imagePath;
+    }
+    std::thread([url = imageUrl, path = std::move(path), &isDownloaded, check = std::move(check), generation,
+                 count = std::make_shared<WorkerCount>()] {
+        downloadToFile(url, path, check);
+        engine::logInfo("end download");
+        std::lock_guard<std::mutex> lock(downloadMutex());
+        if (downloadGeneration() == generation) isDownloaded = true;
+    }).detach();
+}
+
+int PromotionFetch::workersRunning() {
+    return gWorkersRunning.load();
+}
+
+bool PromotionFetch::downloadFinished(const bool& isDownloaded) {
+    std::lock_guard<std::mutex> lock(downloadMutex());
+    return isDownloaded;
+}

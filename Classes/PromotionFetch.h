@@ -1,0 +1,103 @@
+#pragma once
+// The network half of the intro's cross-promotion step: the request address, the answer's two
+// fields, the banner's file name, the libcurl transfers and the two worker threads (the promotion
+// request and the banner download) with the records they share with the GL thread.
+//
+// Threads. startRequest and startDownload each start one detached thread and return at once; the
+// GL thread polls takeResponse / downloadFinished. A worker touches only its own copies of the
+// inputs and, under its mutex, its shared record: the request thread the response slot (response
+// mutex), the download thread the caller's `isDownloaded` flag (download mutex). No engine object
+// (reference counts, the autorelease pool, the scene graph) is touched off the GL thread. A
+// worker that outlives its caller (a newer start superseded it) finds its generation stale and
+// drops its result, so the shared records never mix two runs. The records and mutexes live for
+// the whole process, so a worker never outlives what it touches.
+//
+// Transfers accept http and https only (redirects too), keep TLS verification on, stop at
+// options().maxBytes of body, and succeed only with CURLE_OK and status 200.
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class PromotionFetch {
+public:
+    // The transfer settings. Read when a transfer starts; set them on the GL thread while no
+    // worker runs (tests shorten the time-out).
+    struct Options {
+        long timeoutMs = 15000;                    // overall time-out of one transfer
+        std::size_t maxBytes = 4 * 1024 * 1024;    // body cap; more fails the transfer
+        std::size_t maxHeaderBytes = 64 * 1024;    // header cap of the promotion request
+        long maxRedirects = 5;                     // the promotion request follows redirects
+    };
+    static Options& options();
+
+    // libcurl's global initialisation, once per process. Not thread-safe by libcurl's own rule:
+    // call it on the main thread before the first worker starts (Intro does). Later calls do nothing.
+    static void globalInit();
+
+    // "%s/?title=tessel&platform=android&lang=%s" with the base address and the language code.
+    static std::string requestAddress(const std::string& baseAddress, const std::string& languageCode);
+
+    // The server's answer: exactly two fields separated by '|' (image address, link). Any other
+    // number of fields means there is nothing to promote.
+    struct Answer {
+        std::string imageUrl;
+        std::string linkUrl;
+    };
+    static std::optional<Answer> parseAnswer(const std::string& body);
+
+    // The banner's file name: the part of `imageUrl` after its last '/' (all of it without one).
+    // "" when that name could leave the writable directory or is no plain file name: empty,
+    // "." or "..", longer than 255 bytes, or holding a control character or a backslash.
+    static std::string bannerFileName(const std::string& imageUrl);
+
+    // One GET. `succeeded` is true only when every option was accepted, the transfer ended with
+    // CURLE_OK and the status is 200.
+    struct Result {
+        bool succeeded = false;
+        long status = 0;
+        std::string body;
+        std::string headers;
+        std::string error;  // libcurl's message when the transfer failed
+    };
+    struct Transfer {
+        bool followRedirects = false;
+        bool keepHeaders = false;
+        const char* userAgent = nullptr;
+    };
+    static Result get(const std::string& url, const Transfer& how);
+
+    // Accepts the downloaded bytes as a banner (the intro passes an image decoder check). Called
+    // on the download thread.
+    using BodyCheck = std::function<bool(const std::string& body)>;
+
+    // Downloads `url` and keeps it at `path` only when the transfer succeeded, the body is not
+    // empty and `check` accepts it: the bytes go to a temporary file in the same directory that is
+    // renamed over `path`, so a failed or partial transfer never stands as the banner. True when
+    // the file was written.
+    static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check);
+
+    // Request thread. Clears the response slot and starts a detached thread that GETs `url`
+    // (following redirects, headers kept).
+    static void startRequest(const std::string& url);
+    // GL thread, every frame: false while the request runs; once it has ended, moves its result
+    // into `out`, empties the slot and returns true (once per request).
+    static bool takeResponse(Result& out);
+
+    // Download thread. Copies `imagePath` and clears `isDownloaded` under the download mutex, then
+    // starts a detached thread that runs downloadToFile and sets `isDownloaded` under the download
+    // mutex, whether or not a file was kept. `isDownloaded` must live for the whole process (it
+    // belongs to GameStatus's PromotionInfo).
+    static void startDownload(const std::string& imageUrl, const std::string& imagePath,
+                              bool& isDownloaded, BodyCheck check);
+    // GL thread, every 0.1 s: `isDownloaded` read under the download mutex.
+    static bool downloadFinished(const bool& isDownloaded);
+
+    // Worker threads started and not yet ended (diagnostics; tests wait for 0).
+    static int workersRunning();
+
+    // The two mutexes (process-wide, never destroyed).
+    static std::mutex& responseMutex();
+    static std::mutex& downloadMutex();
+};

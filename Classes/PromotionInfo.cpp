@@ -1,0 +1,3 @@
+#include "PromotionInfo.h"
+
+PromotionInfo::~PromotionInfo() = default;

@@ -1,0 +1,210 @@
+#include "GameRecords.h"
+#include "ShellFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+const char* kDefaultRecords =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n<dict>\n\t<key>BestScore</key>\n\t<string>0</string>\n</dict>\n</plist>\n";
+
+// Prints the records file as Python's plistlib reads it: one "key=value" line per leaf, sorted.
+const char* kDumpRecords = R"(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    root = plistlib.load(f)
+lines = []
+for key, value in root.items():
+    if isinstance(value, dict):
+        for inner, leaf in value.items():
+            lines.append('%s/%s=%s' % (key, inner, leaf))
+        if not value:
+            lines.append('%s/' % key)
+    else:
+        lines.append('%s=%s' % (key, value))
+print('\n'.join(sorted(lines)))
+)";
+
+class GameRecordsTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        writeFile(assets + "gamedata.plist", kDefaultRecords);
+    }
+    std::string dump() const { return python(kDumpRecords, GameRecords::path()); }
+    static int countLines(const std::string& text, const std::string& prefix)
+    {
+        std::istringstream lines(text);
+        std::string line;
+        int n = 0;
+        while (std::getline(lines, line))
+            if (line.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+};
+
+TEST_F(GameRecordsTest, FreshInstallGetsTheDefaultAndEveryStageAndASecondStartChangesNoByte)
+{
+    EXPECT_EQ(GameRecords::path(), data + "gamedata.plist");
+    ASSERT_TRUE(GameRecords::initUserData());
+    const std::string first = readFile(GameRecords::path());
+    const std::string records = dump();
+    EXPECT_EQ(countLines(records, "BestScore=0"), 1);
+    EXPECT_EQ(countLines(records, "BestScoreHexa=0"), 1);
+    EXPECT_EQ(countLines(records, "stage - "), 200) << "Grade and BestTime for 100 stages";
+    EXPECT_EQ(countLines(records, "brick_stage - "), 150);
+    EXPECT_EQ(countLines(records, "stage - 07/Grade=0"), 1);
+    EXPECT_EQ(countLines(records, "stage - 100/BestTime=0"), 1);
+    EXPECT_EQ(countLines(records, "brick_stage - 150/Grade=0"), 1);
+
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_EQ(readFile(GameRecords::path()), first);
+}
+
+TEST_F(GameRecordsTest, OlderFileGainsExactlyTheMissingBrickStages)
+{
+    ASSERT_TRUE(GameRecords::initUserData());
+    // An older version knew 148 brick stages; the player has records in it.
+    python(R"(
+import plistlib, sys
+p = sys.argv[1]
+with open(p, 'rb') as f: root = plistlib.load(f)
+del root['brick_stage - 149']; del root['brick_stage - 150']
+root['brick_stage - 12'] = {'Grade': '3'}
+root['stage - 05'] = {'Grade': '2', 'BestTime': '40.000000'}
+root['BestScore'] = '98765'
+with open(p, 'wb') as f: plistlib.dump(root, f)
+)", GameRecords::path());
+    const std::string before = dump();
+    ASSERT_EQ(countLines(before, "brick_stage - "), 148);
+
+    ASSERT_TRUE(GameRecords::initUserData());
+    const std::string after = dump();
+    EXPECT_EQ(countLines(after, "brick_stage - "), 150);
+    EXPECT_EQ(countLines(after, "brick_stage - 149/Grade=0"), 1);
+    EXPECT_EQ(countLines(after, "brick_stage - 150/Grade=0"), 1);
+    // Everything that was there is still there, unchanged.
+    std::istringstream lines(before);
+    std::string line;
+    while (std::getline(lines, line)) EXPECT_NE(after.find(line + "\n"), std::string::npos) << line;
+    EXPECT_EQ(GameRecords::brickGrade(12), 3);
+    EXPECT_EQ(GameRecords::actionGrade(5), 2);
+    EXPECT_EQ(GameRecords::bestScore(), 98765);
+}
+
+TEST_F(GameRecordsTest, FileWrittenByPythonKeepsEveryRecord)
+{
+    python(R"(
+import plistlib, sys
+root = {'BestScore': '1200', 'BestScoreHexa': '3400'}
+for i in range(1, 101):
+    root['stage - %02d' % i] = {'Grade': str(i % 4), 'BestTime': '%f' % (i * 1.5)}
+for j in range(1, 151):
+    root['brick_stage - %02d' % j] = {'Grade': str(j % 4)}
+with open(sys.argv[1], 'wb') as f: plistlib.dump(root, f)
+)", GameRecords::path());
+    const std::string before = dump();
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(GameRecords::bestScoreHexa(), 3400);
+    EXPECT_EQ(GameRecords::actionGrade(7), 3);
+    EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(10), 15.0);
+    EXPECT_EQ(GameRecords::countActionStages(3), 25);
+    EXPECT_EQ(GameRecords::countActionStages(1), 75);
+}
+
+TEST_F(GameRecordsTest, UnreadableFileIsKeptAsideAndNotOverwritten)
+{
+    const std::string damaged = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>BestScore</key><stri";
+    writeFile(GameRecords::path(), damaged);
+    ASSERT_TRUE(GameRecords::initUserData());
+    const std::string aside = GameRecords::path() + ".unreadable-1";
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    EXPECT_EQ(readFile(aside), damaged);
+    EXPECT_TRUE(logged(engine::LogPriority::Error, "cannot be read"));
+    EXPECT_EQ(countLines(dump(), "brick_stage - "), 150);
+
+    // A second damaged file does not replace the first copy.
+    writeFile(GameRecords::path(), "not a property list");
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_EQ(readFile(aside), damaged);
+    EXPECT_EQ(readFile(GameRecords::path() + ".unreadable-2"), "not a property list");
+}
+
+TEST_F(GameRecordsTest, AWriterNeverReplacesAnUnreadableFileWithOneRecord)
+{
+    const std::string damaged = "\x01\x02garbage";
+    writeFile(GameRecords::path(), damaged);
+    EXPECT_TRUE(GameRecords::saveBestScore(500));
+    EXPECT_EQ(readFile(GameRecords::path() + ".unreadable-1"), damaged);
+    EXPECT_EQ(GameRecords::bestScore(), 500);
+    EXPECT_EQ(countLines(dump(), "stage - "), 200);
+    EXPECT_EQ(countLines(dump(), "brick_stage - "), 150);
+}
+
+TEST_F(GameRecordsTest, ActionResultKeepsTheBestGradeAndTheBestTime)
+{
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_TRUE(GameRecords::saveActionResult(3, 2, 40.0));
+    EXPECT_TRUE(GameRecords::saveActionResult(3, 1, 30.0));   // lower grade, better time
+    EXPECT_EQ(GameRecords::actionGrade(3), 2);
+    EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(3), 30.0);
+    EXPECT_NE(dump().find("stage - 03/BestTime=30.000000\n"), std::string::npos);
+    EXPECT_FALSE(GameRecords::saveActionResult(3, 1, 35.0));  // neither better
+    EXPECT_FALSE(GameRecords::saveActionResult(4, 0, 10.0));  // a failed stage stores no time
+    EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(4), 0.0);
+    EXPECT_FALSE(GameRecords::saveActionResult(0, 3, 1.0));
+    EXPECT_FALSE(GameRecords::saveActionResult(101, 3, 1.0));
+}
+
+TEST_F(GameRecordsTest, ScoresAndBrickGradesAreKeptOnlyWhenBetter)
+{
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_TRUE(GameRecords::saveBestScore(100));
+    EXPECT_FALSE(GameRecords::saveBestScore(100));
+    EXPECT_FALSE(GameRecords::saveBestScore(99));
+    EXPECT_EQ(GameRecords::bestScore(), 100);
+    EXPECT_TRUE(GameRecords::saveBestScoreHexa(7));
+    EXPECT_EQ(GameRecords::bestScoreHexa(), 7);
+    EXPECT_EQ(GameRecords::bestScore(), 100);
+    EXPECT_TRUE(GameRecords::saveBrickGrade(150, 2));
+    EXPECT_FALSE(GameRecords::saveBrickGrade(150, 1));
+    EXPECT_EQ(GameRecords::brickGrade(150), 2);
+    EXPECT_FALSE(GameRecords::saveBrickGrade(151, 3));
+}
+
+TEST_F(GameRecordsTest, MissingRecordsReadAsZero)
+{
+    EXPECT_EQ(GameRecords::bestScore(), 0);
+    EXPECT_EQ(GameRecords::actionGrade(1), 0);
+    EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(1), 0.0);
+    EXPECT_EQ(GameRecords::brickGrade(1), 0);
+    EXPECT_EQ(GameRecords::countActionStages(1), 0);
+}
+
+TEST_F(GameRecordsTest, FailedWriteIsLoggedAsAnError)
+{
+    // A plain file stands where the writable directory should be: nothing can be written there.
+    const std::string blocked = root + "/blocked";
+    writeFile(blocked, "a file, not a directory");
+    engine::FileUtils::instance().setWritablePath(blocked + "/data/");
+    logLines.clear();
+    EXPECT_FALSE(GameRecords::initUserData());
+    EXPECT_FALSE(GameRecords::saveBestScore(10));
+    EXPECT_TRUE(logged(engine::LogPriority::Error, "could not be written"));
+    EXPECT_EQ(readFile(blocked), "a file, not a directory");
+}
+
+TEST(GameRecordsKeys, StageKeysUseTwoDigitsBelowTen)
+{
+    EXPECT_EQ(GameRecords::actionKey(1), "stage - 01");
+    EXPECT_EQ(GameRecords::actionKey(10), "stage - 10");
+    EXPECT_EQ(GameRecords::actionKey(100), "stage - 100");
+    EXPECT_EQ(GameRecords::brickKey(9), "brick_stage - 09");
+    EXPECT_EQ(GameRecords::brickKey(150), "brick_stage - 150");
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "KALocalizedString.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+// One strings file holding every kind of line the parser must get right.
+const char* kFile =
+    "/* Tessel strings */\n"
+    "\"start\" = \"Start\";\n"
+    "\"two_lines\" = \"Game\\nOver\";\n"
+    "\"link\" = \"see http://example.org\";\n"
+    "// a comment line\n"
+    "\"empty\" = \"\";\n"
+    "\"tight\"= \"Tight\";\n"
+    "\"quote_inside\" = \"say \"hi\"\";\n"
+    "\"blank_before_semicolon\" = \"Text\" ;\n"
+    "\"tabbed\"\t=\t\"Tabbed\";\t\n"
+    "no equals sign here\n"
+    "\"start\" = \"Second start\";\n"
+    "\"bt_hexa.png\" = \"bt_hexa_en.png\";\n"
+    "\"last\" = \"Last\";";
+
+struct LookupCase {
+    const char* key;
+    const char* expected;   // nullptr: the key itself comes back
+};
+
+class LocalizedLookup : public ::testing::TestWithParam<LookupCase> {
+protected:
+    static LocalizedStrings& table()
+    {
+        static LocalizedStrings strings([](std::string& text) {
+            text = kFile;
+            return true;
+        });
+        return strings;
+    }
+};
+
+TEST_P(LocalizedLookup, ReturnsTheCleanedTextOrTheKey)
+{
+    const LookupCase& c = GetParam();
+    // A private copy of the key, so "the same pointer" is meaningful.
+    const std::string key = c.key;
+    const char* result = table().lookup(key.c_str());
+    if (c.expected == nullptr) {
+        EXPECT_EQ(result, key.c_str()) << "the very pointer passed in";
+    } else {
+        EXPECT_STREQ(result, c.expected);
+        EXPECT_NE(result, key.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StringsFile, LocalizedLookup,
+    ::testing::Values(LookupCase{"start", "Start"},          // well-formed; first of two entries wins
+                      LookupCase{"two_lines", "Game\nOver"}, // "\n" becomes a newline
+                      LookupCase{"link", nullptr},           // two slashes: the line is skipped
+                      LookupCase{"missing", nullptr},        // not in the file
+                      LookupCase{"empty", nullptr},          // empty value
+                      LookupCase{"tight", "Tight"},          // no blank before "="
+                      LookupCase{"quote_inside", "say \"hi"},
+                      LookupCase{"blank_before_semicolon", "Text\" "},
+                      LookupCase{"tabbed", "Tabbed"}, LookupCase{"bt_hexa.png", "bt_hexa_en.png"},
+                      LookupCase{"last", "Last"}),
+    [](const ::testing::TestParamInfo<LookupCase>& info) {
+        std::string name = info.param.key;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST(LocalizedStrings, TextsStayValidAndTheFileIsReadOnce)
+{
+    int reads = 0;
+    LocalizedStrings strings([&reads](std::string& text) {
+        ++reads;
+        text = kFile;
+        return true;
+    });
+    const char* first = strings.lookup("start");
+    for (int i = 0; i < 50; ++i) strings.lookup("missing");
+    EXPECT_EQ(strings.lookup("start"), first);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST(LocalizedStrings, MissingFileReturnsTheKeyAndIsTriedAgain)
+{
+    int reads = 0;
+    LocalizedStrings strings([&reads](std::string&) {
+        ++reads;
+        return false;
+    });
+    const char* key = "start";
+    EXPECT_EQ(strings.lookup(key), key);
+    EXPECT_EQ(strings.lookup(key), key);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(strings.size(), 0u);
+}
+
+TEST(LocalizedStrings, FirstLookupOfAKeyWithOnlyALaterEntryStillFindsTheFirst)
+{
+    LocalizedStrings strings([](std::string& text) {
+        text = "\"a\" = \"first\";\n\"a\" = \"second\";\n";
+        return true;
+    });
+    EXPECT_STREQ(strings.lookup("a"), "first");
+}
+
+} // namespace
