@@ -304,7 +304,7 @@ TEST_F(CommonTest, MoveToLinkPlaysTheClickWhenEffectsAreOn) {
     GameStatus::getInstance()->bannerLinkUrl = "https://example.org/game";
     layer->moveToLink();
     EXPECT_EQ(h().playedEffects(), std::vector<std::string>{"Sound/button_click_01.wav"});
-    EXPECT_TRUE(bridge->sent("openURL", "https://example.org/game"));
+    EXPECT_TRUE(bridge().sent("openURL", "https://example.org/game"));
     EXPECT_EQ(openedLinks, std::vector<std::string>{"https://example.org/game"});
     GameStatus::getInstance()->effectSoundOn = false;
     layer->moveToLink();

@@ -38,7 +38,7 @@ class ButtonTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        dir = scratchDir("button");
+        dir = h().writableDir() + "/";
         // 40 × 40, not symmetric top to bottom nor left to right: the top half is solid, and so is
         // a band of 8 columns on the left; the rest (bottom right) is transparent.
         Image shape(40, 40);

@@ -3,6 +3,7 @@
 // PNG under build/test-output/widgets/ for review.
 #include "Common.h"
 #include "KaLabelTTF.h"
+#include "KaRankingList.h"
 #include "KaScrollView.h"
 #include "WidgetSupport.h"
 

@@ -1,8 +1,6 @@
 #include "WidgetSupport.h"
 
 #include "DesktopBridge.h"
-#include "GameStatus.h"
-#include "KaUtil.h"
 
 #include <engine/Director.h>
 
@@ -45,12 +43,8 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 }  // namespace
 
 void WidgetTest::boot(float width, float height) {
-    bridge.reset();
     harness_.reset();
     harness_ = std::make_unique<harness::Harness>(engine::Size(width, height));
-    KaUtil::getInstance()->resetTouchGate();
-    GameStatus::getInstance()->reset();
-    bridge = std::make_unique<BridgeRecorder>();
     openedLinks.clear();
     DesktopBridge::setLauncher([this](const std::string& address) {
         openedLinks.push_back(address);
@@ -60,7 +54,6 @@ void WidgetTest::boot(float width, float height) {
 
 void WidgetTest::TearDown() {
     DesktopBridge::setLauncher({});
-    bridge.reset();
     harness_.reset();
 }
 

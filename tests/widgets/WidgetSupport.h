@@ -16,8 +16,8 @@
 
 namespace widgets_test {
 
-// A fresh harness per test (boot again to change the window), with the touch gate open and the
-// shared game state at its defaults.
+// A fresh harness per test (boot again to change the window; the harness opens the touch gate
+// and resets the shared game state). Links the bridge would open are recorded, never launched.
 class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override { boot(640, 960); }
@@ -39,7 +39,7 @@ protected:
     void tap(int id, engine::Vec2 from, const std::vector<engine::Vec2>& path = {});
 
     // Commands sent to the host, and the links the desktop would have opened (none really is).
-    std::unique_ptr<BridgeRecorder> bridge;
+    BridgeRecorder& bridge() { return BridgeRecorder::of(*harness_); }
     std::vector<std::string> openedLinks;
 
 private:
