@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/HostServices.h"
 #include "engine/Keyboard.h"
 
 namespace engine {
@@ -18,7 +17,6 @@ void resetEngine() {
     setLogSink({});
     resetRandomSource();
     setClock(nullptr);
-    setHostServices(nullptr);
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(reason);
     }
+    // SDL_mixer marks a paused channel with the tick count of the pause, 0 meaning "not
+    // paused": a pause in the first millisecond after start-up would be lost.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     audio->channels_ = Mix_AllocateChannels(kChannelCount);
     Mix_ReserveChannels(1);
