@@ -14,10 +14,10 @@ The time comes from a bound on how many blocks a stage needs: a simple placement
 rotation and column of each block, scored by cleared lines, holes and height) plays each stage
 with the real block rules on 12 random block sequences, and the stage time is the median block
 count times an allowance per block that falls from 5 s (stage 1) to 2.6 s (stage 100), rounded up
-to 5 s. Every stage is therefore cleared by that player in the time whenever it drops a block
-every 2.6 s or faster; 3 stars (a third of the time left) need about 1.7 s per block early on and
-about 0.9 s at the end. A stage that the player could not clear in 400 blocks on a sequence would
-stop the script.
+to 5 s. A stage on which the player fails on any sequence (tops out, or needs more than 400
+blocks) is drawn again. Every stage is therefore cleared by that player, on every tested
+sequence, with its median number of blocks at 2.6 s a block or faster; 3 stars (a third of the
+time left) need about 1.7 s per block early on and about 0.9 s at the end.
 
     make_action_stages.py [--out assets/ActionData] [--check]
 """
@@ -150,9 +150,9 @@ def play(board, rng, limit=400):
     return None
 
 
-def stage_cells(n):
-    """(column, row, colour) of the pre-filled cells of stage n."""
-    rng = random.Random(4100 + n)
+def stage_cells(n, variant=0):
+    """(column, row, colour) of the pre-filled cells of stage n (another variant: another draw)."""
+    rng = random.Random(4100 + n + 100000 * variant)
     d = (n - 1) / 99
     height = min(10, 1 + int(d * 9.6))
     density = 0.5 + 0.36 * d
@@ -212,6 +212,8 @@ def allowance(n):
 
 
 def stage_time(n, cells, seeds=12):
+    """The stage time, the median and the worst block count; None when the placement player
+    fails on any of the sequences."""
     board = [[0] * COLS for _ in range(ROWS)]
     for c, r, _ in cells:
         board[r][c] = 1
@@ -219,7 +221,7 @@ def stage_time(n, cells, seeds=12):
     for s in range(seeds):
         k = play([row[:] for row in board], random.Random(n * 1000 + s))
         if k is None:
-            sys.exit("stage %d: the placement player could not clear 10 lines" % n)
+            return None
         counts.append(k)
     med = statistics.median(counts)
     return int(math.ceil(med * allowance(n) / 5.0) * 5), med, max(counts)
@@ -238,8 +240,14 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for n in range(1, 101):
-        cells = stage_cells(n)
-        time, med, worst = stage_time(n, cells)
+        for variant in range(20):
+            cells = stage_cells(n, variant)
+            result = stage_time(n, cells)
+            if result is not None:
+                break
+        else:
+            sys.exit("stage %d: no variant the placement player clears on every sequence" % n)
+        time, med, worst = result
         write(args.out, n, cells, time)
         print("stage %3d: %3d cells, median %5.1f blocks (worst %3d), time %3d s" % (n, len(cells), med, worst, time))
 
