@@ -10,7 +10,10 @@
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
+#if __has_include("Menu.h")
 #include "Menu.h"
+#define TESSEL_HAS_MENU 1
+#endif
 
 #include <engine/ActionEase.h>
 #include <engine/Array.h>
@@ -83,11 +86,9 @@ void Classic::initLayer()
     previewNode_->setPosition(0, 0);
     designRoot->addChild(previewNode_, 4);
 
-    // The dim layer covers the whole window whatever its shape: in design units that is the
-    // window size divided by the fitting scale (at least the design frame itself).
-    const float inv = scale > 0 ? 1.0f / scale : 1.0f;
-    const int dimW = std::max(designWidth, static_cast<int>(static_cast<float>(screenWidth) * inv + 1.0f));
-    const int dimH = std::max(designHeight, static_cast<int>(static_cast<float>(screenHeight) * inv + 1.0f));
+    // The dim layer: the window's size, centred on the design frame (integer halves).
+    const int dimW = screenWidth;
+    const int dimH = screenHeight;
     auto* dim = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, static_cast<float>(dimW),
                                            static_cast<float>(dimH));
     dim->setPosition(static_cast<float>((designWidth - dimW) / 2), static_cast<float>((designHeight - dimH) / 2));
@@ -842,7 +843,11 @@ void Classic::doQuit()
     endStrips_.clear();
     cellSprites_.clear();
     unscheduleAllSelectors();
+#ifdef TESSEL_HAS_MENU
     replaceFadeScene(this, status().isActionMode ? Action::scene() : Menu::scene());
+#else
+    replaceFadeScene(this, Action::scene());
+#endif
 }
 
 void Classic::clearAllLevelSetting()

@@ -115,8 +115,9 @@ TEST_P(FlickTest, QuickDownwardFlickHardDrops)
     EXPECT_EQ(lowestRow(), 16);
     h.touchUp(onBoard(400, 635));    // 65 units below the start
     EXPECT_EQ(countEffect("Sound/fall.wav"), c.hardDrops ? 1 : 0);
-    if (c.hardDrops)
+    if (c.hardDrops) {
         EXPECT_EQ(lowestRow(), 17);  // the block landed and the next one spawned
+    }
 }
 
 // 500 ms are 30 frames of the manual clock.

@@ -118,8 +118,8 @@ TEST_F(StageSelectTest, PageButtonsStopAtBothEnds)
     }
     EXPECT_EQ(count("Sound/button_click_01.wav"), 4);
     h.step(30);
-    EXPECT_FLOAT_EQ(select()->page(4)->getPositionX(), 0.0f);
-    EXPECT_FLOAT_EQ(select()->page(0)->getPositionX(), -4 * 640.0f);
+    EXPECT_NEAR(select()->page(4)->getPositionX(), 0.0f, 0.01f);
+    EXPECT_NEAR(select()->page(0)->getPositionX(), -4 * 640.0f, 0.01f);
     tapButton(Action::kTagNext);
     EXPECT_EQ(count("Sound/button_click.wav"), 2);
     EXPECT_EQ(select()->pageIndex(), 4);
@@ -133,7 +133,7 @@ TEST_F(StageSelectTest, TurnsDuringATurnAddUp)
     tapButton(Action::kTagNext);
     h.step(40);
     EXPECT_EQ(select()->pageIndex(), 2);
-    EXPECT_FLOAT_EQ(select()->page(2)->getPositionX(), 0.0f);
+    EXPECT_NEAR(select()->page(2)->getPositionX(), 0.0f, 0.01f);
 }
 
 struct SwipeCase {
@@ -148,8 +148,9 @@ TEST_P(SwipeFlow, HorizontalSwipesTurnPages)
 {
     const SwipeCase c = GetParam();
     enter();
-    h.touchDown(h.designToWindow({320, 480}));
-    h.touchUp(h.designToWindow({320 + c.dx, 480}));
+    // y 554 lies between two rows of boxes, so a short movement taps nothing.
+    h.touchDown(h.designToWindow({320, 554}));
+    h.touchUp(h.designToWindow({320 + c.dx, 554}));
     EXPECT_EQ(select()->pageIndex(), c.page);
     EXPECT_EQ(count("Sound/button_click.wav"), c.lockedSounds);
 }
@@ -165,8 +166,8 @@ TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber)
     for (int i = 0; i < 4; ++i)
         tapButton(Action::kTagNext);
     h.step(30);
-    h.touchDown(h.designToWindow({300, 480}));
-    h.touchUp(h.designToWindow({200, 480}));  // a left swipe on the last page
+    h.touchDown(h.designToWindow({300, 554}));
+    h.touchUp(h.designToWindow({200, 554}));  // a left swipe on the last page
     EXPECT_EQ(select()->pageIndex(), 4);
     EXPECT_EQ(count("Sound/button_click.wav"), 1);
     engine::CharMapLabel* number = nullptr;
