@@ -67,3 +67,109 @@ TEST(Touch, LocationsAreConvertedToYUpSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Touch, APausedDirectorStillDeliversTouches) {
+    harness::Harness h;
+    std::vector<std::string> log;
+    Recorder r("r", true, &log);
+    h.director().getTouchDispatcher().addDelegate(&r, 0, true);
+    h.director().pause();
+    h.tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"r:began", "r:ended"}));
+    h.director().getTouchDispatcher().removeAllDelegates();
+}
+
+TEST(Touch, EqualPrioritiesAskTheNewestFirst) {
+    harness::Harness h;
+    std::vector<std::string> log;
+    Recorder older("older", false, &log), newer("newer", false, &log), urgent("urgent", false, &log);
+    auto& d = h.director().getTouchDispatcher();
+    d.addDelegate(&older, 0, true);
+    d.addDelegate(&urgent, -128, true);
+    d.addDelegate(&newer, 0, true);
+    h.touchDown({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"urgent:began", "newer:began", "older:began"}));
+    d.removeAllDelegates();
+}
+
+TEST(Touch, DelegatesMayRemoveThemselvesAndOthersDuringDispatch) {
+    harness::Harness h;
+    std::vector<std::string> log;
+    auto& d = h.director().getTouchDispatcher();
+    struct Remover : Recorder {
+        using Recorder::Recorder;
+        TouchDispatcher* d = nullptr;
+        TouchDelegate* victim = nullptr;
+        bool onTouchBegan(Touch* t) override {
+            Recorder::onTouchBegan(t);
+            d->removeDelegate(victim);
+            d->removeDelegate(this);
+            return true;
+        }
+    };
+    Remover first("first", true, &log);
+    Recorder second("second", true, &log), third("third", true, &log);
+    first.d = &d;
+    first.victim = &second;
+    d.addDelegate(&third, 2, false);
+    d.addDelegate(&second, 1, false);
+    d.addDelegate(&first, 0, false);
+    h.touchDown({1, 1});
+    h.touchUp({1, 1});
+    // first claimed but removed itself: no end for it; second was removed before being asked.
+    EXPECT_EQ(log, (std::vector<std::string>{"first:began", "third:began", "third:ended"}));
+    EXPECT_EQ(d.delegateCount(), 1u);
+    d.removeAllDelegates();
+}
+
+TEST(Touch, ALayerRegistersWhileOnStageWithItsPriorityAndSwallowFlag) {
+    harness::Harness h;
+    struct Pad : Layer {
+        std::vector<Vec2> began, moved;
+        bool onTouchBegan(Touch* t) override { began.push_back(convertTouchToNodeSpace(t)); return true; }
+        void onTouchMoved(Touch* t) override { moved.push_back(t->getDelta()); }
+    };
+    auto* pad = autoreleased(new Pad());
+    pad->init();
+    pad->setPosition(100, 100);
+    pad->setTouchPriority(-128);
+    pad->setTouchEnabled(true);
+    auto* scene = Scene::create();
+    scene->addChild(pad);
+    auto& d = h.director().getTouchDispatcher();
+    EXPECT_FALSE(d.hasDelegate(pad));
+    h.runScene(scene);
+    EXPECT_TRUE(d.hasDelegate(pad));
+    h.touchDown({150, 960 - 130});
+    h.touchMove({160, 960 - 140});
+    ASSERT_EQ(pad->began.size(), 1u);
+    EXPECT_EQ(pad->began[0], Vec2(50, 30));
+    ASSERT_EQ(pad->moved.size(), 1u);
+    EXPECT_EQ(pad->moved[0], Vec2(10, 10));
+    h.touchUp({160, 820});
+    RefPtr<Pad> keep(pad);
+    pad->removeFromParent();
+    EXPECT_FALSE(d.hasDelegate(pad));
+}
+
+TEST(Touch, TwoFingersAreTrackedSeparately) {
+    harness::Harness h;
+    struct Fingers : TouchDelegate {
+        std::vector<int> began, ended;
+        bool onTouchBegan(Touch* t) override { began.push_back(t->getId()); return true; }
+        void onTouchEnded(Touch* t) override { ended.push_back(t->getId()); }
+    } f;
+    h.director().getTouchDispatcher().addDelegate(&f, 0, false);
+    h.touchDown({1, 1}, 1);
+    h.touchDown({5, 5}, 2);
+    h.touchUp({5, 5}, 2);
+    h.touchUp({1, 1}, 1);
+    h.touchUp({1, 1}, 1);  // unknown by now: ignored
+    EXPECT_EQ(f.began, (std::vector<int>{1, 2}));
+    EXPECT_EQ(f.ended, (std::vector<int>{2, 1}));
+    h.director().getTouchDispatcher().removeAllDelegates();
+}
+
+}  // namespace

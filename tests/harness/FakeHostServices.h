@@ -1,6 +1,7 @@
 #pragma once
 // Host services for tests: the network state, headless mode and the dialog's answer are set by
-// the test; every dialog shown is recorded. Installed for the recorder's lifetime.
+// the test; every dialog shown is recorded. Installed while it lives; engine::resetEngine()
+// uninstalls it, so a test that resets the engine after creating one calls install() again.
 
 #include <engine/HostServices.h>
 
@@ -9,7 +10,8 @@
 
 class FakeHostServices : public engine::HostServices {
 public:
-    FakeHostServices() { engine::setHostServices(this); }
+    FakeHostServices() { install(); }
+    void install() { engine::setHostServices(this); }
     ~FakeHostServices() override { engine::setHostServices(nullptr); }
 
     bool online = true;

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
+        host.install();   // after the engine reset, which uninstalls host services
         target = new RatingTarget();
         DesktopBridge::setLauncher([this](const std::string& address) {
             launched.push_back(address);

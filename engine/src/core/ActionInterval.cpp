@@ -176,25 +176,37 @@ void Sequence::startWithTarget(Node* t) {
 }
 
 void Sequence::update(float t) {
+    // Time slack as a fraction of this sequence, so that a part ending on a tick counts as ended
+    // on that tick despite float rounding of t.
+    float slack = getDuration() > 0 ? static_cast<float>(kTimeEpsilon / getDuration()) : 0;
     int found;
     float local;
-    if (t < split_) {
+    if (t + slack < split_) {
         found = 0;
         local = split_ != 0 ? t / split_ : 1;
     } else {
         found = 1;
-        local = split_ >= 1 ? 1 : (t - split_) / (1 - split_);
+        local = split_ >= 1 ? 1 : std::clamp((t - split_) / (1 - split_), 0.f, 1.f);
         if (t >= 1) local = 1;
     }
+    // A part's call-back may stop this sequence (e.g. by removing the node): target_ then
+    // becomes null and nothing more may run.
     if (found == 1 && last_ != 1) {
         // Finish the first action before the second starts.
-        if (last_ == -1) first_->startWithTarget(target_);
+        if (last_ == -1) {
+            first_->startWithTarget(target_);
+            last_ = 0;
+        }
         first_->update(1);
+        if (!target_) return;
         first_->stop();
+        last_ = -2;  // neither part running
     }
     FiniteTimeAction* current = found == 0 ? first_ : second_;
-    if (found != last_) current->startWithTarget(target_);
-    last_ = found;
+    if (found != last_) {
+        current->startWithTarget(target_);
+        last_ = found;
+    }
     current->update(local);
 }
 
@@ -243,7 +255,7 @@ void Spawn::startWithTarget(Node* t) {
 
 void Spawn::update(float t) {
     one_->update(t);
-    two_->update(t);
+    if (target_) two_->update(t);
 }
 
 void Spawn::stop() {
@@ -274,9 +286,11 @@ void Repeat::startWithTarget(Node* t) {
 void Repeat::update(float t) {
     if (times_ == 0) return;
     double pos = static_cast<double>(t) * times_;
-    unsigned index = t >= 1 ? times_ - 1 : std::min<unsigned>(times_ - 1, static_cast<unsigned>(pos));
+    double slack = inner_->getDuration() > 0 ? kTimeEpsilon / inner_->getDuration() : 0;
+    unsigned index = t >= 1 ? times_ - 1 : std::min<unsigned>(times_ - 1, static_cast<unsigned>(pos + slack));
     while (total_ < index) {
         inner_->update(1);
+        if (!target_) return;
         inner_->stop();
         ++total_;
         inner_->startWithTarget(target_);
@@ -284,12 +298,13 @@ void Repeat::update(float t) {
     if (t >= 1) {
         if (total_ < times_) {
             inner_->update(1);
+            if (!target_) return;
             inner_->stop();
             total_ = times_;
         }
         return;
     }
-    inner_->update(static_cast<float>(pos - index));
+    inner_->update(static_cast<float>(std::clamp(pos - index, 0.0, 1.0)));
 }
 
 void Repeat::stop() {

@@ -1,9 +1,12 @@
 #include "engine/Engine.h"
 
+#include "engine/Keyboard.h"
+
 namespace engine {
 
 void resetEngine() {
     Director::instance().reset();
+    KeyDispatcher::instance().removeAllDelegates();
     NotificationCenter::instance().reset();
     SpriteFrameCache::instance().removeAllSpriteFrames();
     TextureCache::instance().removeAllTextures();

@@ -76,7 +76,7 @@ Ref* parseDocument(std::string_view xml, const std::string& what) {
         return nullptr;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!result) {
         logError("property list %s is not valid XML: %s (offset %td)", what.c_str(), result.description(),
                  static_cast<std::ptrdiff_t>(result.offset));

@@ -1,0 +1,110 @@
+#include "Common.h"
+
+#include "GameStatus.h"
+#include "KaButton.h"
+#include "KaLib.h"
+
+#include <engine/Audio.h>
+#include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/FileUtils.h>
+#include <engine/Log.h>
+#include <engine/Settings.h>
+#include <engine/Transition.h>
+
+#include <algorithm>
+
+bool Common::init() {
+    const engine::Size win = engine::Director::instance().getWinSize();
+    if (!initWithColor(engine::Color4B(0, 0, 0, 255), win.width, win.height)) return false;
+    setScreenSizeScale(true);
+    return true;
+}
+
+void Common::setScreenSizeScale(bool applyScale) {
+    engine::Settings::instance();  // the store is read before any screen asks it for a switch
+    engine::Audio::instance().setEffectsVolume(1.0f);
+
+    const engine::Size win = engine::Director::instance().getWinSize();
+    designRoot = engine::Sprite::create();
+    screenWidth = static_cast<int32_t>(win.width);
+    screenHeight = static_cast<int32_t>(win.height);
+    engine::log("screen : %f %f", win.width, win.height);
+
+    designWidth = static_cast<int32_t>(1.0 * 640.0);
+    designHeight = static_cast<int32_t>(1.0 * 960.0);
+    designRoot->setContentSize(engine::Size(float(designWidth), float(designHeight)));
+    scale = std::min(win.width / float(designWidth), win.height / float(designHeight));
+
+    const engine::Vec2 centre(float(screenWidth / 2), float(screenHeight / 2));
+    designRoot->setPosition(centre);
+    addChild(designRoot, kDesignRootZ, kDesignRootTag);
+    if (applyScale) designRoot->setScale(scale);
+
+    screenRoot = engine::Sprite::create();
+    screenRoot->setContentSize(engine::Size(float(screenWidth), float(screenHeight)));
+    screenRoot->setPosition(centre);
+    addChild(screenRoot, kScreenRootZ);
+}
+
+std::string Common::addImageSuffix(const std::string& name, const std::string& directory) {
+    const std::string path = directory + name;
+    const std::size_t dot = path.find('.');
+    if (dot == std::string::npos) return path + "-hd";
+    return path.substr(0, dot) + "-hd" + path.substr(dot);
+}
+
+void Common::playSound(const std::string& file) {
+    if (!GameStatus::getInstance()->effectSoundOn) return;
+    engine::Audio::instance().playEffect(file);
+}
+
+void Common::replaceFadeScene(engine::Ref*, engine::Scene* scene) {
+    if (!scene) return;
+    engine::Director::instance().replaceScene(
+        engine::TransitionFade::create(kSceneChangeSeconds, scene, engine::Color3B::black()));
+}
+
+void Common::replaceSlideScene(engine::Ref*, engine::Scene* scene) {
+    if (!scene) return;
+    engine::Director::instance().replaceScene(engine::TransitionMoveInR::create(kSceneChangeSeconds, scene));
+}
+
+void Common::removeSprite(engine::Node* node) {
+    if (!node) return;
+    node->removeAllChildren(true);
+    node->removeFromParent(true);
+}
+
+bool Common::isTouchSpriteTouchPoint(const engine::Node* sprite, const engine::Vec2& point) {
+    if (!sprite) return false;
+    const engine::Size size = sprite->getContentSize();
+    const engine::Vec2 anchor = sprite->getAnchorPoint();
+    const engine::Vec2 pos = sprite->getPosition();
+    const float left = pos.x - size.width * anchor.x;
+    const float bottom = pos.y - size.height * anchor.y;
+    return left < point.x && point.x < left + size.width && bottom < point.y && point.y < bottom + size.height;
+}
+
+double Common::getCurrentTime() {
+    const std::int64_t us = engine::clock().microseconds();
+    return double(us / 1'000'000) * 1000.0 + double(us % 1'000'000) / 1000.0;
+}
+
+std::string Common::documentDirFilePath() {
+    return engine::FileUtils::instance().getWritablePath() + kRecordsFileName;
+}
+
+void Common::placeBanner(engine::Sprite* banner) {
+    if (!banner || !screenRoot) return;
+    const float width = banner->getContentSize().width;
+    if (width > 0) banner->setScale(float(screenWidth) / width);
+    banner->setAnchorPoint(engine::Vec2(0.5f, 0));
+    banner->setPosition(float(screenWidth / 2), 0);
+    screenRoot->addChild(banner);
+}
+
+void Common::moveToLink() {
+    playSound(kClickSound);
+    KaLib::getInstance()->openUrl(GameStatus::getInstance()->bannerLinkUrl);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The base layer of every screen and game layer.
+//
+// A Common is an opaque black colour layer that, once init() has run, holds two frames:
+//   - designRoot (tag 999, z 100): a 640 × 960 design frame centred in the window and scaled by
+//     `scale` so that it fits (letter-boxed). Backgrounds, buttons and labels go here, in design
+//     coordinates;
+//   - screenRoot (z 101): an unscaled window-sized frame centred in the window, for things that
+//     stick to the window's edges (the bottom banner).
+// Both are children of the layer and live as long as it does.
+//
+// Every screen offers the same two factories. Derive from CommonScreen<Screen, tag> to get them:
+//   Screen::create()  a new layer, initialised; autoreleased, or null when init() fails;
+//   Screen::scene()   a new scene holding a new layer under the screen's tag (an empty scene
+//                     when the layer cannot be built).
+// A screen's init() calls Common::init() first and builds its content only when that succeeds.
+
+#include <engine/ActionInstant.h>
+#include <engine/ActionInterval.h>
+#include <engine/ColorLayer.h>
+#include <engine/Scene.h>
+#include <engine/Sprite.h>
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+class Common : public engine::ColorLayer {
+public:
+    static constexpr int kDesignRootTag = 999;
+    static constexpr int kDesignRootZ = 100;
+    static constexpr int kScreenRootZ = 101;
+    static constexpr float kSceneChangeSeconds = 0.3f;
+    static constexpr const char* kClickSound = "Sound/button_click_01.wav";
+    static constexpr const char* kBannerImage = "Images/banner.png";
+    static constexpr const char* kRecordsFileName = "gamedata.plist";
+
+    // Opaque black, window-sized; then the two frames. False when the colour layer fails.
+    bool init() override;
+    // Builds designRoot and screenRoot for the director's current window size. With applyScale
+    // false the design frame keeps scale 1 (centred but not fitted).
+    void setScreenSizeScale(bool applyScale);
+
+    // Half-scale design coordinates doubled: designPoint(160, 240) is the design centre.
+    static engine::Vec2 designPoint(float x, float y) { return {x + x, y + y}; }
+    static engine::Size designSize(float w, float h) { return {w + w, h + h}; }
+
+    // directory + name with "-hd" inserted before the first '.' (appended when there is none):
+    // ("home.jpg", "Images/") gives "Images/home-hd.jpg".
+    static std::string addImageSuffix(const std::string& name, const std::string& directory = "Images/");
+
+    // Plays the effect once when the effects switch is on; silent otherwise.
+    static void playSound(const std::string& file);
+
+    // Hand `scene` to the director behind a 0.3 s fade through black / move-in from the right.
+    // `sender` is unused (the screens pass the button or themselves).
+    void replaceFadeScene(engine::Ref* sender, engine::Scene* scene);
+    void replaceSlideScene(engine::Ref* sender, engine::Scene* scene);
+
+    // Runs on this layer: wait `delay` seconds, then `(this->*selector)()`. Stops with the
+    // layer's actions (pause, cleanup).
+    template <class T>
+    void delayCall(float delay, void (T::*selector)()) {
+        static_assert(std::is_base_of_v<Common, T>);
+        runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                           engine::CallFunc::create(static_cast<T*>(this), selector)));
+    }
+
+    // Removes the node's children and then the node itself, with clean-up. Meant as the last
+    // step of an action sequence (CallFuncN); safe on a node that has no parent.
+    void removeSprite(engine::Node* node);
+
+    // Strict axis-aligned test of `point` (in the sprite's parent space) against the sprite's
+    // content rectangle placed by its position and anchor; scale and rotation are ignored, a
+    // point on an edge is outside.
+    static bool isTouchSpriteTouchPoint(const engine::Node* sprite, const engine::Vec2& point);
+
+    // Wall-clock milliseconds from the engine clock. Only differences are meaningful. A double:
+    // a float cannot hold today's epoch milliseconds to better than about two minutes.
+    static double getCurrentTime();
+
+    // The records file in the writable directory.
+    static std::string documentDirFilePath();
+
+    // Adds the tappable banner along the window's bottom edge (in screenRoot): "Images/banner.png"
+    // stretched to the window width, darkened while pressed, calling `(target->*selector)()` on
+    // release.
+    template <class T, class M>
+    void setLocalBanner(T* target, void (M::*selector)());
+    // The banner's usual call-back: click sound, then open GameStatus.bannerLinkUrl.
+    void moveToLink();
+
+    float scale = 1;
+    int32_t screenWidth = 0, screenHeight = 0;
+    int32_t designWidth = 640, designHeight = 960;
+    engine::Sprite* designRoot = nullptr;   // owned by the layer (child)
+    engine::Sprite* screenRoot = nullptr;   // owned by the layer (child)
+
+protected:
+    // Places the already-made banner button (shared part of setLocalBanner).
+    void placeBanner(engine::Sprite* banner);
+};
+
+// The one factory shape of every screen: `class Menu : public CommonScreen<Menu, kSceneMenu>`.
+template <class Screen, int Tag>
+class CommonScreen : public Common {
+public:
+    static constexpr int kTag = Tag;
+
+    static Screen* create() {
+        auto* layer = new Screen();
+        if (!layer->init()) {
+            layer->release();
+            return nullptr;
+        }
+        return engine::autoreleased(layer);
+    }
+
+    static engine::Scene* scene() {
+        engine::Scene* scene = engine::Scene::create();
+        if (Screen* layer = create()) scene->addChild(layer, 0, Tag);
+        return scene;
+    }
+};
+
+#include "KaButton.h"
+
+template <class T, class M>
+void Common::setLocalBanner(T* target, void (M::*selector)()) {
+    KaButton* banner = KaButton::create(target, kBannerImage, "", selector, KaButton::kTypeTint, false, nullptr);
+    placeBanner(banner);
+}

@@ -1,0 +1,424 @@
+#include "DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+
+#include "DesktopServices.h"
+#include "FixedStepClock.h"
+#include "InputScript.h"
+#include "KeyNames.h"
+#include "Screenshot.h"
+#include "engine/Audio.h"
+#include "engine/AudioDevice.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/FileUtils.h"
+#include "engine/Keyboard.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SdlRenderer.h"
+#include "engine/TextureCache.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 960;
+constexpr int kMouseTouchId = 1;      // the mouse and scripted touches; fingers count from 2
+
+std::atomic<bool> stopRequested{false};
+extern "C" void onStopSignal(int) { stopRequested = true; }
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int refuse(const std::string& reason) {
+    std::fprintf(stderr, "tessel: %s\n", reason.c_str());
+    return 2;
+}
+
+int failure(const std::string& reason) {
+    engine::logError("%s", reason.c_str());
+    std::fprintf(stderr, "tessel: %s\n", reason.c_str());
+    return 1;
+}
+
+class Host {
+public:
+    Host(const Options& options, const GameEntry& entry) : o_(options), entry_(entry) {}
+    ~Host() { shutdown(); }
+
+    int run();
+
+private:
+    int prepare();
+    int openOutput();
+    void loopHeadless();
+    void loopWindowed();
+    void stepOne(bool draw);
+    bool screenshotDue(long frame) const;
+    void writeScreenshot(const std::string& path);
+    void deliverScripted(long frame);
+    void handleEvent(const SDL_Event& e);
+    void touch(int phase, int id, float windowX, float windowY);
+    void enterBackground();
+    void enterForeground();
+    void shutdown();
+
+    Options o_;
+    GameEntry entry_;
+    InputScript script_;
+    size_t nextScripted_ = 0;
+    std::unique_ptr<DesktopServices> services_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::Application> app_;
+    engine::ManualClock manualClock_;
+    FixedStepClock stepClock_{4};
+    SDL_Window* window_ = nullptr;
+    bool sdlVideo_ = false;
+    bool imageInit_ = false;
+    bool background_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool shutDown_ = false;
+    long frame_ = 0;
+    int width_ = kDesignWidth, height_ = kDesignHeight;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 2;
+    std::string failure_;
+};
+
+int Host::prepare() {
+    // Assets: --assets, else the build tree's, else the installed ones.
+    std::string assets = o_.assetsDir;
+    if (!assets.empty()) {
+        if (!isDirectory(assets)) return refuse("--assets: no directory " + assets);
+    } else {
+        assets = isDirectory(TESSEL_BUILD_ASSETS) ? TESSEL_BUILD_ASSETS : TESSEL_INSTALL_ASSETS;
+        if (!isDirectory(assets)) engine::logWarn("no asset tree at %s; images and sounds will be missing", assets.c_str());
+    }
+    if (!o_.inputFile.empty()) {
+        std::ifstream in(o_.inputFile);
+        if (!in) return refuse("--input: cannot read " + o_.inputFile);
+        script_ = parseInputScript(in, isKeyName);
+        if (!script_.ok) return refuse(o_.inputFile + ": " + script_.error);
+    }
+    if (!entry_.offersScreen(o_.start))
+        return refuse("--start: the screen \"" + o_.start + "\" does not exist in this build yet");
+    if (!engine::FileUtils::createDirectories(o_.dataDir))
+        return failure("cannot create the data directory " + o_.dataDir);
+
+    engine::FileUtils::instance().setAssetRoot(assets);
+    engine::FileUtils::instance().setWritablePath(o_.dataDir);
+    if (o_.seed) engine::seedRandom(*o_.seed);
+    // The engine reads the language from the locale; --lang overrides it for this process.
+    setenv("LANG", o_.language == "ko" ? "ko_KR.UTF-8" : "en_US.UTF-8", 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    if (o_.headless) {
+        // Headless runs repeat exactly: game time is the frame count, not the wall clock.
+        engine::setClock(&manualClock_);
+    }
+    services_ = std::make_unique<DesktopServices>(!o_.offline, o_.promoUrl, o_.start, o_.headless);
+    engine::setHostServices(services_.get());
+    imageInit_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+    return 0;
+}
+
+int Host::openOutput() {
+    if (o_.windowWidth > 0) {
+        width_ = o_.windowWidth;
+        height_ = o_.windowHeight;
+    }
+    if (o_.headless) {
+        std::string error;
+        renderer_ = engine::SdlRenderer::createOffscreen(width_, height_, &error);
+        if (!renderer_) return failure(error);
+        return 0;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return failure(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
+    sdlVideo_ = true;
+    if (o_.windowWidth <= 0) {
+        // The design frame, scaled down to fit the display's usable area.
+        SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            double s = std::min({1.0, (usable.w - 16.0) / kDesignWidth, (usable.h - 48.0) / kDesignHeight});
+            if (s > 0.1) {
+                width_ = static_cast<int>(kDesignWidth * s + 0.5);
+                height_ = static_cast<int>(kDesignHeight * s + 0.5);
+            }
+        }
+    }
+    window_ = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
+    std::string error;
+    renderer_ = engine::SdlRenderer::createForWindow(window_, &error);
+    if (!renderer_) return failure(error);
+    renderer_->setLogicalSize(width_, height_);
+    services_->setWindow(window_);
+    engine::installDeviceAudio();
+    return 0;
+}
+
+int Host::run() {
+    if (int status = prepare()) return status;
+    if (int status = openOutput()) return status;
+    engine::Director::instance().setWindowSize(engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
+    engine::Director::instance().setRenderer(renderer_.get());
+    engine::logInfo("desktop: %dx%d%s, data in %s", width_, height_, o_.headless ? " headless" : "",
+                    o_.dataDir.c_str());
+
+    app_ = entry_.create();
+    if (!app_) return failure("the game could not be created");
+    if (app_->run() != 0) return failure("the game failed to start");
+
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    if (o_.headless) loopHeadless();
+    else loopWindowed();
+
+    if (!o_.screenshot.empty()) writeScreenshot(o_.screenshot);
+    shutdown();
+    return failure_.empty() ? 0 : 1;
+}
+
+bool Host::screenshotDue(long frame) const {
+    for (const auto& s : o_.screenshotsAt)
+        if (s.frame == frame) return true;
+    return false;
+}
+
+void Host::writeScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    if (!renderer_ || !renderer_->readWindowPixels(rgba, w, h)) {
+        engine::logError("screenshot %s: no frame was drawn", path.c_str());
+        failure_ = "screenshot";
+        return;
+    }
+    if (!writePng(path, rgba, w, h, &error)) {
+        engine::logError("screenshot %s: %s", path.c_str(), error.c_str());
+        failure_ = "screenshot";
+        return;
+    }
+    engine::logInfo("screenshot of frame %ld written to %s", frame_, path.c_str());
+}
+
+void Host::stepOne(bool draw) {
+    const long frame = frame_ + 1;
+    deliverScripted(frame);
+    if (o_.headless) manualClock_.setMicroseconds(1'700'000'000'000'000 + frame * 1'000'000 / 60);
+    renderer_->setCaptureFrames(draw && (!o_.screenshot.empty() || screenshotDue(frame)));
+    engine::Director::instance().setRenderer(draw ? renderer_.get() : nullptr);
+    engine::Director::instance().mainLoop();
+    frame_ = frame;
+    for (const auto& s : o_.screenshotsAt)
+        if (s.frame == frame) writeScreenshot(s.path);
+}
+
+void Host::loopHeadless() {
+    while (!quit_ && !stopRequested) {
+        if (o_.frames > 0 && frame_ >= o_.frames) break;
+        const long next = frame_ + 1;
+        // Drawing costs time and changes nothing in the game: draw only frames that are looked at.
+        bool draw = screenshotDue(next) || (!o_.screenshot.empty() && (o_.frames == 0 || next == o_.frames));
+        stepOne(draw);
+    }
+}
+
+void Host::loopWindowed() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!quit_ && !stopRequested) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+        if (quit_) break;
+        Uint64 now = SDL_GetPerformanceCounter();
+        int steps = stepClock_.advance(static_cast<int64_t>((now - last) * 1e9 / frequency));
+        last = now;
+        if (o_.frames > 0) steps = static_cast<int>(std::min<long>(steps, o_.frames - frame_));
+        for (int i = 0; i < steps; ++i) stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
+        if (o_.frames > 0 && frame_ >= o_.frames) break;
+        if (steps == 0) SDL_Delay(1);
+    }
+}
+
+void Host::deliverScripted(long frame) {
+    auto& keys = engine::KeyDispatcher::instance();
+    while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= frame) {
+        const InputEvent& e = script_.events[nextScripted_++];
+        switch (e.kind) {
+            case InputEvent::Kind::Down: touch(0, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Move: touch(1, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Up: touch(2, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Key: keys.keyDown(e.key); keys.keyUp(e.key); break;
+            case InputEvent::Kind::KeyDown: keys.keyDown(e.key); break;
+            case InputEvent::Kind::KeyUp: keys.keyUp(e.key); break;
+            case InputEvent::Kind::Background: enterBackground(); break;
+            case InputEvent::Kind::Foreground: enterForeground(); break;
+        }
+    }
+}
+
+// phase: 0 began, 1 moved, 2 ended, 3 cancelled. (x, y): window points, origin top-left.
+void Host::touch(int phase, int id, float windowX, float windowY) {
+    engine::Vec2 p(windowX, windowY);
+    if (window_) {
+        // Window points to output pixels (they differ on scaled displays), then into the frame.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (ww > 0 && wh > 0) p = engine::Vec2(windowX * renderer_->outputWidth() / ww, windowY * renderer_->outputHeight() / wh);
+        p = renderer_->outputToLogical(p);
+    }
+    std::vector<engine::TouchPoint> points{engine::TouchPoint{id, p.x, p.y}};
+    auto& d = engine::Director::instance();
+    switch (phase) {
+        case 0: d.touchesBegan(points); break;
+        case 1: d.touchesMoved(points); break;
+        case 2: d.touchesEnded(points); break;
+        default: d.touchesCancelled(points); break;
+    }
+}
+
+void Host::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            touch(0, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            touch(1, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            touch(2, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            float x = e.tfinger.x * ww, y = e.tfinger.y * wh;
+            if (e.type == SDL_FINGERDOWN) {
+                int id = nextFinger_++;
+                fingers_[e.tfinger.fingerId] = id;
+                touch(0, id, x, y);
+            } else {
+                auto it = fingers_.find(e.tfinger.fingerId);
+                if (it == fingers_.end()) break;
+                touch(e.type == SDL_FINGERMOTION ? 1 : 2, it->second, x, y);
+                if (e.type == SDL_FINGERUP) fingers_.erase(it);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            }
+            engine::KeyDispatcher::instance().keyDown(keyName(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_F11) break;
+            engine::KeyDispatcher::instance().keyUp(keyName(e.key.keysym.sym));
+            break;
+        default: break;
+    }
+}
+
+void Host::enterBackground() {
+    if (background_ || !app_) return;
+    background_ = true;
+    // Fingers and the mouse button are lost with the focus.
+    if (mouseDown_) {
+        mouseDown_ = false;
+        engine::Director::instance().touchesCancelled({engine::TouchPoint{kMouseTouchId, 0, 0}});
+    }
+    for (auto& [finger, id] : fingers_) engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
+    fingers_.clear();
+    app_->onEnterBackground();
+}
+
+void Host::enterForeground() {
+    if (!background_ || !app_) return;
+    background_ = false;
+    app_->onEnterForeground();
+    // The time away is not replayed as a burst of frames.
+    stepClock_.reset();
+}
+
+void Host::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    engine::Director::instance().setRenderer(nullptr);
+    engine::Director::instance().reset();
+    engine::KeyDispatcher::instance().removeAllDelegates();
+    app_.reset();
+    engine::Audio::install(nullptr);
+    engine::TextureCache::instance().removeAllTextures();
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    engine::setHostServices(nullptr);
+    engine::setClock(nullptr);
+    if (imageInit_) IMG_Quit();
+    if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace
+
+int runHost(const Options& options, const GameEntry& entry) {
+    stopRequested = false;
+    Host host(options, entry);
+    return host.run();
+}
+
+int hostMain(const std::vector<std::string>& args, const GameEntry& entry) {
+    ParseResult parsed = parseCommandLine(args, processEnvironment());
+    if (!parsed.ok) {
+        std::fprintf(stderr, "tessel: %s (see --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    return runHost(parsed.options, entry);
+}
+
+}  // namespace desktop

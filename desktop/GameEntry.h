@@ -1,0 +1,21 @@
+#pragma once
+// What the desktop host runs: how to make the application object and which first screens it has.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+
+namespace desktop {
+
+struct GameEntry {
+    // Makes the application object (it becomes engine::Application::instance()).
+    std::function<std::unique_ptr<engine::Application>()> create;
+    // Whether the application can start at a screen named as --start names it.
+    std::function<bool(const std::string&)> offersScreen;
+};
+
+// The game built into this executable.
+GameEntry gameEntry();
+
+}  // namespace desktop

@@ -1,0 +1,97 @@
+#pragma once
+// The SDL2 implementation of Renderer, for hosts (the game never includes this).
+//
+// Two forms: on a window (an accelerated renderer with vsync where the driver offers one, else
+// SDL's software renderer), or offscreen (the software renderer drawing into a memory surface;
+// needs no display and works under SDL_VIDEODRIVER=dummy). Both draw the same pixels for the same
+// calls apart from GPU sampling differences in the window form.
+//
+// Textures are uploaded on first use and again when their pixels change; the upload belongs to
+// this renderer (another renderer uploads its own copy). Destroy the renderer before the window.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Null, with the reason in *error, when no renderer can be made for the window.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, std::string* error = nullptr);
+    // An offscreen frame of width x height pixels. Null when the sizes are not positive.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string* error = nullptr);
+    ~SdlRenderer() override;
+
+    // The frame's size in pixels (the window's drawable size, or the offscreen surface's).
+    int outputWidth() const;
+    int outputHeight() const;
+    // Resizes the offscreen surface (ignored for a window, which follows its own size).
+    void resizeOffscreen(int width, int height);
+    // Windowed form: keep a copy of each frame for readWindowPixels (costly on a GPU, so off by
+    // default). The offscreen form always can read its pixels.
+    void setCaptureFrames(bool capture) { capture_ = capture; }
+    bool isSoftware() const { return software_; }
+    // The frame's size as the game sees it (the director's window size). When the real output
+    // differs (the window was resized), the frame is scaled uniformly to fit and centred, with
+    // black bars. 0 x 0: the output size, unscaled.
+    void setLogicalSize(int width, int height);
+    // A point of the output (pixels, origin top-left) in the logical frame (origin top-left).
+    Vec2 outputToLogical(const Vec2& outputPoint) const;
+
+    void beginFrame(const Color4B& clear) override;
+    void endFrame() override;
+    void drawTexture(const Texture& texture, const Rect& texRect, const AffineTransform& transform,
+                     const Color4B& tint, bool flipX, bool flipY, BlendMode blend) override;
+    void drawTriangles(const Texture& texture, const std::vector<TexturedVertex>& vertices,
+                       const AffineTransform& transform, BlendMode blend) override;
+    void drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
+                       BlendMode blend = BlendMode::Alpha) override;
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+    bool beginRenderTarget(Texture& target, const Color4B& clear) override;
+    void endRenderTarget() override;
+    bool readWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    void contextRestored() override;
+
+private:
+    struct Clip {
+        int x = 0, y = 0, w = 0, h = 0;   // SDL rows (top-down), pixels
+    };
+    struct Target {
+        Texture* texture = nullptr;
+        SDL_Texture* sdlTexture = nullptr;
+        int width = 0, height = 0;
+        std::vector<Clip> clips;          // the clip stack of this target
+    };
+
+    SdlRenderer() = default;
+    AffineTransform frameTransform(const AffineTransform& m) const;
+    void updateLetterbox();
+    SDL_Texture* upload(const Texture& texture);
+    void applyClip();
+    bool clippedAway() const;
+    float targetHeight() const;
+    Target& current() { return targets_.back(); }
+    const Target& current() const { return targets_.back(); }
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;     // offscreen form only
+    bool software_ = false;
+    bool capture_ = false;
+    std::uint64_t id_ = 0;               // tells this renderer's uploads from another's
+    std::vector<Target> targets_;        // [0] is the frame; render targets stack above it
+    std::vector<std::uint8_t> captured_; // windowed form: last captured frame, RGBA top row first
+    int capturedWidth_ = 0, capturedHeight_ = 0;
+    int logicalWidth_ = 0, logicalHeight_ = 0;
+    float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // logical -> output, y-up
+};
+
+}  // namespace engine

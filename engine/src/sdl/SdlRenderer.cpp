@@ -1,0 +1,479 @@
+#include "engine/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace engine {
+namespace {
+
+// Renderers alive now. An upload's deleter destroys its SDL texture only while the renderer that
+// made it lives: destroying a renderer frees its textures already.
+// The registry is never destroyed: textures held by static caches may be released after every
+// other static object of this file is gone.
+struct LiveRenderers {
+    std::mutex mutex;
+    std::set<std::uint64_t> ids;
+};
+LiveRenderers& live() {
+    static auto* registry = new LiveRenderers();
+    return *registry;
+}
+std::atomic<std::uint64_t> nextRendererId{1};
+
+bool rendererAlive(std::uint64_t id) {
+    std::lock_guard lock(live().mutex);
+    return live().ids.count(id) != 0;
+}
+
+struct Upload {
+    std::uint64_t rendererId = 0;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+void destroyUpload(Upload* upload) {
+    if (upload->texture && rendererAlive(upload->rendererId)) SDL_DestroyTexture(upload->texture);
+    delete upload;
+}
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Pixels drawn over a transparent target come back with their colour multiplied by their alpha;
+// textures hold straight alpha, so divide it out again.
+void unpremultiply(std::vector<std::uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string* error) {
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool dummy = driver && std::strcmp(driver, "dummy") == 0;
+    if (!dummy) {
+        // Vsync paces the loop; the fixed-step clock keeps game time right whatever the rate.
+        r->renderer_ = SDL_CreateRenderer(window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r->renderer_) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        r->software_ = true;
+    }
+    if (!r->renderer_) {
+        if (error) *error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
+        r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        logInfo("renderer: %s%s", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
+    }
+    r->id_ = nextRendererId++;
+    std::lock_guard lock(live().mutex);
+    live().ids.insert(r->id_);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string* error) {
+    if (width <= 0 || height <= 0) {
+        if (error) *error = "offscreen size must be positive";
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        if (error) *error = std::string("cannot create the offscreen renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    r->software_ = true;
+    r->id_ = nextRendererId++;
+    std::lock_guard lock(live().mutex);
+    live().ids.insert(r->id_);
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    {
+        std::lock_guard lock(live().mutex);
+        live().ids.erase(id_);
+    }
+    for (auto& t : targets_)
+        if (t.sdlTexture) SDL_DestroyTexture(t.sdlTexture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int SdlRenderer::outputWidth() const {
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::resizeOffscreen(int width, int height) {
+    if (!surface_ || width <= 0 || height <= 0 || (width == surface_->w && height == surface_->h)) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        if (surface) SDL_FreeSurface(surface);
+        logError("renderer: cannot resize the offscreen frame: %s", SDL_GetError());
+        return;
+    }
+    // The old renderer's uploads die with it; a new id makes every texture upload again.
+    {
+        std::lock_guard lock(live().mutex);
+        live().ids.erase(id_);
+        id_ = nextRendererId++;
+        live().ids.insert(id_);
+    }
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = renderer;
+    surface_ = surface;
+    targets_.clear();
+}
+
+void SdlRenderer::setLogicalSize(int width, int height) {
+    logicalWidth_ = std::max(0, width);
+    logicalHeight_ = std::max(0, height);
+    updateLetterbox();
+}
+
+void SdlRenderer::updateLetterbox() {
+    scale_ = 1;
+    offsetX_ = offsetY_ = 0;
+    const int w = outputWidth(), h = outputHeight();
+    if (logicalWidth_ <= 0 || logicalHeight_ <= 0 || w <= 0 || h <= 0) return;
+    if (w == logicalWidth_ && h == logicalHeight_) return;
+    scale_ = std::min(static_cast<float>(w) / logicalWidth_, static_cast<float>(h) / logicalHeight_);
+    offsetX_ = std::floor((w - logicalWidth_ * scale_) / 2);
+    offsetY_ = std::floor((h - logicalHeight_ * scale_) / 2);
+}
+
+Vec2 SdlRenderer::outputToLogical(const Vec2& p) const {
+    // Output rows run top-down; the letterbox offsets are measured from the bottom-left.
+    const float h = static_cast<float>(outputHeight());
+    float yUp = h - p.y;
+    float lx = (p.x - offsetX_) / scale_, lyUp = (yUp - offsetY_) / scale_;
+    float lh = logicalHeight_ > 0 ? static_cast<float>(logicalHeight_) : h;
+    return Vec2(lx, lh - lyUp);
+}
+
+AffineTransform SdlRenderer::frameTransform(const AffineTransform& m) const {
+    if (targets_.size() != 1 || (scale_ == 1 && offsetX_ == 0 && offsetY_ == 0)) return m;
+    return AffineTransform::translation(offsetX_, offsetY_) * AffineTransform::scaling(scale_, scale_) * m;
+}
+
+float SdlRenderer::targetHeight() const {
+    return targets_.empty() ? static_cast<float>(outputHeight()) : static_cast<float>(current().height);
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    for (auto& t : targets_)
+        if (t.sdlTexture) SDL_DestroyTexture(t.sdlTexture);
+    targets_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    Target frame;
+    frame.width = outputWidth();
+    frame.height = outputHeight();
+    targets_.push_back(frame);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    updateLetterbox();
+    if (scale_ != 1 || offsetX_ != 0 || offsetY_ != 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_FRect area{offsetX_, frame.height - offsetY_ - logicalHeight_ * scale_, logicalWidth_ * scale_,
+                       logicalHeight_ * scale_};
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRectF(renderer_, &area);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    while (targets_.size() > 1) endRenderTarget();
+    if (surface_) return;  // the pixels stay in the surface; nothing to present
+    if (capture_) {
+        capturedWidth_ = outputWidth();
+        capturedHeight_ = outputHeight();
+        captured_.assign(static_cast<size_t>(capturedWidth_) * capturedHeight_ * 4, 0);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_.data(), capturedWidth_ * 4) != 0) {
+            logError("renderer: cannot read the frame: %s", SDL_GetError());
+            captured_.clear();
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture& texture) {
+    const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    if (w <= 0 || h <= 0) return nullptr;
+    auto* existing = static_cast<Upload*>(texture.backendData().get());
+    if (existing && existing->rendererId == id_ && texture.backendRevision() == texture.revision())
+        return existing->texture;
+
+    // Converted to the renderer's native order once, so that every blit is a plain copy.
+    std::vector<std::uint8_t> native(static_cast<size_t>(w) * h * 4);
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(), w * 4,
+                      SDL_PIXELFORMAT_ARGB8888, native.data(), w * 4);
+    if (existing && existing->rendererId == id_ && existing->width == w && existing->height == h) {
+        SDL_UpdateTexture(existing->texture, nullptr, native.data(), w * 4);
+        texture.setBackendData(texture.backendData(), texture.revision());
+        return existing->texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        logError("renderer: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, native.data(), w * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto* u = new Upload{id_, t, w, h};
+    texture.setBackendData(std::shared_ptr<void>(u, [](void* p) { destroyUpload(static_cast<Upload*>(p)); }),
+                           texture.revision());
+    return t;
+}
+
+bool SdlRenderer::clippedAway() const {
+    if (targets_.empty()) return true;
+    const auto& clips = current().clips;
+    return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
+}
+
+void SdlRenderer::applyClip() {
+    const auto& clips = current().clips;
+    if (clips.empty() || clips.back().w <= 0 || clips.back().h <= 0) {
+        // An empty clip is not portable across SDL renderers; draws are skipped instead.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{clips.back().x, clips.back().y, clips.back().w, clips.back().h};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::pushClip(const Rect& logicalRect) {
+    if (targets_.empty()) return;
+    Target& t = current();
+    const Rect rect = targets_.size() == 1 ? frameTransform(AffineTransform::identity()).applyToRect(logicalRect) : logicalRect;
+    const float H = static_cast<float>(t.height);
+    int x0 = static_cast<int>(std::lround(rect.getMinX()));
+    int x1 = static_cast<int>(std::lround(rect.getMaxX()));
+    int y0 = static_cast<int>(std::lround(H - rect.getMaxY()));
+    int y1 = static_cast<int>(std::lround(H - rect.getMinY()));
+    if (rect.size.width < 0) std::swap(x0, x1);
+    if (rect.size.height < 0) std::swap(y0, y1);
+    Clip outer = t.clips.empty() ? Clip{0, 0, t.width, t.height} : t.clips.back();
+    int ix0 = std::max(x0, outer.x), iy0 = std::max(y0, outer.y);
+    int ix1 = std::min(x1, outer.x + outer.w), iy1 = std::min(y1, outer.y + outer.h);
+    t.clips.push_back(Clip{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (targets_.empty() || current().clips.empty()) return;
+    current().clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const AffineTransform& local,
+                              const Color4B& tint, bool flipX, bool flipY, BlendMode blend) {
+    if (clippedAway() || tint.a == 0) return;
+    const AffineTransform m = frameTransform(local);
+    SDL_Texture* t = upload(texture);
+    if (!t) return;
+    const float w = texRect.size.width, h = texRect.size.height;
+    if (w <= 0 || h <= 0) return;
+    const float H = targetHeight();
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+
+    const float texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
+    const float tiny = 1e-5f * (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d));
+    if (std::fabs(m.b) <= tiny && std::fabs(m.c) <= tiny) {
+        // Axis-aligned (the common case): one stretched copy, mirrored where a scale is negative.
+        float x0 = m.tx, x1 = m.a * w + m.tx;
+        float yBottom = m.ty, yTop = m.d * h + m.ty;
+        SDL_FRect dst{std::min(x0, x1), H - std::max(yBottom, yTop), std::fabs(x1 - x0), std::fabs(yTop - yBottom)};
+        SDL_Rect src{static_cast<int>(std::lround(texRect.origin.x)), static_cast<int>(std::lround(texRect.origin.y)),
+                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+        int flip = SDL_FLIP_NONE;
+        if (flipX != (m.a < 0)) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipY != (m.d < 0)) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    float u0 = clamp01(texRect.origin.x / texW), u1 = clamp01((texRect.origin.x + w) / texW);
+    float v0 = clamp01(texRect.origin.y / texH), v1 = clamp01((texRect.origin.y + h) / texH);
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    // Four triangles around the centre: SDL's software renderer turns a two-triangle quad that
+    // happens to be axis-aligned (a quarter turn) into a plain copy and loses the rotation.
+    const Vec2 corners[5] = {{0, h}, {w, h}, {0, 0}, {w, 0}, {w / 2, h / 2}};
+    const float us[5] = {u0, u1, u0, u1, (u0 + u1) / 2}, vs[5] = {v0, v0, v1, v1, (v0 + v1) / 2};
+    SDL_Vertex v[5];
+    for (int i = 0; i < 5; ++i) {
+        Vec2 p = m.apply(corners[i]);
+        v[i].position = SDL_FPoint{p.x, H - p.y};
+        v[i].color = sdlColor(tint);
+        v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+    }
+    static const int indices[12] = {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4};
+    SDL_RenderGeometry(renderer_, t, v, 5, indices, 12);
+}
+
+void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<TexturedVertex>& vertices,
+                                const AffineTransform& local, BlendMode blend) {
+    if (clippedAway() || vertices.size() < 3) return;
+    const AffineTransform m = frameTransform(local);
+    SDL_Texture* t = upload(texture);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    const float H = targetHeight();
+    const float texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
+    std::vector<SDL_Vertex> v(vertices.size() - vertices.size() % 3);
+    for (size_t i = 0; i < v.size(); ++i) {
+        Vec2 p = m.apply(vertices[i].position);
+        v[i].position = SDL_FPoint{p.x, H - p.y};
+        v[i].color = sdlColor(vertices[i].color);
+        v[i].tex_coord = SDL_FPoint{clamp01(vertices[i].texCoord.x / texW), clamp01(vertices[i].texCoord.y / texH)};
+    }
+    SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, const Color4B& color, BlendMode blend) {
+    if (clippedAway() || color.a == 0) return;
+    const AffineTransform m = frameTransform(local);
+    const float H = targetHeight();
+    if (m.b == 0 && m.c == 0) {
+        Vec2 p0 = m.apply(rect.origin), p1 = m.apply(Vec2(rect.getMaxX(), rect.getMaxY()));
+        SDL_FRect r{std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMaxY()}, {rect.getMaxX(), rect.getMaxY()},
+                             {rect.getMinX(), rect.getMinY()}, {rect.getMaxX(), rect.getMinY()}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = m.apply(corners[i]);
+        v[i].position = SDL_FPoint{p.x, H - p.y};
+        v[i].color = sdlColor(color);
+        v[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+bool SdlRenderer::beginRenderTarget(Texture& target, const Color4B& clear) {
+    const int w = target.getPixelsWide(), h = target.getPixelsHigh();
+    if (w <= 0 || h <= 0) return false;
+    if (targets_.empty()) {
+        // Between frames (a touch handler reading pixels back): the frame entry is implicit.
+        Target frame;
+        frame.width = outputWidth();
+        frame.height = outputHeight();
+        targets_.push_back(frame);
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        logError("renderer: cannot create a %dx%d render target: %s", w, h, SDL_GetError());
+        return false;
+    }
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+        logError("renderer: cannot render into a texture: %s", SDL_GetError());
+        SDL_DestroyTexture(t);
+        return false;
+    }
+    Target entry;
+    entry.texture = &target;
+    entry.sdlTexture = t;
+    entry.width = w;
+    entry.height = h;
+    targets_.push_back(entry);
+    // Switching targets resets SDL's clip; the new target starts unclipped.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void SdlRenderer::endRenderTarget() {
+    if (targets_.size() < 2) return;
+    Target t = current();
+    targets_.pop_back();
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(t.width) * t.height * 4, 0);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), t.width * 4) != 0)
+        logError("renderer: cannot read the render target: %s", SDL_GetError());
+    unpremultiply(rgba);
+    SDL_SetRenderTarget(renderer_, targets_.size() > 1 ? current().sdlTexture : nullptr);
+    applyClip();
+    SDL_DestroyTexture(t.sdlTexture);
+    if (t.texture) t.texture->setPixels(t.width, t.height, std::move(rgba));
+}
+
+bool SdlRenderer::readWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (surface_) {
+        width = surface_->w;
+        height = surface_->h;
+        rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+        SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels, surface_->pitch,
+                          SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+    } else {
+        if (captured_.empty()) return false;
+        rgba = captured_;
+        width = capturedWidth_;
+        height = capturedHeight_;
+    }
+    // The window shows no transparency: the picture of it is opaque.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+void SdlRenderer::contextRestored() {
+    // Uploads are keyed by renderer id; a fresh id makes every texture upload again.
+    std::lock_guard lock(live().mutex);
+    live().ids.erase(id_);
+    id_ = nextRendererId++;
+    live().ids.insert(id_);
+}
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// Property lists against Python's plistlib as the independent reader and writer.
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+// Runs /usr/bin/python3 with `script` and the given arguments; returns its standard output.
+std::string runPython(const std::string& script, const std::string& dir, const std::string& args = "") {
+    std::string path = dir + "/check.py";
+    std::ofstream(path) << script;
+    std::string cmd = "/usr/bin/python3 " + path + " " + args + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 512> buf;
+    while (pipe && fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+    return out;
+}
+
+// What both sides should see, as plistlib builds it.
+const char* kExpected = R"PY(
+expected = {
+    "name": "Tessel & <friends>",
+    "korean": "\ud14c\uc2a4\ud2b8",
+    "blank": "  ",
+    "count": 42,
+    "negative": -7,
+    "big": 9007199254740993,
+    "ratio": 0.1,
+    "whole": 2.0,
+    "yes": True,
+    "no": False,
+    "stage - 01": {"Grade": "2", "BestTime": "30.000000", "nested": {"deep": [1, "two", 3.5, {"x": "y"}]}},
+    "list": ["a", "b", [], {}],
+    "empty": "",
+}
+)PY";
+
+TEST(PropertyList, WhatWeWritePlistlibReadsBackIdentically) {
+    harness::Harness h;
+    Dictionary* d = Dictionary::create();
+    d->setString("Tessel & <friends>", "name");
+    d->setString("\xed\x85\x8c\xec\x8a\xa4\xed\x8a\xb8", "korean");
+    d->setString("  ", "blank");
+    d->setInt(42, "count");
+    d->setInt(-7, "negative");
+    d->setInt(9007199254740993LL, "big");
+    d->setDouble(0.1, "ratio");
+    d->setDouble(2.0, "whole");
+    d->setBool(true, "yes");
+    d->setBool(false, "no");
+    Dictionary* stage = Dictionary::create();
+    stage->setString("2", "Grade");
+    stage->setString("30.000000", "BestTime");
+    Dictionary* nested = Dictionary::create();
+    Array* deep = Array::create();
+    deep->addObject(Number::createInt(1));
+    deep->addObject(String::create("two"));
+    deep->addObject(Number::createReal(3.5));
+    Dictionary* xy = Dictionary::create();
+    xy->setString("y", "x");
+    deep->addObject(xy);
+    nested->setObject(deep, "deep");
+    stage->setObject(nested, "nested");
+    d->setObject(stage, "stage - 01");
+    Array* list = Array::create();
+    list->addObject(String::create("a"));
+    list->addObject(String::create("b"));
+    list->addObject(Array::create());
+    list->addObject(Dictionary::create());
+    d->setObject(list, "list");
+    d->setString("", "empty");
+    std::string file = h.writableDir() + "/ours.plist";
+    ASSERT_TRUE(PropertyList::write(d, file));
+    std::string out = runPython(std::string("import plistlib, sys\n") + kExpected + R"PY(
+with open(sys.argv[1], "rb") as f:
+    got = plistlib.load(f)
+def typed(v):
+    if isinstance(v, dict): return {k: typed(x) for k, x in v.items()}
+    if isinstance(v, list): return [typed(x) for x in v]
+    return (type(v).__name__, v)
+print("SAME" if typed(got) == typed(expected) else "DIFFERENT %r" % (got,))
+)PY", h.writableDir(), file);
+    EXPECT_EQ(out, "SAME\n");
+}
+
+TEST(PropertyList, WhatPlistlibWritesWeRead) {
+    harness::Harness h;
+    std::string file = h.writableDir() + "/theirs.plist";
+    std::string out = runPython(std::string("import plistlib, sys, datetime\n") + kExpected + R"PY(
+data = dict(expected)
+data["when"] = datetime.datetime(2020, 1, 2, 3, 4, 5)
+data["blob"] = b"\x00\x01"
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump(data, f)
+print("OK")
+)PY", h.writableDir(), file);
+    ASSERT_EQ(out, "OK\n");
+    Dictionary* d = PropertyList::readDictionary(file);
+    EXPECT_EQ(d->stringForKey("name"), "Tessel & <friends>");
+    EXPECT_EQ(d->stringForKey("korean"), "\xed\x85\x8c\xec\x8a\xa4\xed\x8a\xb8");
+    EXPECT_EQ(d->stringForKey("blank"), "  ");
+    EXPECT_EQ(d->intForKey("count"), 42);
+    EXPECT_EQ(d->intForKey("negative"), -7);
+    ASSERT_NE(d->objectForKeyAs<Number>("big"), nullptr);
+    EXPECT_EQ(d->objectForKeyAs<Number>("big")->int64Value(), 9007199254740993LL);
+    EXPECT_DOUBLE_EQ(d->doubleForKey("ratio"), 0.1);
+    EXPECT_EQ(d->objectForKeyAs<Number>("whole")->kind(), Number::Kind::Real);
+    EXPECT_TRUE(d->boolForKey("yes"));
+    EXPECT_FALSE(d->boolForKey("no", true));
+    Dictionary* stage = d->dictionaryForKey("stage - 01");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->intForKey("Grade"), 2);
+    EXPECT_FLOAT_EQ(stage->floatForKey("BestTime"), 30);
+    Array* deep = stage->dictionaryForKey("nested")->arrayForKey("deep");
+    ASSERT_NE(deep, nullptr);
+    ASSERT_EQ(deep->count(), 4u);
+    EXPECT_EQ(stringFromObject(deep->objectAtIndex(1)), "two");
+    EXPECT_EQ(deep->objectAtIndexAs<Dictionary>(3)->stringForKey("x"), "y");
+    EXPECT_EQ(d->arrayForKey("list")->count(), 4u);
+    EXPECT_EQ(d->stringForKey("empty", "fallback"), "");
+    EXPECT_FALSE(d->hasKey("when"));  // dates and data are skipped
+    EXPECT_FALSE(d->hasKey("blob"));
+
+    // Written back, it is what plistlib wrote (without the skipped values).
+    std::string back = h.writableDir() + "/back.plist";
+    ASSERT_TRUE(PropertyList::write(d, back));
+    out = runPython(std::string("import plistlib, sys\n") + kExpected + R"PY(
+with open(sys.argv[1], "rb") as f:
+    got = plistlib.load(f)
+print("SAME" if got == expected and [type(got[k]) for k in expected] == [type(v) for v in expected.values()] else "DIFFERENT %r" % (got,))
+)PY", h.writableDir(), back);
+    EXPECT_EQ(out, "SAME\n");
+}
+
+TEST(PropertyList, BadFilesReadAsAnEmptyDictionaryWithALogLine) {
+    harness::Harness h;
+    const std::string full =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><string>b</string>"
+        "<key>c</key><integer>3</integer></dict></plist>";
+    struct Case {
+        const char* what;
+        std::string content;
+        bool create;
+    };
+    const Case cases[] = {
+        {"missing", "", false},
+        {"empty", "", true},
+        {"not xml", "this is not a property list \x01\x02", true},
+        {"xml but not a plist", "<html><body>hi</body></html>", true},
+        {"an array, not a dictionary", "<plist><array><string>x</string></array></plist>", true},
+        {"truncated", full.substr(0, full.size() / 2), true},
+        {"truncated just before the end", full.substr(0, full.size() - 9), true},
+    };
+    for (const Case& c : cases) {
+        std::string file = h.writableDir() + "/bad.plist";
+        std::filesystem::remove(file);
+        if (c.create) std::ofstream(file, std::ios::binary) << c.content;
+        h.clearLog();
+        Dictionary* d = PropertyList::readDictionary(file);
+        ASSERT_NE(d, nullptr) << c.what;
+        EXPECT_EQ(d->count(), 0u) << c.what;
+        EXPECT_TRUE(h.logContains("E/TesselFree: ")) << c.what;
+    }
+    std::ofstream(h.writableDir() + "/good.plist") << full;
+    EXPECT_EQ(PropertyList::readDictionary(h.writableDir() + "/good.plist")->intForKey("c"), 3);
+}
+
+TEST(PropertyList, WritesAreAtomic) {
+    harness::Harness h;
+    std::string file = h.writableDir() + "/records.plist";
+    Dictionary* d = Dictionary::create();
+    d->setString("1", "v");
+    ASSERT_TRUE(PropertyList::write(d, file));
+    d->setString("2", "v");
+    ASSERT_TRUE(PropertyList::write(d, "records.plist"));  // relative: the writable directory
+    EXPECT_EQ(PropertyList::readDictionary(file)->stringForKey("v"), "2");
+    // No temporary file is left behind.
+    int entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(h.writableDir())) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    // A write that cannot happen leaves the old file whole and says so.
+    std::string sub = h.writableDir() + "/locked";
+    std::filesystem::create_directory(sub);
+    ASSERT_TRUE(PropertyList::write(d, sub + "/x.plist"));
+    std::filesystem::permissions(sub, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    d->setString("3", "v");
+    bool wrote = PropertyList::write(d, sub + "/x.plist");
+    std::filesystem::permissions(sub, std::filesystem::perms::owner_all);
+    if (::geteuid() != 0) {  // root ignores directory permissions
+        EXPECT_FALSE(wrote);
+        EXPECT_TRUE(h.logContains("cannot"));
+        EXPECT_EQ(PropertyList::readDictionary(sub + "/x.plist")->stringForKey("v"), "2");
+    }
+    EXPECT_FALSE(PropertyList::write(d, h.writableDir() + "/no/such/dir/x.plist"));
+    EXPECT_EQ(PropertyList::readDictionary(file)->stringForKey("v"), "2");
+}
+
+}  // namespace

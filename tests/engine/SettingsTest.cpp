@@ -1,0 +1,84 @@
+// The settings store: typed values, caller defaults, and survival across a process restart.
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(Settings, AbsentKeysGiveTheCallersDefaults) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    EXPECT_TRUE(s.getBool("USER_DEF_MUSIC", true));
+    EXPECT_FALSE(s.getBool("USER_DEF_MUSIC", false));
+    EXPECT_EQ(s.getInt("visits", 7), 7);
+    EXPECT_FLOAT_EQ(s.getFloat("f", 1.5f), 1.5f);
+    EXPECT_DOUBLE_EQ(s.getDouble("d", 2.25), 2.25);
+    EXPECT_EQ(s.getString("s", "none"), "none");
+    EXPECT_FALSE(s.hasKey("s"));
+}
+
+TEST(Settings, TypedValuesSurviveARestartOfTheProcess) {
+    harness::Harness h;
+    // The writer is a separate process: it sets, flushes and exits without any clean-up.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto& s = Settings::instance();
+        s.reset();
+        s.setBool("USER_DEF_EFFECT", false);
+        s.setInt("visits", 12);
+        s.setInt("negative", -3);
+        s.setFloat("volume", 0.75f);
+        s.setDouble("pause_time", 1700000123.5);
+        s.setString("name", "\xed\x85\x8c & <x>");
+        _exit(s.flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto& s = Settings::instance();
+    s.reset();  // forget anything in memory: read what the other process wrote
+    EXPECT_FALSE(s.getBool("USER_DEF_EFFECT", true));
+    EXPECT_EQ(s.getInt("visits", 0), 12);
+    EXPECT_EQ(s.getInt("negative", 0), -3);
+    EXPECT_FLOAT_EQ(s.getFloat("volume", 0), 0.75f);
+    EXPECT_DOUBLE_EQ(s.getDouble("pause_time", 0), 1700000123.5);
+    EXPECT_EQ(s.getString("name"), "\xed\x85\x8c & <x>");
+    EXPECT_EQ(s.getInt("absent", 5), 5);
+}
+
+TEST(Settings, UnflushedChangesAreLostAndFlushedOnesKept) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    s.setInt("a", 1);
+    ASSERT_TRUE(s.flush());
+    s.setInt("a", 2);
+    s.reset();
+    EXPECT_EQ(s.getInt("a", 0), 1);
+    s.remove("a");
+    s.flush();
+    s.reset();
+    EXPECT_EQ(s.getInt("a", 9), 9);
+}
+
+TEST(Settings, AMalformedFileGivesDefaultsAndALogLine) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    std::ofstream(s.filePath()) << "<?xml version=\"1.0\"?><plist><dict><key>visits</key><integer>4";
+    s.reset();
+    EXPECT_EQ(s.getInt("visits", 1), 1);
+    EXPECT_TRUE(h.logContains("E/TesselFree: "));
+    s.setInt("visits", 2);  // and the store works again from there
+    ASSERT_TRUE(s.flush());
+    s.reset();
+    EXPECT_EQ(s.getInt("visits", 1), 2);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+"""Captions drawn into the localized images, per language."""
+
+LANGS = ("en", "kr")
+
+CAPTIONS = {
+    "bt_classic": ("CLASSIC", "클래식"),
+    "bt_action": ("ACTION", "액션"),
+    "bt_hexa": ("HEXA", "헥사"),
+    "bt_burster": ("BRICKS", "벽돌깨기"),
+    "bt_1010": ("1010", "1010"),
+    "bt_more": ("MORE GAMES", "더 많은 게임"),
+    "bt_ranking": ("RANKING", "랭킹"),
+    "bt_achieve": ("ACHIEVEMENTS", "업적"),
+    "bt_option": ("OPTIONS", "설정"),
+    "bt_help": ("HELP", "도움말"),
+    "bt_done": ("DONE", "완료"),
+    "game_pause_resume": ("RESUME", "계속하기"),
+    "game_pause_newgame": ("NEW GAME", "새 게임"),
+    "game_pause_quit": ("QUIT", "그만하기"),
+    "game_result_ranking": ("RANKING", "랭킹"),
+    "game_result_retry": ("RETRY", "다시 하기"),
+    "game_result_home": ("HOME", "홈으로"),
+    "game_result_achievement": ("ACHIEVEMENTS", "업적"),
+    "game_result_next": ("NEXT STAGE", "다음 스테이지"),
+    "option_1": ("MUSIC", "배경 음악"),
+    "option_2": ("SOUND EFFECTS", "효과음"),
+    "option_3": ("GHOST PIECE", "블록 미리보기"),
+    "option_4": ("GESTURES", "제스처 조작"),
+    "switch_on": ("ON", "켜짐"),
+    "switch_off": ("OFF", "꺼짐"),
+    "game_all_sub": ("FIVE PUZZLE GAMES", "다섯 가지 퍼즐 게임"),
+}
+
+HELP = {
+    "en": [
+        ("CLASSIC", "Blocks of one to three cells fall on the board. Fill a row to clear it. "
+                    "Clear the lines of a level to move on; grey rows rise from below."),
+        ("ACTION", "100 timed stages. Clear 10 lines before the bar runs out. "
+                   "The more time is left, the more stars."),
+        ("HEXA", "Columns of three fall. Tap to cycle their colours. Three or more of one "
+                 "colour in a line vanish, and chains score more."),
+        ("BRICKS", "Drag the paddle, tap to launch. Break every brick; catch the items that fall."),
+        ("1010", "Drag pieces onto the grid. Full rows and columns clear. "
+                 "The game ends when no piece fits."),
+        ("CONTROLS", "Tap the board: rotate.  Drag: move.  Flick down: drop."),
+    ],
+    "kr": [
+        ("클래식", "한 칸에서 세 칸짜리 블록이 떨어집니다. 가로줄을 채우면 사라집니다. "
+                "레벨의 줄을 모두 지우면 다음 레벨로! 아래에서 회색 줄이 올라옵니다."),
+        ("액션", "제한 시간이 있는 100개의 스테이지. 시간이 다 되기 전에 10줄을 지우세요. "
+               "남은 시간이 많을수록 별이 많아집니다."),
+        ("헥사", "세 칸 기둥이 떨어집니다. 탭하면 색이 바뀝니다. 같은 색 세 개 이상이 "
+               "한 줄이 되면 사라지고, 연쇄는 점수가 더 높습니다."),
+        ("벽돌깨기", "판을 끌어 움직이고 탭해서 공을 쏘세요. 모든 벽돌을 깨고 떨어지는 아이템을 받으세요."),
+        ("1010", "조각을 격자 위로 끌어 놓으세요. 가로줄과 세로줄이 채워지면 사라집니다. "
+                 "놓을 곳이 없으면 게임이 끝납니다."),
+        ("조작", "보드 탭: 회전.  끌기: 이동.  아래로 튕기기: 떨어뜨리기."),
+    ],
+}
+
+
+def caption(key, lang):
+    en, kr = CAPTIONS[key]
+    return kr if lang == "kr" else en
