@@ -1,0 +1,155 @@
+// Whole runs of the desktop host: in process around the probe game (touch, key and lifecycle
+// delivery, refusals, screenshots), and the real executable headless (PNG output, repeatability).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "DesktopHost.h"
+#include "ProbeApp.h"
+#include "engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("tessel-host-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        probe::record() = probe::Record{};
+    }
+    void TearDown() override {
+        engine::resetEngine();
+        fs::remove_all(dir);
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    int host(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--headless", "--data-dir", (dir / "data").string(), "--assets", dir.string()});
+        return desktop::hostMain(args, probe::entry(false));
+    }
+    // Runs a shell command; returns its exit status, with stderr in *err.
+    int shell(const std::string& command, std::string* err = nullptr) {
+        fs::path errFile = dir / "stderr.txt";
+        int raw = std::system((command + " >/dev/null 2>" + errFile.string()).c_str());
+        if (err) *err = readAll(errFile);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
+    fs::path script = write("input.txt",
+                            "# a drag, keys, and a trip to the background\n"
+                            "2 down 100 200\n"
+                            "3 move 110 210\n"
+                            "4 up 120 220\n"
+                            "5 key left\n"
+                            "6 keydown space\n"
+                            "8 keyup space\n"
+                            "10 background\n"
+                            "10 background\n"
+                            "12 foreground\n");
+    ASSERT_EQ(host({"--frames", "20", "--input", script.string()}), 0);
+    EXPECT_EQ(probe::record().launches, 1);
+    // Window points (origin top-left) become engine points (y-up) in a 640 x 960 window.
+    std::vector<std::string> expected = {"began 100 760", "moved 110 750", "ended 120 740", "key-down left",
+                                         "key-up left",   "key-down space", "key-up space", "background",
+                                         "foreground"};
+    EXPECT_EQ(probe::record().events, expected);
+}
+
+TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
+    fs::path script = write("input.txt", "2 down 10 20\n2 up 10 20\n");
+    fs::path at3 = dir / "three.png", last = dir / "last.png";
+    ASSERT_EQ(host({"--window", "320x480", "--frames", "6", "--input", script.string(), "--screenshot-at",
+                    "3:" + at3.string(), "--screenshot", last.string()}),
+              0);
+    EXPECT_EQ(probe::record().events, (std::vector<std::string>{"began 10 460", "ended 10 460"}));
+    for (const fs::path& p : {at3, last}) {
+        SDL_Surface* s = IMG_Load(p.c_str());
+        ASSERT_TRUE(s) << p;
+        EXPECT_EQ(s->w, 320);
+        EXPECT_EQ(s->h, 480);
+        SDL_FreeSurface(s);
+    }
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;
+    const char* script;  // written to input.txt and passed with --input when not null
+};
+
+class HostRefusal : public HostRun, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(HostRefusal, ExitsWithStatusTwoBeforeTheGameStarts) {
+    std::vector<std::string> args = GetParam().args;
+    if (GetParam().script) {
+        args.push_back("--input");
+        args.push_back(write("input.txt", GetParam().script).string());
+    }
+    EXPECT_EQ(host(args), 2);
+    EXPECT_EQ(probe::record().launches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostRefusal, ::testing::Values(
+    Refusal{"UnofferedScreen", {"--start", "hexa"}, nullptr},
+    Refusal{"MalformedScript", {}, "1 down 1 1\n2 jump\n"},
+    Refusal{"MissingScript", {"--input", "/nonexistent/input.txt"}, nullptr},
+    Refusal{"MissingAssets", {"--assets", "/nonexistent/assets"}, nullptr},
+    Refusal{"BadOption", {"--frames", "many"}, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef TESSEL_EXECUTABLE
+TEST_F(HostRun, TheRealExecutableRunsHeadlessAndRepeatsItselfByteForByte) {
+    fs::path script = write("input.txt", "30 down 320 480\n32 move 330 470\n34 up 330 470\n60 key space\n");
+    auto run = [&](const std::string& png) {
+        fs::remove_all(dir / "data");
+        std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + TESSEL_EXECUTABLE +
+                          " --headless --frames 120 --seed 42 --data-dir " + (dir / "data").string() +
+                          " --input " + script.string() + " --screenshot " + (dir / png).string();
+        return shell(cmd);
+    };
+    ASSERT_EQ(run("a.png"), 0);
+    ASSERT_EQ(run("b.png"), 0);
+    SDL_Surface* s = IMG_Load((dir / "a.png").c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 960);
+    SDL_FreeSurface(s);
+    std::string a = readAll(dir / "a.png"), b = readAll(dir / "b.png");
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_TRUE(a == b) << "same seed and input gave different pictures";
+}
+
+TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {
+    std::string err;
+    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --bogus", &err), 2);
+    EXPECT_NE(err.find("unknown option --bogus"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --help"), 0);
+    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start credits"), 2);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "ProbeApp.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace probe {
+namespace {
+
+using namespace engine;
+
+bool quitAfterTouch = false;
+
+std::string point(const char* what, Vec2 p) {
+    return std::string(what) + " " + std::to_string(static_cast<int>(std::lround(p.x))) + " " +
+           std::to_string(static_cast<int>(std::lround(p.y)));
+}
+
+void note(const std::string& event) {
+    record().events.push_back(event);
+    logInfo("probe: %s", event.c_str());
+}
+
+class ProbeLayer : public Layer, public KeyDelegate {
+public:
+    static ProbeLayer* create() {
+        auto* l = new ProbeLayer();
+        l->init();
+        return autoreleased(l);
+    }
+    bool init() override {
+        Layer::init();
+        setTouchEnabled(true);
+        addChild(ColorLayer::create(Color4B(40, 90, 160, 255)));
+        return true;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        KeyDispatcher::instance().addDelegate(this);
+    }
+    void onExit() override {
+        KeyDispatcher::instance().removeDelegate(this);
+        Layer::onExit();
+    }
+    bool onTouchBegan(Touch* t) override {
+        note(point("began", t->getLocation()));
+        return true;
+    }
+    void onTouchMoved(Touch* t) override { note(point("moved", t->getLocation())); }
+    void onTouchEnded(Touch* t) override {
+        note(point("ended", t->getLocation()));
+        if (quitAfterTouch) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+    void onTouchCancelled(Touch* t) override { note(point("cancelled", t->getLocation())); }
+    bool onKeyDown(const std::string& name) override {
+        note("key-down " + name);
+        return true;
+    }
+    void onKeyUp(const std::string& name) override { note("key-up " + name); }
+};
+
+class ProbeApp : public Application {
+public:
+    bool onLaunchFinished() override {
+        record().launches++;
+        auto* scene = Scene::create();
+        scene->addChild(ProbeLayer::create());
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+    void onEnterBackground() override { note("background"); }
+    void onEnterForeground() override { note("foreground"); }
+};
+
+}  // namespace
+
+Record& record() {
+    static Record r;
+    return r;
+}
+
+desktop::GameEntry entry(bool quit) {
+    quitAfterTouch = quit;
+    desktop::GameEntry e;
+    e.create = [] { return std::make_unique<ProbeApp>(); };
+    e.offersScreen = [](const std::string& name) { return name == "intro" || name == "menu"; };
+    return e;
+}
+
+}  // namespace probe
