@@ -51,6 +51,7 @@ TEST(Files, MissingFilesGiveEmptyDataAndALogLine) {
     Tree t;
     EXPECT_TRUE(FileUtils::instance().getFileData("Images/none.png").empty());
     EXPECT_TRUE(t.h.logContains("E/TesselFree: cannot open file"));
+    EXPECT_TRUE(FileUtils::instance().getFileData("Images").empty());  // a directory
 }
 
 TEST(Files, TheWritableDirectoryIsCreatedWhenSet) {

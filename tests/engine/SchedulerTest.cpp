@@ -144,3 +144,20 @@ TEST(Scheduler, PausingOneNodeFreezesOnlyIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scheduler, SchedulingOnAnExplicitlyPausedNodeKeepsItPaused) {
+    Stage s;
+    s.probe->schedule(&Probe::tick, 0);
+    s.probe->pauseSchedulerAndActions();
+    s.probe->schedule(&Probe::other, 0);
+    s.h.step(3);
+    EXPECT_TRUE(s.probe->fires.empty());
+    EXPECT_TRUE(s.probe->otherFires.empty());
+    s.probe->resumeSchedulerAndActions();
+    s.h.step(1);
+    EXPECT_EQ(s.probe->otherFires.size(), 1u);
+}
+
+}  // namespace

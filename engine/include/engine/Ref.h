@@ -10,6 +10,7 @@
 // handed; autorelease and the pool belong to the main (GL) thread.
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -43,16 +44,19 @@ T* autoreleased(T* object) {
 }
 
 // The pool of pending releases. The director drains it after every frame; tests may drain it
-// themselves. Draining releases each object once per autorelease call, in order.
+// themselves. Draining releases each object once per autorelease call, in order. Adding is
+// thread-safe (an object autoreleased on a worker thread is released by the next drain on the
+// main thread), but the engine's objects themselves belong to the main thread.
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
     void add(Ref* object);
     void drain();
     bool contains(const Ref* object) const;
-    std::size_t size() const { return objects_.size(); }
+    std::size_t size() const;
 
 private:
+    mutable std::mutex mutex_;
     std::vector<Ref*> objects_;
 };
 

@@ -79,6 +79,11 @@ std::vector<std::uint8_t> FileUtils::getFileData(std::string_view name) const {
     std::string path = fullPathForFilename(name);
     std::vector<std::uint8_t> data;
     if (path.empty()) return data;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        logError("cannot open file %s", path.c_str());
+        return data;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         logError("cannot open file %s", path.c_str());

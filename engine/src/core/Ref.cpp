@@ -30,19 +30,32 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may autorelease more objects (destructors, call-backs): drain until empty.
-    while (!objects_.empty()) {
+    for (;;) {
         std::vector<Ref*> batch;
-        batch.swap(objects_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (objects_.empty()) return;
+            batch.swap(objects_);
+        }
         for (Ref* o : batch) o->release();
     }
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
+    std::lock_guard<std::mutex> lock(mutex_);
     return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+std::size_t AutoreleasePool::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return objects_.size();
 }
 
 }  // namespace engine

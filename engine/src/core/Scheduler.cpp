@@ -10,7 +10,7 @@ constexpr double kEpsilon = 1e-4;  // far below a tick: intervals that are tick 
 
 void Scheduler::schedule(const void* target, const std::string& key, std::function<void(float)> call, float interval,
                          unsigned repeat, float delay, bool paused) {
-    pausedTargets_[target] = paused;
+    pausedTargets_.try_emplace(target, paused);  // an explicit pause of the target stays
     for (auto& t : timers_) {
         if (!t->cancelled && t->target == target && t->key == key) {
             t->interval = interval;
@@ -44,7 +44,7 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
 }
 
 void Scheduler::scheduleUpdate(const void* target, std::function<void(float)> call, int priority, bool paused) {
-    pausedTargets_[target] = paused;
+    pausedTargets_.try_emplace(target, paused);  // an explicit pause of the target stays
     for (auto& u : updates_)
         if (!u->cancelled && u->target == target) {
             u->call = std::move(call);
