@@ -3,6 +3,7 @@
 #include "KaUtil.h"
 
 #include "engine/Log.h"
+#include "engine/Texture.h"
 
 #include <curl/curl.h>
 
@@ -253,6 +254,7 @@ void PromotionFetch::startDownload(const std::string& imageUrl, const std::strin
     std::thread([url = imageUrl, path = std::move(path), &isDownloaded, check = std::move(check), generation,
                  count = std::make_shared<WorkerCount>()] {
         downloadToFile(url, path, check);
+        engine::Texture::releaseThreadData();  // the image check ran on this thread
         engine::logInfo("end download");
         std::lock_guard<std::mutex> lock(downloadMutex());
         if (downloadGeneration() == generation) isDownloaded = true;

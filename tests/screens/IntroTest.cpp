@@ -31,7 +31,7 @@ TEST_F(IntroTest, LogoPlaysThreeTimesAndKeepsTheLastFrame) {
     h.runScene(Intro::scene());
     EXPECT_EQ(status()->currentScene, kSceneIntro);
     EXPECT_FALSE(status()->crossBannerShown);
-    engine::Sprite* sprite = logo();
+    engine::RefPtr<engine::Sprite> sprite = logo();  // kept: the menu replaces the intro soon after
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getTextureRect(), engine::Rect(0, 0, 274, 276));
     // Centred horizontally, its centre 20 points plus half its height above the design centre.
@@ -41,7 +41,7 @@ TEST_F(IntroTest, LogoPlaysThreeTimesAndKeepsTheLastFrame) {
     // Frame i of a round shows from i × 0.06 s: frame 7 (second row, third column) in round two.
     h.advance(0.6 + 7 * 0.06 + 0.03);
     EXPECT_EQ(sprite->getTextureRect(), engine::Rect(274 * 2, 276, 274, 276));
-    h.advance(1.8);
+    h.advance(0.8);  // past the third round (1.8 s), while the fade to the menu runs
     EXPECT_EQ(sprite->getTextureRect(), engine::Rect(274 * 4, 276, 274, 276)) << "the last frame stays";
 }
 

@@ -192,15 +192,18 @@ TEST_F(MenuTest, ClassicCentreOpensClassicAndActionCornerOpensActionWhereTheyOve
     ASSERT_TRUE(classic && action);
     ASSERT_TRUE(classic->boundingBox().intersects(action->boundingBox()))
         << "the art is meant to overlap; without overlap this test proves nothing";
+    // Design points, found on this menu's buttons; every menu built later puts them in the same place.
+    const engine::Vec2 classicCentre = centreOf(classic);
+    const auto corner = overlapPoint(action, classic);
+    ASSERT_TRUE(corner) << "no point inside both rectangles where only the Action button is drawn";
+    const auto inner = overlapPoint(classic, action);
 
     status()->isActionMode = true;
-    tapAndSettle(centreOf(classic));
+    tapAndSettle(classicCentre);
     EXPECT_FALSE(status()->isActionMode);
     EXPECT_TRUE(wentTo(Menu::kClassic));
     EXPECT_FALSE(h.logContains("(button 101)"));
 
-    const auto corner = overlapPoint(action, classic);
-    ASSERT_TRUE(corner) << "no point inside both rectangles where only the Action button is drawn";
     h.runScene(Menu::scene());
     h.clearLog();
     tapAndSettle(*corner);
@@ -209,7 +212,7 @@ TEST_F(MenuTest, ClassicCentreOpensClassicAndActionCornerOpensActionWhereTheyOve
     EXPECT_FALSE(h.logContains("(button 100)"));
 
     // And the other way round: inside Action's rectangle where only Classic is drawn.
-    if (const auto inner = overlapPoint(classic, action)) {
+    if (inner) {
         h.runScene(Menu::scene());
         h.clearLog();
         tapAndSettle(*inner);
@@ -224,8 +227,7 @@ TEST_F(MenuTest, EveryGameButtonEitherOpensItsScreenOrIsRefusedWithALogLine) {
         h.clearLog();
         KaButton* b = button(tag);
         ASSERT_TRUE(b) << tag;
-        // Tap where only this button is drawn: its centre, or for the Classic disc its centre too.
-        tapAndSettle(centreOf(b));
+        tapAndSettle(centreOf(b));  // every game button is drawn at its centre
         EXPECT_TRUE(wentTo(tag)) << tag;
         EXPECT_EQ(h.playedEffects().back(), "Sound/button_click_01.wav");
         h.step(30);
