@@ -1,5 +1,6 @@
 // Push button: touch sequences, the touch gate, the pixel-exact test on real overlapping images,
 // list buttons, deferred call-backs and the pressed looks.
+#include "Common.h"
 #include "KaButton.h"
 #include "KaScrollView.h"
 #include "WidgetSupport.h"
@@ -124,7 +125,7 @@ TEST_F(ButtonTest, TouchSequencesOnASwallowingButton) {
         {"just inside the right edge", {229.5f, 300}, {}, true},
         {"begins outside, slides in", {100, 300}, {{200, 300}}, false},
     };
-    KaButton* b = senderButton(Vec2(200, 300), 5);
+    senderButton(Vec2(200, 300), 5);
     start();
     int id = 1;
     for (const Case& c : cases) {
@@ -132,10 +133,11 @@ TEST_F(ButtonTest, TouchSequencesOnASwallowingButton) {
         tap(id++, c.begin, c.path);
         stepFrames(1);
         EXPECT_EQ(screen->senders.size(), c.clicks ? 1u : 0u) << c.what;
-        if (c.clicks && !screen->senders.empty()) EXPECT_EQ(screen->senders[0], 5) << c.what;
+        if (c.clicks && !screen->senders.empty()) {
+            EXPECT_EQ(screen->senders[0], 5) << c.what;
+        }
         EXPECT_EQ(KaUtil::getInstance()->touchGate(), KaUtil::kGateOpen) << c.what;
     }
-    (void)b;
 }
 
 TEST_F(ButtonTest, ScaledButtonUsesItsScaledRectangle) {
@@ -454,5 +456,58 @@ TEST_F(ButtonTest, SwipingAPagerDoesNotClickTheBoxThatTravelsWithTheFinger) {
         tap(id++, Vec2(200, 150), c.path);
         stepFrames(15);
         EXPECT_EQ(screen->senders.size(), c.clicks ? 1u : 0u) << c.what;
+    }
+}
+
+// The menu's own art: the round Classic button sits in the notches of the four mode buttons. Both
+// kinds use the pixel test; the mode buttons come first and have the higher priority, as on the
+// menu, so the Classic button (added last) is offered each touch first.
+TEST_F(ButtonTest, MenuArtRoutesTouchesThroughTheOverlap) {
+    struct Placed {
+        const char* image;
+        int tag;
+        Vec2 at;
+        int priority;
+    };
+    const std::vector<Placed> buttons = {
+        {"bt_action.png", 101, {196, 606}, 1}, {"bt_hexa.png", 102, {444, 606}, 1},
+        {"bt_burster.png", 103, {196, 416}, 1}, {"bt_1010.png", 104, {444, 416}, 1},
+        {"bt_classic.png", 100, {320, 510}, 0},
+    };
+    for (const Placed& p : buttons) {
+        KaButton* b = KaButton::create(screen, Common::addImageSuffix(p.image), "", &Screen::onClick,
+                                       KaButton::kTypeImage);
+        ASSERT_NE(b, nullptr) << p.image;
+        b->setPosition(p.at);
+        b->setTag(p.tag);
+        b->setTouchPriority(p.priority);
+        b->setIgnoreTransparent(true);
+        screen->addChild(b);
+    }
+    start();
+    struct Case {
+        const char* what;
+        Vec2 at;
+        int pressed;   // 0: nothing
+    };
+    const std::vector<Case> cases = {
+        {"Classic centre", {320, 510}, 100},
+        {"Action centre", {196, 606}, 101},
+        {"1010 centre", {444, 416}, 104},
+        {"Classic's disc over Action's notch", {300, 590}, 100},
+        {"Classic's transparent corner over Action", {212, 618}, 101},
+        {"the gap between disc and notch", {240, 590}, 0},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        screen->senders.clear();
+        tap(id++, c.at);
+        stepFrames(1);
+        if (c.pressed == 0) {
+            EXPECT_TRUE(screen->senders.empty()) << c.what;
+        } else {
+            EXPECT_EQ(screen->senders, std::vector<int>{c.pressed}) << c.what;
+        }
+        EXPECT_EQ(KaUtil::getInstance()->touchGate(), KaUtil::kGateOpen) << c.what;
     }
 }
