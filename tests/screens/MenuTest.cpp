@@ -312,6 +312,17 @@ TEST_F(MenuTest, CrossBannerShowsOnceByItselfAndAgainOnMore) {
     EXPECT_FALSE(m->menuActive);
 }
 
+TEST_F(MenuTest, TheBannerNeverStacksOnItself) {
+    placeBanner();
+    Menu* m = openMenu();
+    status()->crossBannerShown = false;  // as after a long stay in the background
+    m->createCrossBanner(false);
+    m->createCrossBanner(true);
+    EXPECT_EQ(harness::Harness::findAllByTag(m->designRoot, Menu::kCrossBanner).size(), 1u);
+    EXPECT_TRUE(status()->crossBannerShown);
+    EXPECT_FALSE(m->menuActive);
+}
+
 TEST_F(MenuTest, NoBannerWithoutAnImageThatLoads) {
     struct Case { const char* name; std::string bytes; };
     const Case cases[] = {
