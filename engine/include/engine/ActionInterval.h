@@ -21,6 +21,8 @@ protected:
     Vec2 start_, end_, delta_;
 };
 
+// Relative: moves that run on one node at the same time add up (each applies only its own
+// change since its last step), and so do moves made directly on the node meanwhile.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -28,7 +30,7 @@ public:
     void update(float t) override;
 protected:
     MoveBy(float d, Vec2 delta) : ActionInterval(d), delta_(delta) {}
-    Vec2 start_, delta_;
+    Vec2 start_, delta_, previous_;
 };
 
 class ScaleTo : public ActionInterval {

@@ -31,10 +31,14 @@ void MoveTo::update(float t) {
 MoveBy* MoveBy::create(float d, const Vec2& delta) { return make(new MoveBy(d, delta)); }
 void MoveBy::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
-    start_ = t->getPosition();
+    start_ = previous_ = t->getPosition();
 }
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
+    if (!target_) return;
+    // Whatever moved the node since our last step (another move, a direct set) is kept.
+    start_ += target_->getPosition() - previous_;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 
 ScaleTo* ScaleTo::create(float d, float sx, float sy) { return make(new ScaleTo(d, sx, sy)); }

@@ -1,0 +1,275 @@
+#include "Action.h"
+
+#include "Classic.h"
+#include "GameRecords.h"
+#include "GameStatus.h"
+#include "KALocalizedString.h"
+#include "KaButton.h"
+#if __has_include("Menu.h")
+#include "Menu.h"
+#define TESSEL_HAS_MENU 1
+#endif
+
+#include <engine/ActionInterval.h>
+#include <engine/Array.h>
+#include <engine/Dictionary.h>
+#include <engine/CharMapLabel.h>
+#include <engine/Director.h>
+#include <engine/SpriteBatchNode.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kLockedSound = "Sound/button_click.wav";
+
+std::string image(const char* name)
+{
+    return Common::addImageSuffix(name, "Images/");
+}
+
+}  // namespace
+
+bool Action::init()
+{
+    if (!Common::init())
+        return false;
+    boxSheet_ = engine::SpriteBatchNode::create(image("list_action_box3.png"), 29);
+    clearedSheet_ = engine::SpriteBatchNode::create(image("list_action_box2.png"), 29);
+    starSheet_ = engine::SpriteBatchNode::create(image("list_action_star_0.png"), 29);
+    for (engine::SpriteBatchNode* sheet : {boxSheet_, clearedSheet_, starSheet_})
+        if (sheet)
+            designRoot->addChild(sheet, 0);
+    openStage_ = ActionStagePages::kStages + 1;
+    return true;
+}
+
+void Action::onEnter()
+{
+    // Registered before the buttons enter, so that they are asked first.
+    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    Common::onEnter();
+    engine::KeyDispatcher::instance().addDelegate(this);
+    GameStatus::getInstance()->currentScene = kTag;
+    setLocalBanner(this, &Action::moveToLink);
+    displayBackground();
+    displayStage();
+    displayMainMenu();
+}
+
+void Action::onExit()
+{
+    Common::onExit();
+    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
+    engine::KeyDispatcher::instance().removeDelegate(this);
+}
+
+void Action::displayBackground()
+{
+    if (auto* bg = engine::Sprite::create(image("list_action_bg.jpg"))) {
+        bg->setPosition(320, 480);
+        designRoot->addChild(bg, 0);
+    }
+}
+
+void Action::displayStage()
+{
+    std::array<int, ActionStagePages::kStages> grades{};
+    engine::Dictionary* records = GameRecords::load();
+    for (int n = 1; n <= ActionStagePages::kStages; ++n) {
+        const engine::Dictionary* stage = records->dictionaryForKey(GameRecords::actionKey(n));
+        grades[static_cast<std::size_t>(n - 1)] = stage ? stage->intForKey("Grade") : 0;
+    }
+    pages_ = std::make_unique<ActionStagePages>(grades);
+    openStage_ = pages_->openStage();
+
+    engine::Texture* boxTexture = boxSheet_ ? boxSheet_->getTexture() : nullptr;
+    engine::Texture* clearedTexture = clearedSheet_ ? clearedSheet_->getTexture() : nullptr;
+    const engine::Rect boxRect(0, 0, 120, 120);
+    for (int i = 0; i < ActionStagePages::kPages; ++i) {
+        auto* page = engine::Sprite::create();
+        page->setContentSize({640, 960});
+        page->setAnchorPoint({0, 0});
+        page->setPosition(ActionStagePages::kPageWidth * static_cast<float>(i), 0);
+        designRoot->addChild(page, 1, i + 1);
+        for (int j = 0; j < ActionStagePages::kPerPage; ++j) {
+            const int n = ActionStagePages::kPerPage * i + j + 1;
+            engine::Sprite* box = boxTexture ? engine::Sprite::createWithTexture(boxTexture, boxRect) : engine::Sprite::create();
+            if (!boxTexture)
+                box->setContentSize({120, 120});
+            box->setPosition(ActionStagePages::boxX(n), ActionStagePages::boxY(n));
+            page->addChild(box, 10, n);
+
+            if (auto* number = engine::CharMapLabel::create(std::to_string(n), image("list_action_all.png"), 24, 40, '0')) {
+                number->setPosition(ActionStagePages::numberX(n), 70);
+                box->addChild(number, 3);
+            }
+            char starName[40];
+            std::snprintf(starName, sizeof starName, "list_action_star_%d.png", pages_->stars(n));
+            if (auto* stars = engine::Sprite::create(image(starName))) {
+                stars->setPosition(60, 34);
+                box->addChild(stars, 3);
+            }
+            if (clearedTexture) {
+                auto* cleared = engine::Sprite::createWithTexture(clearedTexture, boxRect);
+                cleared->setPosition(60, 60);
+                cleared->setVisible(pages_->clearedOverlay(n));
+                box->addChild(cleared, 1, n + kOverlayTagOffset);
+            }
+            if (pages_->frontierMarker(n)) {
+                if (auto* marker = engine::Sprite::create(image("list_action_box1.png"))) {
+                    marker->setPosition(60, 60);
+                    box->addChild(marker, 2, n + kMarkerTagOffset);
+                }
+            }
+        }
+    }
+}
+
+void Action::displayMainMenu()
+{
+    struct Spec {
+        std::string normal, selected;
+        float x, y;
+        int tag;
+    };
+    const Spec buttons[] = {
+        {image(KALocalizedString("game_result_home.png", nullptr)),
+         image(KALocalizedString("game_result_home_on.png", nullptr)), 320, 140, kTagHome},
+        {image("list_action_next1.png"), image("list_action_next1.png"), 100, 140, kTagPrevious},
+        {image("list_action_next2.png"), image("list_action_next2.png"), 540, 140, kTagNext},
+    };
+    for (const Spec& b : buttons) {
+        if (KaButton* button = KaButton::create(this, b.normal, b.selected, &Action::callbackClick, KaButton::kTypeImage)) {
+            button->setPosition(b.x, b.y);
+            designRoot->addChild(button, 10, b.tag);
+        }
+    }
+}
+
+engine::Node* Action::page(int i) const
+{
+    return designRoot ? designRoot->getChildByTag(i + 1) : nullptr;
+}
+
+void Action::callbackClick(engine::Node* sender)
+{
+    if (!sender || leaving_)
+        return;
+    switch (sender->getTag()) {
+    case kTagHome: goHome(); break;
+    case kTagPrevious: moveToPreviousPage(); break;
+    case kTagNext: moveToNextPage(); break;
+    default: break;
+    }
+}
+
+void Action::goHome()
+{
+    playSound(kClickSound);
+    cleanLayer();
+    leaving_ = true;
+#ifdef TESSEL_HAS_MENU
+    replaceFadeScene(this, Menu::scene());
+#endif
+}
+
+void Action::turnPages(float dx)
+{
+    for (int i = 0; i < ActionStagePages::kPages; ++i)
+        if (engine::Node* p = page(i))
+            p->runAction(engine::MoveBy::create(0.3f, {dx, 0}));
+}
+
+void Action::moveToPreviousPage()
+{
+    if (!pages_ || !pages_->turnPrevious()) {
+        playSound(kLockedSound);
+        return;
+    }
+    turnPages(ActionStagePages::kPageWidth);
+    playSound(kClickSound);
+}
+
+void Action::moveToNextPage()
+{
+    if (!pages_ || !pages_->turnNext()) {
+        playSound(kLockedSound);
+        return;
+    }
+    turnPages(-ActionStagePages::kPageWidth);
+    playSound(kClickSound);
+}
+
+void Action::cleanLayer()
+{
+    for (int i = 0; i < ActionStagePages::kPages; ++i) {
+        if (i == pageIndex())
+            continue;
+        if (engine::Node* p = page(i))
+            p->removeFromParent(true);
+    }
+}
+
+bool Action::onTouchBegan(engine::Touch* touch)
+{
+    touchStart_ = designRoot->convertTouchToNodeSpace(touch);
+    return true;
+}
+
+void Action::onTouchEnded(engine::Touch* touch)
+{
+    if (leaving_)
+        return;
+    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
+    switch (ActionStagePages::swipeDirection(p.x - touchStart_.x)) {
+    case -1: moveToPreviousPage(); return;
+    case +1: moveToNextPage(); return;
+    default: break;
+    }
+    engine::Node* shown = page(pageIndex());
+    if (!shown)
+        return;
+    const int first = ActionStagePages::kPerPage * pageIndex() + 1;
+    for (int n = first; n < first + ActionStagePages::kPerPage; ++n) {
+        engine::Node* box = shown->getChildByTag(n);
+        if (box && isTouchSpriteTouchPoint(box, p)) {
+            startStage(n);
+            return;
+        }
+    }
+}
+
+void Action::startStage(int n)
+{
+    if (n > openStage_) {
+        playSound(kLockedSound);
+        return;
+    }
+    GameStatus* st = GameStatus::getInstance();
+    st->isActionMode = true;
+    st->actionStage = n;
+    if (engine::Node* box = page(pageIndex()) ? page(pageIndex())->getChildByTag(n) : nullptr) {
+        const int tag = n == openStage_ ? n + kMarkerTagOffset : n + kOverlayTagOffset;
+        if (engine::Node* mark = box->getChildByTag(tag))
+            mark->setVisible(false);
+    }
+    playSound(kClickSound);
+    leaving_ = true;
+    replaceFadeScene(this, Classic::scene());
+}
+
+bool Action::onKeyDown(const std::string& name)
+{
+    if (leaving_)
+        return false;
+    if (name == "escape")
+        goHome();
+    else if (name == "left")
+        moveToPreviousPage();
+    else if (name == "right")
+        moveToNextPage();
+    else
+        return false;
+    return true;
+}

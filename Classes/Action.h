@@ -1,0 +1,60 @@
+#pragma once
+// The Action stage select: five pages of twenty stage boxes with their best grades. A stage may
+// be started when every stage before it has a grade; the first one without is marked. Pages turn
+// with the two arrow buttons, a horizontal swipe of more than 30 units, or the arrow keys; a tap
+// on an open box starts that stage in the Classic scene in Action mode. Escape goes home.
+//
+// The screen is rebuilt from the saved records every time it is entered and always opens on
+// page 0.
+#include "ActionStagePages.h"
+#include "Common.h"
+
+#include <engine/Keyboard.h>
+
+#include <memory>
+
+namespace engine {
+class SpriteBatchNode;
+class Touch;
+}  // namespace engine
+
+class Action : public CommonScreen<Action, 9995>, public engine::KeyDelegate {
+public:
+    enum Tag { kTagHome = 100, kTagPrevious = 101, kTagNext = 102 };
+    static constexpr int kOverlayTagOffset = 100;  // box n's cleared overlay: n + 100
+    static constexpr int kMarkerTagOffset = 200;   // box n's next-stage marker: n + 200
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    bool onKeyDown(const std::string& name) override;
+
+    void callbackClick(engine::Node* sender);
+    void moveToPreviousPage();
+    void moveToNextPage();
+    void cleanLayer();
+
+    int pageIndex() const { return pages_ ? pages_->pageIndex() : 0; }
+    int openStage() const { return openStage_; }
+    // Page i (0 to 4) as a node, for tests.
+    engine::Node* page(int i) const;
+
+private:
+    void displayBackground();
+    void displayStage();
+    void displayMainMenu();
+    void turnPages(float dx);
+    void startStage(int stage);
+    void goHome();
+
+    engine::SpriteBatchNode* boxSheet_ = nullptr;
+    engine::SpriteBatchNode* clearedSheet_ = nullptr;
+    engine::SpriteBatchNode* starSheet_ = nullptr;
+    std::unique_ptr<ActionStagePages> pages_;
+    engine::Vec2 touchStart_;
+    int openStage_ = ActionStagePages::kStages + 1;
+    bool leaving_ = false;
+};

@@ -1,0 +1,1201 @@
+#include "Classic.h"
+
+#include "Action.h"
+#include "ActionGrading.h"
+#include "ActionStageFile.h"
+#include "AppSettings.h"
+#include "Cell.h"
+#include "GameRecords.h"
+#include "GameStatus.h"
+#include "KALocalizedString.h"
+#include "KaButton.h"
+#include "KaLib.h"
+#if __has_include("Menu.h")
+#include "Menu.h"
+#define TESSEL_HAS_MENU 1
+#endif
+
+#include <engine/ActionEase.h>
+#include <engine/Array.h>
+#include <engine/Dictionary.h>
+#include <engine/ActionInstant.h>
+#include <engine/ActionInterval.h>
+#include <engine/Audio.h>
+#include <engine/CharMapLabel.h>
+#include <engine/ColorLayer.h>
+#include <engine/Director.h>
+#include <engine/Layer.h>
+#include <engine/Log.h>
+#include <engine/ParticleSystem.h>
+#include <engine/ProgressBar.h>
+#include <engine/Random.h>
+#include <engine/SpriteBatchNode.h>
+#include <engine/TextLabel.h>
+#include <engine/Texture.h>
+#include <engine/TextureCache.h>
+
+#include <cstdio>
+#include <set>
+
+int Classic::endStripCounter = 0;
+
+namespace {
+
+constexpr const char* kFont = "Font/digital-7 (italic).ttf";
+const engine::Color3B kLabelColour{255, 211, 8};
+
+constexpr float kCellPitch = 38.0f;
+constexpr float kLeftRepeat = 0.15f;         // a held button
+constexpr float kGestureRepeat = 0.2f;       // after a drag step
+constexpr float kSoftDropRepeat = 0.3f;
+constexpr float kStripSeconds = 0.1f;
+constexpr int kGameOverRounds = 20;
+constexpr int kLastLevel = 50;
+
+std::string image(const char* name)
+{
+    return Common::addImageSuffix(name, "Images/");
+}
+
+GameStatus& status()
+{
+    return *GameStatus::getInstance();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ set-up
+
+bool Classic::init()
+{
+    if (!Common::init())
+        return false;
+    initLayer();
+    return true;
+}
+
+void Classic::initLayer()
+{
+    boardBox_ = engine::Sprite::create();
+    boardBox_->setContentSize({430, 810});
+    boardBox_->setAnchorPoint({0, 0});
+    boardBox_->setPosition(182, 226);
+    designRoot->addChild(boardBox_, 4);
+
+    previewNode_ = engine::Sprite::create();
+    previewNode_->setPosition(0, 0);
+    designRoot->addChild(previewNode_, 4);
+
+    // The dim layer: the window's size, centred on the design frame (integer halves).
+    const int dimW = screenWidth;
+    const int dimH = screenHeight;
+    auto* dim = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, static_cast<float>(dimW),
+                                           static_cast<float>(dimH));
+    dim->setPosition(static_cast<float>((designWidth - dimW) / 2), static_cast<float>((designHeight - dimH) / 2));
+    dim->setVisible(false);
+    designRoot->addChild(dim, 999);
+    dimLayer_ = dim;
+    overlayNode_ = engine::Sprite::create();
+    overlayNode_->setContentSize({640, 960});
+    overlayNode_->setPosition(static_cast<float>(dimW) / 2, static_cast<float>(dimH) / 2);
+    dim->addChild(overlayNode_, 15);
+
+    status().isGameEnded = false;
+
+    cellSheet_ = engine::SpriteBatchNode::create(image("game_box_all.png"), 29);
+    nextSheet_ = engine::SpriteBatchNode::create(image("game_box_next.png"), 29);
+    comboSheet_ = engine::SpriteBatchNode::create(image("combo_all.png"), 29);
+    for (engine::SpriteBatchNode* sheet : {cellSheet_, nextSheet_, comboSheet_})
+        if (sheet)
+            designRoot->addChild(sheet);
+
+    ClassicSetup setup;
+    setup.level = status().level;
+    setup.isActionMode = status().isActionMode;
+    setup.forecastOn = status().forecastOn;
+    setup.score = status().score;
+    setup.lineCount = status().lineCount;
+    board_ = std::make_unique<ClassicBoard>(setup, [] { return engine::random(); });
+}
+
+void Classic::onEnter()
+{
+    // Registered before the children enter, so that the buttons (asked first, being added
+    // later) see their touches before the board does.
+    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    Common::onEnter();
+    engine::KeyDispatcher::instance().addDelegate(this);
+    status().currentScene = kTag;
+
+    displayBackground();
+    displayMainMenu();
+    displayHoldButton();
+    if (status().bgMusicOn)
+        engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
+
+    if (status().isActionMode) {
+        createActionBlock();
+        displayStageTimer();
+        displayReadyGoImage();
+    } else {
+        levelLabel_ = makeLabel(std::to_string(status().level), 32, 60, 32);
+        levelLabel_->setPosition(100, 426);
+        designRoot->addChild(levelLabel_, 3);
+        scoreLabel_ = makeLabel(std::to_string(board_->score()), 32, 180, 32);
+        scoreLabel_->setPosition(100, 346);
+        designRoot->addChild(scoreLabel_, 3);
+        displayLabelImage();
+    }
+    lineLabel_ = makeLabel(std::to_string(board_->linesLeft()), 32, 60, 32);
+    lineLabel_->setPosition(100, status().isActionMode ? 446 : 266);
+    designRoot->addChild(lineLabel_, 3);
+    displayNextBlock();
+    setLocalBanner(this, &Classic::moveToLink);
+}
+
+void Classic::onExit()
+{
+    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
+    engine::KeyDispatcher::instance().removeDelegate(this);
+    Common::onExit();
+    engine::TextureCache::instance().removeUnusedTextures();
+}
+
+void Classic::displayBackground()
+{
+    if (auto* bg = engine::Sprite::create(image(status().isActionMode ? "game_bg_action.jpg" : "game_bg_classic.jpg"))) {
+        bg->setPosition(320, 480);
+        designRoot->addChild(bg, 0);
+    }
+    if (auto* box = engine::Sprite::create(image("game_bg_box.png"))) {
+        box->setAnchorPoint({0, 0});
+        box->setPosition(2, 4);
+        boardBox_->addChild(box, 7);
+    }
+    if (auto* particles = engine::ParticleSystem::create("Images/bgparticle.plist")) {
+        particles->setAutoRemoveOnFinish(true);
+        particles->setAnchorPoint({0.5f, 0});
+        particles->setPosition(static_cast<float>(screenWidth) / 2, 0);
+        particles->setScale(2 * scale);
+        screenRoot->addChild(particles, 0);
+        particles_ = particles;
+    }
+}
+
+void Classic::displayMainMenu()
+{
+    if (auto* pause = KaButton::create(this, image("game_bt_pause.png"), image("game_bt_pause_on.png"),
+                                       &Classic::callbackMainMenu, KaButton::kTypeImage)) {
+        pause->setPosition(96, 900);
+        designRoot->addChild(pause, 2, kTagPause);
+    }
+
+    auto* controls = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, static_cast<float>(screenWidth),
+                                                static_cast<float>(screenHeight));
+    controls->setPosition(0, 0);
+    screenRoot->addChild(controls, 2);
+    controlsLayer_ = controls;
+
+    const float s = scale;
+    const int quarter = screenWidth / 4;
+    const float rightEdges[4] = {static_cast<float>(quarter), static_cast<float>(2 * quarter),
+                                 static_cast<float>(3 * quarter), static_cast<float>(screenWidth)};
+    auto place = [&](engine::Node* node, int index) {
+        node->setScale(s);
+        const engine::Size size = node->getContentSize();
+        node->setPosition(rightEdges[index] - size.width * s / 2, 100 * s + size.height * s / 2);
+    };
+    auto pair = [&](const char* normal, const char* pressed, int tag, int index, engine::Sprite*& button,
+                    engine::Sprite*& down) {
+        button = engine::Sprite::create(image(normal));
+        down = engine::Sprite::create(image(pressed));
+        if (button) {
+            place(button, index);
+            controls->addChild(button, 0, tag);
+        }
+        if (down) {
+            place(down, index);
+            down->setVisible(false);
+            controls->addChild(down, 1, tag);
+        }
+    };
+    pair("game_bt_left.png", "game_bt_left_on.png", kTagLeft, 0, leftButton_, leftPressed_);
+    pair("game_bt_right.png", "game_bt_right_on.png", kTagRight, 1, rightButton_, rightPressed_);
+    if (auto* rotate = KaButton::create(this, image("game_bt_rotate.png"), image("game_bt_rotate_on.png"),
+                                        &Classic::callbackMainMenu, KaButton::kTypeImage)) {
+        place(rotate, 2);
+        controls->addChild(rotate, 0, kTagRotate);
+    }
+    if (auto* fall = KaButton::create(this, image("game_bt_fall.png"), image("game_bt_fall_on.png"),
+                                      &Classic::callbackMainMenu, KaButton::kTypeImage)) {
+        place(fall, 3);
+        controls->addChild(fall, 0, kTagFall);
+    }
+}
+
+void Classic::displayHoldButton()
+{
+    holdButton_ = KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
+    if (holdButton_) {
+        holdButton_->setPosition(100, 554);
+        designRoot->addChild(holdButton_, 2, kTagHold);
+    }
+}
+
+engine::TextLabel* Classic::makeLabel(const std::string& text, float size, float w, float h)
+{
+    engine::TextLabel* label = engine::TextLabel::create(text, kFont, size, engine::Size(w, h),
+                                                         engine::TextHAlign::Center, engine::TextVAlign::Center);
+    label->setColor(kLabelColour);
+    return label;
+}
+
+void Classic::displayLabelImage()
+{
+    auto* intro = engine::Layer::create();
+    intro->setContentSize({220, 80});
+    intro->setPosition(80, 390);
+    boardBox_->addChild(intro, 8);
+    if (auto* text = engine::Sprite::create(image("level_txt.png"))) {
+        text->setAnchorPoint({1, 0});
+        text->setPosition(170, 0);
+        intro->addChild(text, 11);
+    }
+    if (auto* number = engine::CharMapLabel::create(std::to_string(status().level), image("level_num_all.png"), 36,
+                                                    60, '0')) {
+        number->setAnchorPoint({0, 0});
+        number->setPosition(180, 8);
+        intro->addChild(number, 11);
+    }
+    intro->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
+                                              engine::CallFuncN::create(this, &Classic::removeLevelIntro)));
+}
+
+void Classic::removeLevelIntro(engine::Node* intro)
+{
+    intro->removeFromParent(true);
+    displayReadyGoImage();
+}
+
+void Classic::displayReadyGoImage()
+{
+    auto drop = [] {
+        return engine::Sequence::create(
+            engine::MoveBy::create(0.5f, {0, -600}),
+            engine::EaseBounceOut::create(engine::MoveBy::create(0.2f, {0, 100})));
+    };
+    if (auto* ready = engine::Sprite::create(image("game_ready.png"))) {
+        ready->setPosition(214, 960);
+        boardBox_->addChild(ready, 11);
+        ready->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.5f), engine::CallFunc::create([] { Common::playSound("Sound/readygo.wav"); }),
+            drop(), engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+    }
+    // The go image carries the start of play, so that pausing during ready-go holds it too.
+    engine::Sprite* go = engine::Sprite::create(image("game_go.png"));
+    if (!go) {
+        go = engine::Sprite::create();
+    }
+    go->setPosition(214, 960);
+    boardBox_->addChild(go, 11);
+    go->runAction(engine::Sequence::create(engine::DelayTime::create(1.7f), drop(), engine::DelayTime::create(0.5f),
+                                           engine::CallFunc::create(this, &Classic::startGame),
+                                           engine::RemoveSelf::create()));
+}
+
+void Classic::startGame()
+{
+    if (leaving_)
+        return;
+    schedule(&Classic::onFallTimer, board_->params().fallInterval);
+    if (status().isActionMode)
+        schedule(&Classic::onStageTimer, 1.0f);
+    else
+        schedule(&Classic::onUpBlockTimer, static_cast<float>(board_->params().upBlockInterval));
+    board_->createBlockPool();
+    syncBoard();
+}
+
+// ------------------------------------------------------------------ timers
+
+void Classic::onFallTimer(float)
+{
+    board_->blockMoveDown();
+    syncBoard();
+}
+
+void Classic::onUpBlockTimer(float)
+{
+    board_->createUpBlock();
+    syncBoard();
+}
+
+void Classic::onStageTimer(float)
+{
+    decreaseStageTime();
+}
+
+void Classic::onLeftRepeat(float)
+{
+    board_->blockMoveLeft();
+    syncBoard();
+}
+
+void Classic::onRightRepeat(float)
+{
+    board_->blockMoveRight();
+    syncBoard();
+}
+
+void Classic::onSoftDropTimer(float)
+{
+    board_->blockMoveDown();
+    syncBoard();
+}
+
+void Classic::stopPlayTimers()
+{
+    unschedule(&Classic::onFallTimer);
+    unschedule(&Classic::onUpBlockTimer);
+}
+
+// ------------------------------------------------------------------ controls
+
+bool Classic::acceptsPlayInput() const
+{
+    const GameStatus& st = *GameStatus::getInstance();
+    return !leaving_ && st.isBlockActive && !st.isGameEnded && !st.isPaused;
+}
+
+bool Classic::leftShown() const
+{
+    return leftPressed_ && leftPressed_->isVisible();
+}
+
+bool Classic::rightShown() const
+{
+    return rightPressed_ && rightPressed_->isVisible();
+}
+
+void Classic::callbackMainMenu(engine::Node* sender)
+{
+    if (sender)
+        playCommand(sender->getTag());
+}
+
+void Classic::playCommand(int tag)
+{
+    if (!acceptsPlayInput())
+        return;
+    switch (tag) {
+    case kTagPause:
+        playSound(kClickSound);
+        displayPauseMenu();
+        break;
+    case kTagHold:
+        if (holdButton_ && holdButton_->getEnable()) {
+            board_->currentBlockHold();
+            syncBoard();
+        }
+        break;
+    case kTagRotate:
+        board_->blockRotate();
+        syncBoard();
+        break;
+    case kTagFall:
+        board_->blockFall();
+        syncBoard();
+        break;
+    default:
+        break;
+    }
+}
+
+void Classic::onTouchingLeftBt()
+{
+    if (!acceptsPlayInput())
+        return;
+    if (leftShown())
+        offTouchingLeftBt();
+    board_->blockMoveLeft();
+    syncBoard();
+    if (leftPressed_)
+        leftPressed_->setVisible(true);
+    schedule(&Classic::onLeftRepeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
+}
+
+void Classic::offTouchingLeftBt()
+{
+    if (leftPressed_)
+        leftPressed_->setVisible(false);
+    unschedule(&Classic::onLeftRepeat);
+}
+
+void Classic::onTouchingRightBt()
+{
+    if (!acceptsPlayInput())
+        return;
+    if (rightShown())
+        offTouchingRightBt();
+    board_->blockMoveRight();
+    syncBoard();
+    if (rightPressed_)
+        rightPressed_->setVisible(true);
+    schedule(&Classic::onRightRepeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
+}
+
+void Classic::offTouchingRightBt()
+{
+    if (rightPressed_)
+        rightPressed_->setVisible(false);
+    unschedule(&Classic::onRightRepeat);
+}
+
+void Classic::onMovingDown()
+{
+    if (!acceptsPlayInput())
+        return;
+    board_->blockMoveDown();
+    syncBoard();
+    offTouchingLeftBt();
+    offTouchingRightBt();
+    schedule(&Classic::onSoftDropTimer, kSoftDropRepeat);
+}
+
+void Classic::offMovingDown()
+{
+    unschedule(&Classic::onSoftDropTimer);
+}
+
+bool Classic::onControl(engine::Node* control, const engine::Vec2& p) const
+{
+    // The controls are drawn at the screen scale, so their hit area is scaled with them.
+    if (!control)
+        return false;
+    const engine::Size size = control->getContentSize();
+    const float w = size.width * control->getScaleX();
+    const float h = size.height * control->getScaleY();
+    const engine::Vec2 pos = control->getPosition();
+    const engine::Vec2 anchor = control->getAnchorPoint();
+    const float left = pos.x - w * anchor.x;
+    const float bottom = pos.y - h * anchor.y;
+    return left < p.x && p.x < left + w && bottom < p.y && p.y < bottom + h;
+}
+
+void Classic::runGestureCommands(const std::vector<ClassicGesture::Command>& commands)
+{
+    using C = ClassicGesture::Command;
+    for (C c : commands) {
+        switch (c) {
+        case C::SoftDrop: onMovingDown(); break;
+        case C::StartLeftHold: onTouchingLeftBt(); break;
+        case C::StartRightHold: onTouchingRightBt(); break;
+        case C::ReleaseHolds:
+            if (leftShown())
+                offTouchingLeftBt();
+            if (rightShown())
+                offTouchingRightBt();
+            break;
+        case C::StopSoftDrop: offMovingDown(); break;
+        case C::Rotate:
+            if (acceptsPlayInput()) {
+                board_->blockRotate();
+                syncBoard();
+            }
+            break;
+        case C::HardDrop:
+            if (acceptsPlayInput()) {
+                board_->blockFall();
+                syncBoard();
+            }
+            break;
+        }
+    }
+}
+
+bool Classic::onTouchBegan(engine::Touch* touch)
+{
+    if (!acceptsPlayInput())
+        return false;
+    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
+    if (p.y < 0 || p.y > 960)
+        return false;
+    // Gesture times count from the touch's own start (the epoch clock does not fit a float).
+    touchStartMs_ = getCurrentTime();
+    gesture_.begin(p.x, p.y, 0.0f, isTouchSpriteTouchPoint(boardBox_, p));
+    const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
+    if (onControl(leftButton_, sp))
+        onTouchingLeftBt();
+    else if (onControl(rightButton_, sp))
+        onTouchingRightBt();
+    return true;
+}
+
+void Classic::onTouchMoved(engine::Touch* touch)
+{
+    if (leaving_)
+        return;
+    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
+    runGestureCommands(gesture_.move(p.x, p.y, status().gestureOn));
+    const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
+    if (onControl(leftButton_, sp)) {
+        if (!leftShown())
+            onTouchingLeftBt();
+    } else if (onControl(rightButton_, sp)) {
+        if (!rightShown())
+            onTouchingRightBt();
+    }
+}
+
+void Classic::onTouchEnded(engine::Touch* touch)
+{
+    if (leaving_)
+        return;
+    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
+    const float sinceStart = static_cast<float>(getCurrentTime() - touchStartMs_);
+    runGestureCommands(gesture_.end(p.x, p.y, sinceStart, status().gestureOn));
+}
+
+void Classic::onTouchCancelled(engine::Touch*)
+{
+    if (leaving_)
+        return;
+    if (leftShown())
+        offTouchingLeftBt();
+    if (rightShown())
+        offTouchingRightBt();
+    offMovingDown();
+}
+
+// Keys: the arrows, space and C play like the controls (through the same guards); Escape and
+// P open the pause menu and close it again; Escape on a result goes back.
+bool Classic::onKeyDown(const std::string& name)
+{
+    if (leaving_)
+        return false;
+    if (name == "escape" || name == "p") {
+        if (resultShown_) {
+            if (name == "escape")
+                doQuit();
+        } else if (pauseShown_) {
+            doResume();
+        } else {
+            playCommand(kTagPause);
+        }
+        return true;
+    }
+    if (name == "left")
+        onTouchingLeftBt();
+    else if (name == "right")
+        onTouchingRightBt();
+    else if (name == "down")
+        onMovingDown();
+    else if (name == "up")
+        playCommand(kTagRotate);
+    else if (name == "space")
+        playCommand(kTagFall);
+    else if (name == "c")
+        playCommand(kTagHold);
+    else
+        return false;
+    return true;
+}
+
+void Classic::onKeyUp(const std::string& name)
+{
+    if (leaving_)
+        return;
+    if (name == "left" && leftShown())
+        offTouchingLeftBt();
+    else if (name == "right" && rightShown())
+        offTouchingRightBt();
+    else if (name == "down")
+        offMovingDown();
+}
+
+// ------------------------------------------------------------------ drawing the board
+
+void Classic::syncBoard()
+{
+    if (!board_)
+        return;
+    std::vector<BoardEvent> events = board_->takeEvents();
+    redrawCells();
+    GameStatus& st = status();
+    st.score = board_->score();
+    st.lineCount = board_->lineCount();
+    st.isBlockActive = board_->isBlockActive();
+    st.currentBlockType = board_->currentBlockType();
+    for (const BoardEvent& e : events)
+        handleEvent(e);
+}
+
+void Classic::redrawCells()
+{
+    if (!boardBox_)
+        return;
+    engine::Texture* sheet = cellSheet_ ? cellSheet_->getTexture() : nullptr;
+    std::set<int> seen;
+    for (const ClassicBoard::DrawnCell& d : board_->drawnCells()) {
+        const BoardCell& c = d.cell;
+        seen.insert(c.id);
+        auto it = cellSprites_.find(c.id);
+        if (it == cellSprites_.end()) {
+            Cell* sprite = sheet ? Cell::createForBoard(sheet, c) : nullptr;
+            if (!sprite)
+                continue;
+            if (d.ghost)
+                sprite->setOpacity(80);
+            boardBox_->addChild(sprite, d.ghost ? 9 : 10);
+            it = cellSprites_.emplace(c.id, sprite).first;
+        }
+        it->second->show(c);
+    }
+    for (auto it = cellSprites_.begin(); it != cellSprites_.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->removeFromParent(true);
+        it = cellSprites_.erase(it);
+    }
+}
+
+void Classic::handleEvent(const BoardEvent& e)
+{
+    if (const char* sound = e.sound())
+        playSound(sound);
+    switch (e.kind) {
+    case BoardEventKind::PreviewChanged: displayNextBlock(); break;
+    case BoardEventKind::HoldShown:
+        if (holdButton_)
+            holdButton_->setVisible(true);
+        break;
+    case BoardEventKind::HoldHidden:
+        if (holdButton_)
+            holdButton_->setVisible(false);
+        break;
+    case BoardEventKind::HardDropped: bounceBoard(); break;
+    case BoardEventKind::Landed: pulseCells(e.cellIds); break;
+    case BoardEventKind::LineCleared:
+        particleEffect(e.value);
+        updateLineLabel();
+        break;
+    case BoardEventKind::Combo: displayComboImage(e.value); break;
+    case BoardEventKind::Achievement: {
+        const AppSettings& ids = AppSettings::get();
+        const std::string* id[] = {&ids.achievementA1, &ids.achievementA2, &ids.achievementA3, &ids.achievementA4};
+        if (e.value >= 1 && e.value <= 4)
+            KaLib::getInstance()->KaProc(KaLib::kReportAchievement, kTag, *id[e.value - 1]);
+        break;
+    }
+    case BoardEventKind::ScoreChanged: updateScoreLabel(); break;
+    case BoardEventKind::LevelCleared: levelClear(e.value); break;
+    case BoardEventKind::GameOver: gameOver(); break;
+    default: break;
+    }
+}
+
+void Classic::updateScoreLabel()
+{
+    if (scoreLabel_ && !status().isActionMode)
+        scoreLabel_->setString(std::to_string(board_->score()));
+}
+
+void Classic::updateLineLabel()
+{
+    if (lineLabel_)
+        lineLabel_->setString(std::to_string(board_->linesLeft()));
+}
+
+void Classic::displayNextBlock()
+{
+    previewNode_->removeAllChildren(true);
+    engine::Texture* sheet = nextSheet_ ? nextSheet_->getTexture() : nullptr;
+    if (!sheet)
+        return;
+    const std::vector<int>& queue = board_->blockQueue();
+    struct Slot {
+        std::size_t index;
+        float scale, x, y;
+    };
+    const Slot slots[] = {{0, 1.0f, 98, 786}, {1, 0.5f, 98, 684}, {3, 0.8f, 98, 554}};
+    for (const Slot& slot : slots) {
+        if (slot.index >= queue.size())
+            continue;
+        auto* sprite = engine::Sprite::createWithTexture(sheet, engine::Rect(120.0f * queue[slot.index], 0, 120, 120));
+        sprite->setScale(slot.scale);
+        sprite->setPosition(slot.x, slot.y);
+        previewNode_->addChild(sprite, 5);
+    }
+}
+
+void Classic::displayComboImage(int combo)
+{
+    engine::Texture* sheet = comboSheet_ ? comboSheet_->getTexture() : nullptr;
+    if (!sheet || combo < 1)
+        return;
+    const float x = static_cast<float>((combo - 1) % 10) * 160.0f;
+    const float y = static_cast<float>((combo - 1) / 10) * 120.0f;
+    auto* picture = engine::Sprite::createWithTexture(sheet, engine::Rect(x, y, 160, 120));
+    picture->setPosition(214, 500);
+    boardBox_->addChild(picture, 11);
+    picture->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f), engine::RemoveSelf::create()));
+}
+
+void Classic::particleEffect(int row)
+{
+    if (auto* burst = engine::ParticleSystem::create("Images/lineclear.plist")) {
+        burst->setAutoRemoveOnFinish(true);
+        burst->setPosition(212, kCellPitch * static_cast<float>(row) + 48.0f);
+        burst->setScale(2.0f);
+        boardBox_->addChild(burst, 12);
+    }
+}
+
+void Classic::bounceBoard()
+{
+    boardBox_->runAction(engine::EaseBounceOut::create(
+        engine::Sequence::create(engine::MoveBy::create(0.2f, {0, -10}), engine::MoveBy::create(0.2f, {0, 10}))));
+}
+
+void Classic::pulseCells(const std::vector<int>& ids)
+{
+    for (int id : ids) {
+        auto it = cellSprites_.find(id);
+        if (it == cellSprites_.end())
+            continue;
+        it->second->runAction(
+            engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f), engine::ScaleTo::create(0.15f, 1.0f)));
+    }
+}
+
+// ------------------------------------------------------------------ pause
+
+void Classic::displayPauseMenu()
+{
+    GameStatus& st = status();
+    if (leaving_ || st.isGameEnded || st.isPaused)
+        return;
+    st.isPaused = true;
+    pauseShown_ = true;
+    controlsLayer_->setVisible(false);
+    if (auto* bg = engine::Sprite::create(image("game_pause.jpg"))) {
+        bg->setPosition(320, 480);
+        overlayNode_->addChild(bg, 16);
+    }
+    if (KaButton* resume = overlayButton("game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
+                                         &Classic::doResume))
+        resume->setInPopup(true);
+    overlayButton("game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame, &Classic::doRestart);
+    overlayButton("game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit, &Classic::doQuit);
+    engine::Director::instance().pause();
+    dimLayer_->setVisible(true);
+}
+
+void Classic::doResume()
+{
+    if (leaving_ || !pauseShown_)
+        return;
+    playSound(kClickSound);
+    engine::Director::instance().resume();
+    status().isPaused = false;
+    pauseShown_ = false;
+    controlsLayer_->setVisible(true);
+    overlayNode_->removeAllChildren(true);
+    dimLayer_->setVisible(false);
+}
+
+void Classic::doRestart()
+{
+    if (leaving_)
+        return;
+    playSound(kClickSound);
+    engine::Director::instance().resume();
+    status().isPaused = false;
+    unscheduleAllSelectors();
+    clearAllLevelSetting();
+    leaving_ = true;
+    replaceFadeScene(this, Classic::scene());
+}
+
+void Classic::doQuit()
+{
+    if (leaving_)
+        return;
+    playSound(kClickSound);
+    engine::Director::instance().resume();
+    status().isPaused = false;
+    clearAllLevelSetting();
+    if (particles_) {
+        particles_->removeFromParent(true);
+        particles_ = nullptr;
+    }
+    leaving_ = true;
+    designRoot->removeAllChildren(true);
+    boardBox_ = nullptr;
+    previewNode_ = nullptr;
+    overlayNode_ = nullptr;
+    dimLayer_ = nullptr;
+    holdButton_ = nullptr;
+    levelLabel_ = scoreLabel_ = lineLabel_ = timeLabel_ = nullptr;
+    timeBar_ = nullptr;
+    endStrips_.clear();
+    cellSprites_.clear();
+    unscheduleAllSelectors();
+#ifdef TESSEL_HAS_MENU
+    replaceFadeScene(this, status().isActionMode ? Action::scene() : Menu::scene());
+#else
+    replaceFadeScene(this, Action::scene());
+#endif
+}
+
+void Classic::clearAllLevelSetting()
+{
+    GameStatus& st = status();
+    st.isGameEnded = true;
+    st.isBlockActive = false;
+    st.level = 1;
+    st.score = 0;
+    st.lineCount = 0;
+}
+
+KaButton* Classic::overlayButton(const char* normal, const char* selected, float x, float y, int tag,
+                                 void (Classic::*callback)())
+{
+    KaButton* button = KaButton::create(this, localizedImage(normal), localizedImage(selected), callback,
+                                        KaButton::kTypeImage);
+    if (!button)
+        return nullptr;
+    button->setPosition(x, y);
+    overlayNode_->addChild(button, 17, tag);
+    return button;
+}
+
+engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, float w, float h, float x, float y)
+{
+    engine::TextLabel* label = makeLabel(text, size, w, h);
+    label->setPosition(x, y);
+    overlayNode_->addChild(label, 17);
+    return label;
+}
+
+std::string Classic::localizedImage(const char* key)
+{
+    return image(KALocalizedString(key, nullptr));
+}
+
+void Classic::sendInterstitial()
+{
+    KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, "");
+}
+
+// ------------------------------------------------------------------ end of a level
+
+void Classic::gameOver()
+{
+    GameStatus& st = status();
+    st.isGameEnded = true;
+    st.isBlockActive = false;
+    if (st.isActionMode) {
+        stageCleared_ = false;
+        unschedule(&Classic::onStageTimer);
+    }
+    stopPlayTimers();
+    playSound("Sound/failed.wav");
+    if (auto* failed = engine::Sprite::create(image("game_failed.png"))) {
+        failed->setPosition(220, 420);
+        boardBox_->addChild(failed, 14);
+    }
+    for (int i = 0; i <= 17; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "end_no_%d.png", i % 5 + 1);
+        if (auto* strip = engine::Sprite::create(image(name))) {
+            strip->setAnchorPoint({0, 0});
+            strip->setPosition(26, kCellPitch * static_cast<float>(i) + 28.0f);
+            strip->setVisible(false);
+            boardBox_->addChild(strip, 13);
+            endStrips_.push_back(strip);
+        }
+    }
+    runEndStrips(kGameOverRounds, 0.0f, &Classic::afterGameOver);
+}
+
+void Classic::levelClear(int highestRow)
+{
+    GameStatus& st = status();
+    st.isGameEnded = true;
+    st.isBlockActive = false;
+    stopPlayTimers();
+    if (st.isActionMode) {
+        stageCleared_ = true;
+        unschedule(&Classic::onStageTimer);
+    }
+    playSound("Sound/levelup.wav");
+    if (auto* banner = engine::Sprite::create(image(st.isActionMode ? "game_cleared.png" : "game_levelup.png"))) {
+        banner->setPosition(220, 420);
+        boardBox_->addChild(banner, 14);
+    }
+    for (int i = 17; i > highestRow; --i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "end_ok_%d.png", i % 5 + 1);
+        if (auto* strip = engine::Sprite::create(image(name))) {
+            strip->setAnchorPoint({0, 0});
+            strip->setPosition(26, kCellPitch * static_cast<float>(i) + 28.0f);
+            strip->setVisible(false);
+            boardBox_->addChild(strip, 13);
+            endStrips_.push_back(strip);
+        }
+    }
+    runEndStrips(static_cast<int>(endStrips_.size()), 1.0f, &Classic::afterLevelClear);
+    // The level-clear bonus is already in the board's score.
+    updateScoreLabel();
+}
+
+void Classic::runEndStrips(int rounds, float finalWait, void (Classic::*then)())
+{
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (rounds > 0)
+        steps.push_back(engine::Repeat::create(
+            engine::Sequence::create(engine::CallFunc::create(this, &Classic::levelEndAnimaition),
+                                     engine::DelayTime::create(kStripSeconds)),
+            static_cast<unsigned>(rounds)));
+    if (finalWait > 0)
+        steps.push_back(engine::DelayTime::create(finalWait));
+    steps.push_back(engine::CallFunc::create(this, then));
+    runAction(engine::Sequence::createWithList(steps));
+}
+
+void Classic::levelEndAnimaition()
+{
+    if (endStrips_.empty())
+        return;
+    if (endStripCounter < 0 || endStripCounter >= static_cast<int>(endStrips_.size()))
+        endStripCounter = 0;
+    endStrips_[static_cast<std::size_t>(endStripCounter)]->setVisible(true);
+    ++endStripCounter;
+}
+
+void Classic::afterLevelClear()
+{
+    if (leaving_)
+        return;
+    if (status().isActionMode)
+        displayActionResult();
+    else if (status().level >= kLastLevel)
+        displayClassicResult();
+    else
+        moveToNextLevel();
+}
+
+void Classic::afterGameOver()
+{
+    if (leaving_)
+        return;
+    if (status().isActionMode)
+        displayActionResult();
+    else
+        displayClassicResult();
+}
+
+void Classic::moveToNextLevel()
+{
+    unscheduleAllSelectors();
+    status().level += 1;
+    leaving_ = true;
+    replaceFadeScene(this, Classic::scene());
+}
+
+void Classic::displayClassicResult()
+{
+    GameStatus& st = status();
+    st.isPaused = true;
+    resultShown_ = true;
+    controlsLayer_->setVisible(false);
+    if (auto* bg = engine::Sprite::create(image("game_result_classic.jpg"))) {
+        bg->setPosition(320, 480);
+        overlayNode_->addChild(bg, 16);
+    }
+    overlayButton("game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
+                  &Classic::displayLeaderboard);
+    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry, &Classic::doRestart);
+    overlayButton("game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit, &Classic::doQuit);
+
+    overlayLabel(std::to_string(st.level), 50, 180, 50, 240, 656);
+    overlayLabel(std::to_string(st.lineCount), 50, 180, 50, 420, 656);
+    overlayLabel(std::to_string(st.score), 44, 360, 44, 400, 536);
+    overlayLabel("Best Score", 22, 360, 22, 230, 552);
+    const int best = GameRecords::bestScore();
+    overlayLabel(std::to_string(best), 26, 360, 26, 230, 524);
+    if (best < st.score)
+        GameRecords::saveBestScore(st.score);
+
+    registerGamecenter();
+    dimLayer_->setVisible(true);
+    sendInterstitial();
+}
+
+void Classic::registerGamecenter()
+{
+    KaLib* lib = KaLib::getInstance();
+    const AppSettings& ids = AppSettings::get();
+    if (!status().isActionMode) {
+        lib->KaProc(KaLib::kReportScore, kTag, KaLib::scoreArgument(ids.leaderboardL11, status().score));
+        return;
+    }
+    std::array<int, ActionGrading::kStages> grades{};
+    engine::Dictionary* records = GameRecords::load();
+    for (int n = 1; n <= ActionGrading::kStages; ++n) {
+        const engine::Dictionary* stage = records->dictionaryForKey(GameRecords::actionKey(n));
+        grades[static_cast<std::size_t>(n - 1)] = stage ? stage->intForKey("Grade") : 0;
+    }
+    for (ActionGrading::Achievement a : ActionGrading::achievements(grades)) {
+        const std::string* id = nullptr;
+        switch (a) {
+        case ActionGrading::Achievement::AllCleared: id = &ids.achievementA8; break;
+        case ActionGrading::Achievement::Perfect10: id = &ids.achievementA5; break;
+        case ActionGrading::Achievement::Perfect20: id = &ids.achievementA6; break;
+        case ActionGrading::Achievement::Perfect40: id = &ids.achievementA7; break;
+        case ActionGrading::Achievement::Perfect100: id = &ids.achievementA10; break;
+        }
+        lib->KaProc(KaLib::kReportAchievement, kTag, *id);
+    }
+}
+
+void Classic::displayLeaderboard()
+{
+    KaLib::getInstance()->KaProc(KaLib::kShowLeaderboard, kSceneMenu, AppSettings::get().leaderboardL11);
+}
+
+// ------------------------------------------------------------------ Action mode
+
+void Classic::createActionBlock()
+{
+    const ActionStageFile stage = ActionStageFile::load(status().actionStage);
+    for (const ActionStageFile::StageCell& c : stage.cells())
+        board_->placeCell(c.column, c.row, c.tile);
+    stageClock_ = std::make_unique<ActionStageClock>(stage.stageSeconds());
+    syncBoard();
+}
+
+void Classic::displayStageTimer()
+{
+    if (auto* bar = engine::ProgressBar::create(engine::Sprite::create(image("game_game_action_bar.png")))) {
+        bar->setMidpoint({0.5f, 0});
+        bar->setBarChangeRate({0, 1});
+        bar->setPercentage(100);
+        bar->setPosition(100, 344);
+        designRoot->addChild(bar, 3);
+        timeBar_ = bar;
+    }
+    timeLabel_ = makeLabel("Remain Time", 22, 120, 22);
+    timeLabel_->setPosition(100, 256);
+    designRoot->addChild(timeLabel_, 3);
+    timeLabel_->setString(ActionStageClock::format(stageClock_->timeLeft()));
+}
+
+void Classic::decreaseStageTime()
+{
+    if (!stageClock_)
+        return;
+    const bool ended = stageClock_->tick();
+    if (timeBar_)
+        timeBar_->setPercentage(stageClock_->percentage());
+    if (timeLabel_)
+        timeLabel_->setString(ActionStageClock::format(stageClock_->timeLeft()));
+    if (ended) {
+        unschedule(&Classic::onStageTimer);
+        board_->endPlay();
+        syncBoard();
+        gameOver();
+    }
+}
+
+void Classic::displayActionResult()
+{
+    GameStatus& st = status();
+    st.isPaused = true;
+    resultShown_ = true;
+    controlsLayer_->setVisible(false);
+    grade_ = ActionGrading::grade(stageCleared_, stageClock_->percentage());
+
+    if (auto* bg = engine::Sprite::create(image("game_result_action.jpg"))) {
+        bg->setPosition(320, 480);
+        overlayNode_->addChild(bg, 16);
+    }
+    KaButton* achievement = overlayButton("game_result_achievement.png", "game_result_achievement_on.png", 332, 390,
+                                          kTagAchievement, &Classic::displayAchievement);
+    KaButton* next = overlayButton("game_result_next.png", "game_result_next_on.png", 332, 390, kTagNext,
+                                   &Classic::doNextGame);
+    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagNewGame, &Classic::doRestart);
+    overlayButton("game_pause_quit.png", "game_pause_quit_on.png", 332, 210, kTagQuit, &Classic::doQuit);
+    if (stageCleared_) {
+        if (achievement)
+            achievement->removeFromParent(true);
+        if (next && st.actionStage > 99)
+            next->removeFromParent(true);
+    } else if (next) {
+        next->removeFromParent(true);
+    }
+
+    const float starX[] = {254, 322, 390};
+    for (float x : starX) {
+        if (auto* star = engine::Sprite::create(image("game_result_action_star1.png"))) {
+            star->setPosition(x, 686);
+            overlayNode_->addChild(star, 18);
+        }
+    }
+    for (int i = 0; i < grade_; ++i) {
+        if (auto* star = engine::Sprite::create(image("game_result_action_star.png"))) {
+            star->setPosition(254.0f + 68.0f * static_cast<float>(i), 686);
+            overlayNode_->addChild(star, 18);
+        }
+    }
+    const char* words[] = {"game_result_action_oops.png", "game_result_action_good.png",
+                           "game_result_action_great.png", "game_result_action_perfect.png"};
+    if (auto* word = engine::Sprite::create(image(words[grade_]))) {
+        word->setPosition(320, 616);
+        overlayNode_->addChild(word, 17);
+    }
+
+    const float elapsed = static_cast<float>(stageClock_->ticks());
+    engine::TextLabel* playing = overlayLabel("Playing Time", 48, 200, 48, 412, 500);
+    playing->setString(ActionStageClock::format(elapsed));
+
+    const int stage = st.actionStage;
+    const float storedTime = static_cast<float>(GameRecords::actionBestTime(stage));
+    const float shown = ActionGrading::shownBestTime(grade_, storedTime, elapsed);
+    engine::TextLabel* best = overlayLabel("Best Time", 22, 200, 120, 220, 460);
+    const int whole = std::max(0, static_cast<int>(shown));
+    char text[64];
+    std::snprintf(text, sizeof text, "Best Time\n  %d : %02d", whole / 60, whole % 60);
+    best->setString(text);
+
+    GameRecords::saveActionResult(stage, grade_, elapsed);
+    registerGamecenter();
+    dimLayer_->setVisible(true);
+    sendInterstitial();
+}
+
+void Classic::displayAchievement()
+{
+    engine::Node* button = overlayNode_ ? overlayNode_->getChildByTag(kTagAchievement) : nullptr;
+    if (button && button->isVisible())
+        KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, "");
+}
+
+void Classic::doNextGame()
+{
+    engine::Node* button = overlayNode_ ? overlayNode_->getChildByTag(kTagNext) : nullptr;
+    if (leaving_ || !button || !button->isVisible())
+        return;
+    playSound(kClickSound);
+    GameStatus& st = status();
+    st.isPaused = false;
+    st.actionStage += 1;
+    clearAllLevelSetting();
+    unscheduleAllSelectors();
+    engine::Director::instance().resume();
+    leaving_ = true;
+    replaceFadeScene(this, Classic::scene());
+}

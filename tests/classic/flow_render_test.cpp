@@ -1,0 +1,102 @@
+// The Classic and Action screens drawn by the software renderer. The pixels checked here are
+// behaviour: the board shows the cells it holds, the pause and result panels hide the board.
+// With TESSEL_SHOT_DIR set, every frame checked is also written there as a PNG for review.
+#include "flow_fixture.h"
+
+#include "Action.h"
+#include "Screenshot.h"
+
+#include <engine/SdlRenderer.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace flow {
+namespace {
+
+class RenderTest : public ClassicFlow {
+protected:
+    RenderTest() : ClassicFlow(engine::Size{600, 1000}) {}
+    void SetUp() override
+    {
+        ClassicFlow::SetUp();
+        renderer_ = engine::SdlRenderer::createOffscreen(600, 1000);
+        ASSERT_NE(renderer_, nullptr);
+    }
+    void TearDown() override
+    {
+        h.director().setRenderer(nullptr);
+        ClassicFlow::TearDown();
+    }
+    // One more frame, drawn (only these frames are drawn, to keep the test quick); written to
+    // $TESSEL_SHOT_DIR/<name>.png when that is set.
+    void grab(const std::string& name)
+    {
+        h.director().setRenderer(renderer_.get());
+        h.step();
+        h.director().setRenderer(nullptr);
+        ASSERT_TRUE(renderer_->readWindowPixels(rgba_, w_, h_));
+        if (const char* dir = std::getenv("TESSEL_SHOT_DIR"))
+            desktop::writePng(std::string(dir) + "/" + name + ".png", rgba_, w_, h_, nullptr);
+    }
+    // RGB at window pixel (x, y), origin top-left.
+    std::array<int, 3> pixel(int x, int y) const
+    {
+        const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
+        return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
+    }
+    static bool black(const std::array<int, 3>& p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::vector<std::uint8_t> rgba_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(RenderTest, PlayShowsTheBoardAndPauseHidesIt)
+{
+    dealLinesOfThree();
+    startClassic(3);
+    for (int r = 0; r < 6; ++r)
+        fillRowExcept(r, {3, 4, 5, r % 3});
+    grab("classic_play");
+    const engine::Vec2 filled = h.designToWindow({182 + 38 * 9 + 44, 226 + 48});
+    const engine::Vec2 empty = h.designToWindow({182 + 38 * 9 + 44, 226 + 38 * 10 + 48});
+    const auto cell = pixel(static_cast<int>(filled.x), static_cast<int>(filled.y));
+    const auto slot = pixel(static_cast<int>(empty.x), static_cast<int>(empty.y));
+    EXPECT_GT(cell[0] + cell[1] + cell[2], slot[0] + slot[1] + slot[2] + 120) << "a filled cell is bright";
+
+    game()->displayPauseMenu();
+    grab("classic_pause");
+    EXPECT_NE(pixel(static_cast<int>(filled.x), static_cast<int>(filled.y)), cell);
+    EXPECT_TRUE(black(pixel(1, 1)));  // the band above the design frame stays black
+}
+
+TEST_F(RenderTest, ResultPanelsAndStageSelect)
+{
+    dealLinesOfThree();
+    status().score = 1280;
+    enterClassic(12);
+    grab("classic_intro");
+    for (int c = 3; c <= 5; ++c)
+        board().placeCell(c, 17, 9);
+    game()->syncBoard();
+    h.step(kClassicStartFrames + 10);
+    grab("classic_gameover");
+    h.step(130);
+    grab("classic_result");
+    EXPECT_TRUE(black(pixel(1, 1)));
+
+    h.runScene(engine::Scene::create());
+    startAction(5);
+    h.step(60 * 8);
+    grab("action_play");
+    clearLinesByDrops(10);
+    h.step(200);
+    grab("action_result");
+
+    h.runScene(Action::scene());
+    grab("stage_select");
+}
+
+}  // namespace
+}  // namespace flow
