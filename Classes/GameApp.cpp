@@ -6,10 +6,7 @@
 #include "Intro.h"
 #define TESSEL_HAVE_INTRO 1
 #endif
-#if __has_include("Classic.h")
 #include "Classic.h"
-#define TESSEL_HAVE_CLASSIC 1
-#endif
 #if __has_include("Hexa.h")
 #include "Hexa.h"
 #define TESSEL_HAVE_HEXA 1
@@ -144,11 +141,9 @@ void GameApp::pauseRunningGame()
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
     switch (status->currentScene) {
-#ifdef TESSEL_HAVE_CLASSIC
     case kSceneClassic:
         if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
         break;
-#endif
 #ifdef TESSEL_HAVE_HEXA
     case kSceneHexa:
         if (Hexa* game = runningLayer<Hexa>(kSceneHexa)) game->displayPauseMenu();

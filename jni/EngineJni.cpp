@@ -56,10 +56,14 @@ bool createSurface(int width, int height)
 
 void restoreSurface(int width, int height)
 {
-    if (width > 0 && height > 0 && (g_surface->outputWidth() != width || g_surface->outputHeight() != height))
+    engine::Director& director = engine::Director::instance();
+    if (width > 0 && height > 0 && (g_surface->outputWidth() != width || g_surface->outputHeight() != height)) {
         g_surface->resizeOffscreen(width, height);
-    g_surface->contextRestored();
-    engine::Director::instance().reloadGraphics();
+        director.setWindowSize(engine::Size{static_cast<float>(g_surface->outputWidth()),
+                                            static_cast<float>(g_surface->outputHeight())});
+    }
+    // Every texture uploads again on its next draw; the scene graph stays as it is.
+    director.reloadGraphics();
     engine::NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
 }
 

@@ -7,10 +7,7 @@
 #include "HostBridge.h"
 #include "RatingCallbacks.h"
 
-#if __has_include("Classic.h")
 #include "Classic.h"
-#define TESSEL_HAVE_CLASSIC 1
-#endif
 
 #include <engine/Director.h>
 #include <engine/Log.h>
@@ -69,11 +66,9 @@ JNIEXPORT jint JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeGetGa
 
 JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDisplayPauseMenu(JNIEnv*, jobject)
 {
-#ifdef TESSEL_HAVE_CLASSIC
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr) return;
     if (auto* game = dynamic_cast<Classic*>(scene->getChildByTag(kSceneClassic))) game->displayPauseMenu();
-#endif
 }
 
 JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject, jlong handle,

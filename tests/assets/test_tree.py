@@ -1,0 +1,197 @@
+#!/usr/bin/python3
+"""The built asset tree holds every file the screens load, in the format its name says, at the
+size the layouts need; localized images exist per language; the overlapping menu buttons are
+transparent outside their shapes."""
+import os
+import struct
+import unittest
+import wave
+
+from PIL import Image
+
+import assetcheck as A
+
+
+class EveryNamedFile(unittest.TestCase):
+    def test_every_listed_file_exists_with_its_size(self):
+        files, _ = A.asset_list()
+        self.assertGreater(len(files), 250)
+        missing, wrong = [], []
+        for rel, size in files:
+            full = A.path(rel)
+            if not os.path.isfile(full):
+                missing.append(rel)
+                continue
+            if size:
+                with Image.open(full) as im:
+                    if im.size != size:
+                        wrong.append("%s is %dx%d, needs %dx%d" % (rel, im.size[0], im.size[1], size[0], size[1]))
+        self.assertEqual(missing, [], "missing from the tree")
+        self.assertEqual(wrong, [], "wrong sizes")
+
+    def test_images_decode_in_the_format_of_their_extension(self):
+        files, _ = A.asset_list()
+        for rel, _ in files:
+            if rel.endswith((".png", ".jpg")):
+                with Image.open(A.path(rel)) as im:
+                    self.assertEqual(im.format, "PNG" if rel.endswith(".png") else "JPEG", rel)
+                    im.load()
+
+    def test_png_files_carry_no_time_stamp_or_text(self):
+        for dirpath, _, names in os.walk(A.ASSETS):
+            for name in names:
+                if name.endswith(".png"):
+                    with open(os.path.join(dirpath, name), "rb") as f:
+                        data = f.read()
+                    for chunk in (b"tIME", b"tEXt", b"iTXt", b"zTXt"):
+                        self.assertNotIn(chunk, data, name)
+
+
+class Localized(unittest.TestCase):
+    def setUp(self):
+        self.en = A.read_strings(A.path("Localization/Localized_en"))
+        self.kr = A.read_strings(A.path("Localization/Localized_kr"))
+
+    def test_rating_prompt_texts_exist_in_both_languages(self):
+        for key in ("rate_msg", "btn_rate_later", "btn_rate_now", "btn_rate_cancel"):
+            self.assertTrue(self.en.get(key), key)
+            self.assertTrue(self.kr.get(key), key)
+            self.assertNotEqual(self.en[key], self.kr[key], key)
+            # the prompt joins its four texts with "/--/"; a text must not contain it
+            self.assertNotIn("/--/", self.en[key] + self.kr[key])
+
+    def test_every_image_key_maps_to_an_image_of_its_language(self):
+        _, keys = A.asset_list()
+        self.assertGreater(len(keys), 40)
+        for key in keys:
+            en, kr = self.en.get(key), self.kr.get(key)
+            self.assertTrue(en and kr, "%s: no entry" % key)
+            self.assertNotEqual(en, kr, key)
+            for name in (en, kr, key):
+                self.assertTrue(os.path.isfile(A.path(A.hd("Images/" + name))), "%s -> %s missing" % (key, name))
+            with Image.open(A.path(A.hd("Images/" + en))) as a, Image.open(A.path(A.hd("Images/" + kr))) as b:
+                self.assertEqual(a.size, b.size, key)
+
+    def test_both_files_hold_the_same_keys(self):
+        self.assertEqual(sorted(self.en), sorted(self.kr))
+
+    def test_no_entry_is_lost_to_the_comment_rule(self):
+        # a text holding "//" would make its whole line a comment: count the entry-looking lines
+        for name in ("Localized_en", "Localized_kr"):
+            with open(A.path("Localization/" + name), encoding="utf-8") as f:
+                entries = [l for l in f.read().split("\n") if l.startswith('"') and "=" in l]
+            self.assertEqual(len(entries), len(A.read_strings(A.path("Localization/" + name))), name)
+
+
+class MenuShapes(unittest.TestCase):
+    """The five game buttons overlap; at every point at most one may be opaque, and each must be
+    opaque around its own caption, or the pixel test could not decide between them."""
+
+    BUTTONS = [("bt_action", 196, 606), ("bt_hexa", 444, 606), ("bt_burster", 196, 416), ("bt_1010", 444, 416),
+               ("bt_classic", 320, 510)]
+
+    def test_no_design_point_is_opaque_in_two_buttons(self):
+        for lang in ("en", "kr"):
+            for pressed in ("", "_on"):
+                imgs = []
+                for stem, cx, cy in self.BUTTONS:
+                    im = Image.open(A.path(A.hd("Images/%s%s_%s.png" % (stem, pressed, lang)))).convert("RGBA")
+                    imgs.append((im, cx - im.width / 2, cy - im.height / 2))
+                for y in range(300, 720, 2):
+                    for x in range(60, 580, 2):
+                        hits = 0
+                        for im, left, bottom in imgs:
+                            px, py = int(x - left), int(y - bottom)
+                            if 0 <= px < im.width and 0 <= py < im.height and im.getpixel((px, im.height - 1 - py))[3] > 0:
+                                hits += 1
+                        self.assertLessEqual(hits, 1, "(%d, %d) %s%s" % (x, y, lang, pressed))
+
+    def test_each_button_is_opaque_away_from_the_others(self):
+        # 30 units in from the corner farthest from the menu centre (the centre for Classic)
+        for stem, cx, cy in self.BUTTONS:
+            im = Image.open(A.path(A.hd("Images/%s_en.png" % stem))).convert("RGBA")
+            if stem == "bt_classic":
+                x, y = im.width // 2, im.height // 2
+            else:
+                x = 30 if cx < 320 else im.width - 31
+                y = 30 if cy > 510 else im.height - 31
+            self.assertEqual(im.getpixel((x, y))[3], 255, stem)
+
+    def test_classic_corners_are_transparent(self):
+        im = Image.open(A.path(A.hd("Images/bt_classic_en.png"))).convert("RGBA")
+        for x, y in ((2, 2), (im.width - 3, 2), (2, im.height - 3), (im.width - 3, im.height - 3)):
+            self.assertEqual(im.getpixel((x, y))[3], 0)
+
+
+class Sounds(unittest.TestCase):
+    def _wavs(self):
+        files, _ = A.asset_list()
+        return [rel for rel, _ in files if rel.endswith(".wav")]
+
+    def test_wav_files_are_16_bit_pcm(self):
+        for rel in self._wavs():
+            with wave.open(A.path(rel)) as w:
+                self.assertEqual(w.getsampwidth(), 2, rel)
+                self.assertIn(w.getnchannels(), (1, 2), rel)
+                self.assertGreater(w.getnframes(), 0, rel)
+
+    def test_mp3_files_are_mpeg_audio_without_tags(self):
+        files, _ = A.asset_list()
+        for rel, _ in files:
+            if rel.endswith(".mp3"):
+                with open(A.path(rel), "rb") as f:
+                    head = f.read(4)
+                self.assertEqual(head[0], 0xFF, rel)
+                self.assertEqual(head[1] & 0xE0, 0xE0, rel)            # frame sync
+                self.assertEqual((head[1] >> 1) & 0x3, 0x1, rel)        # layer III
+                self.assertNotEqual(head[:3], b"ID3", rel)
+
+    def test_music_loops_last_at_least_30_seconds(self):
+        with wave.open(A.path("Sound/gamebgm.wav")) as w:
+            self.assertGreaterEqual(w.getnframes() / w.getframerate(), 30.0)
+        for rel in ("Sound/gamebgm.mp3", "Sound/mainbgm.mp3"):
+            self.assertGreaterEqual(_mp3_seconds(A.path(rel)), 30.0, rel)
+
+    def test_effects_are_loudness_matched(self):
+        levels = {}
+        for rel in self._wavs():
+            if "bgm" in rel:
+                continue
+            with wave.open(A.path(rel)) as w:
+                raw = w.readframes(w.getnframes())
+            samples = struct.unpack("<%dh" % (len(raw) // 2), raw)
+            levels[rel] = (sum(s * s for s in samples) / len(samples)) ** 0.5 / 32768
+            self.assertLess(max(abs(s) for s in samples), 32700, rel + " clips")
+        loud = max(levels.values())
+        for rel, level in levels.items():
+            self.assertLess(loud / level, 4.0, "%s is much quieter than the loudest effect" % rel)
+
+
+def _mp3_seconds(path):
+    """Duration from the frame headers (constant or variable bit rate, MPEG 1/2/2.5 layer III)."""
+    rates = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
+    kbps = {3: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+            2: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160]}
+    with open(path, "rb") as f:
+        data = f.read()
+    i, seconds = 0, 0.0
+    while i + 4 <= len(data):
+        if data[i] != 0xFF or data[i + 1] & 0xE0 != 0xE0:
+            i += 1
+            continue
+        ver = (data[i + 1] >> 3) & 3
+        rate = rates.get(ver, [0])[(data[i + 2] >> 2) & 3]
+        br = kbps[3 if ver == 3 else 2][data[i + 2] >> 4] * 1000
+        pad = (data[i + 2] >> 1) & 1
+        if not rate or not br:
+            i += 1
+            continue
+        per = 1152 if ver == 3 else 576
+        size = (144 if ver == 3 else 72) * br // rate + pad
+        seconds += per / rate
+        i += size
+    return seconds
+
+
+if __name__ == "__main__":
+    unittest.main()
