@@ -162,6 +162,22 @@ TEST(Scenes, PausedDirectorFreezesTheTransitionButStillDraws) {
     EXPECT_FALSE(h.director().isInTransition());
 }
 
+TEST(Scenes, ReplacingTheRunningSceneByItselfChangesNothing) {
+    harness::Harness h;
+    auto* a = Probe::create("a");
+    Scene* scene = sceneWith(a);
+    h.runScene(scene);
+    h.director().replaceScene(scene);
+    h.step();
+    h.director().replaceScene(TransitionFade::create(0.3f, scene));
+    h.step(30);
+    EXPECT_EQ(h.director().getRunningScene(), scene);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_EQ(a->entered, 1);
+    EXPECT_EQ(a->exited, 0);
+    EXPECT_TRUE(h.logContains("already running is ignored"));
+}
+
 TEST(Scenes, StopAnimationStopsTheMainLoop) {
     harness::Harness h;
     h.runScene(Scene::create());

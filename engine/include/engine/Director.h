@@ -50,6 +50,7 @@ public:
     void setClearColor(const Color4B& c) { clearColor_ = c; }
 
     // Both take effect at the next frame's scene-change point. The director retains the scene.
+    // Replacing the running scene by itself (directly or through a transition) changes nothing.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     // The scene being shown (a transition scene while one runs); null before the first frame.

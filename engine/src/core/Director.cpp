@@ -83,6 +83,11 @@ void Director::applyPendingScene() {
     }
     Scene* old = running_;
     auto* transition = dynamic_cast<TransitionScene*>(next);
+    if (transition && old && transition->getInScene() == old) {
+        logWarn("replaceScene: a transition to the scene already running is ignored");
+        next->release();
+        return;
+    }
     running_ = next;  // the reference taken in replaceScene
     if (transition) {
         transition->setOutScene(old);  // the transition ends it
