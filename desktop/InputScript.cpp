@@ -58,6 +58,8 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
                    : kind == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             if (w.size() != 3) return fail(kind + " wants one key name");
             e.key = w[2];
+            // Key names with a space ("left shift") are written with '_' in scripts.
+            std::replace(e.key.begin(), e.key.end(), '_', ' ');
             if (!isKeyName(e.key)) return fail("unknown key name \"" + e.key + "\" (lower-case key names: left, space, escape, a, ...)");
         } else if (kind == "background" || kind == "foreground") {
             e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;

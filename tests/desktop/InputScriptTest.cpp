@@ -10,7 +10,7 @@ namespace {
 using desktop::InputEvent;
 
 bool fakeKey(const std::string& name) {
-    return name == "left" || name == "space" || name == "escape" || name == "a";
+    return name == "left" || name == "space" || name == "escape" || name == "a" || name == "left shift";
 }
 
 desktop::InputScript parse(const std::string& text) {
@@ -28,9 +28,11 @@ TEST(InputScript, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
                    "9 keydown space\n"
                    "12 keyup space\n"
                    "20 background\n"
-                   "30 foreground\n");
+                   "30 foreground\n"
+                   "31 key left_shift\n");
     ASSERT_TRUE(s.ok) << s.error;
-    ASSERT_EQ(s.events.size(), 8u);
+    ASSERT_EQ(s.events.size(), 9u);
+    EXPECT_EQ(s.events[8].key, "left shift");
     EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Down);
     EXPECT_EQ(s.events[0].frame, 5);
     EXPECT_FLOAT_EQ(s.events[0].x, 320);

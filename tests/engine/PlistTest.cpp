@@ -174,6 +174,13 @@ TEST(PropertyList, BadFilesReadAsAnEmptyDictionaryWithALogLine) {
     }
     std::ofstream(h.writableDir() + "/good.plist") << full;
     EXPECT_EQ(PropertyList::readDictionary(h.writableDir() + "/good.plist")->intForKey("c"), 3);
+    // Integers read as plistlib reads them: decimal (leading zeros too) or 0x hexadecimal.
+    Dictionary* ints = PropertyList::parseDictionary(
+        "<plist><dict><key>a</key><integer>010</integer><key>b</key><integer>0x1F</integer>"
+        "<key>c</key><integer>-42</integer></dict></plist>");
+    EXPECT_EQ(ints->intForKey("a"), 10);
+    EXPECT_EQ(ints->intForKey("b"), 31);
+    EXPECT_EQ(ints->intForKey("c"), -42);
 }
 
 TEST(PropertyList, WritesAreAtomic) {

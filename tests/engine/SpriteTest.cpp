@@ -165,3 +165,43 @@ TEST(Sprites, DrawPassesTextureRectTintAndFlip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sprites, ALostGraphicsContextDropsEveryUploadAndTellsTheRenderer) {
+    Images im;
+    struct Restorable : harness::RecordingRenderer {
+        int restored = 0;
+        void contextRestored() override { ++restored; }
+    } renderer;
+    Texture* t = TextureCache::instance().addImage("Images/sheet.png");
+    ASSERT_NE(t, nullptr);
+    t->setBackendData(std::make_shared<int>(1), t->revision());
+    im.h.director().setRenderer(&renderer);
+    im.h.director().reloadGraphics();
+    EXPECT_EQ(t->backendData(), nullptr);
+    EXPECT_EQ(renderer.restored, 1);
+    im.h.director().setRenderer(nullptr);
+}
+
+TEST(Sprites, UnusedFramesArePurgedAndFlipActionsApply) {
+    Images im;
+    auto& frames = SpriteFrameCache::instance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("Images/sheet.plist"));
+    RefPtr<Sprite> s(Sprite::createWithSpriteFrameName("left.png"));
+    RefPtr<SpriteFrame> held(frames.spriteFrameByName("right.png"));
+    im.h.step();  // the pool lets go of the new frames
+    frames.removeUnusedSpriteFrames();
+    EXPECT_EQ(frames.count(), 1u);  // "left.png" is only shown, not held: the sprite keeps its texture
+    EXPECT_NE(frames.spriteFrameByName("right.png"), nullptr);
+    auto* scene = Scene::create();
+    scene->addChild(s.get());
+    im.h.runScene(scene);
+    s->runAction(Sequence::create(FlipX::create(true), FlipY::create(true), ToggleVisibility::create()));
+    im.h.step();
+    EXPECT_TRUE(s->isFlipX());
+    EXPECT_TRUE(s->isFlipY());
+    EXPECT_FALSE(s->isVisible());
+}
+
+}  // namespace

@@ -173,3 +173,37 @@ TEST(Touch, TwoFingersAreTrackedSeparately) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Touch, ChangingALayersPriorityWhileOnStageReordersIt) {
+    harness::Harness h;
+    struct Named : Layer {
+        std::string name;
+        std::vector<std::string>* log;
+        bool onTouchBegan(Touch*) override { log->push_back(name); return false; }
+    };
+    std::vector<std::string> log;
+    auto* scene = Scene::create();
+    auto make = [&](const char* name, int priority) {
+        auto* l = autoreleased(new Named());
+        l->init();
+        l->name = name;
+        l->log = &log;
+        l->setTouchPriority(priority);
+        l->setTouchEnabled(true);
+        scene->addChild(l);
+        return l;
+    };
+    make("a", 0);
+    Named* b = make("b", 5);
+    h.runScene(scene);
+    h.tap({1, 1});
+    b->setTouchPriority(-5);
+    h.tap({1, 1});
+    b->setTouchEnabled(false);
+    h.tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b", "a", "a"}));
+}
+
+}  // namespace

@@ -44,6 +44,35 @@ TEST_F(RendererPixels, RotatedScaledAnchoredSpriteInAScaledParentLandsOnItsPixel
     EXPECT_TRUE(near(p.at(135, 36), kBlack));   // below it
 }
 
+TEST_F(RendererPixels, ARotatedChildOfAnUnevenlyScaledParentIsSkewed) {
+    Node* parent = Node::create();
+    parent->setPosition(128, 128);
+    parent->setScale(2, 1);
+    Sprite* diamond = Sprite::createWithTexture(solidTexture(20, 20, kRed));
+    diamond->setRotation(45);
+    parent->addChild(diamond);
+    // Parent-local (x, y) is inside when both rotated coordinates are within 10; world x = 128 + 2x.
+    Picture p = draw(parent);
+    EXPECT_TRUE(near(p.at(153, 128), kRed));    // local (12.5, 0)
+    EXPECT_TRUE(near(p.at(128, 140), kRed));    // local (0, 12)
+    EXPECT_TRUE(near(p.at(160, 128), kBlack));  // local (16, 0)
+    EXPECT_TRUE(near(p.at(128, 144), kBlack));  // local (0, 16)
+    EXPECT_TRUE(near(p.at(150, 150), kBlack));  // local (11, 22)
+}
+
+TEST_F(RendererPixels, AMirroredRotatedSpriteKeepsBothTurns) {
+    Texture* tex = makeTexture(20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setPosition(100, 100);
+    s->setScaleX(-1);
+    s->setRotation(90);
+    // The mirror puts red on the right; a clockwise quarter turn takes the right side down.
+    Picture p = draw(s);
+    EXPECT_TRUE(near(p.at(100, 94), kRed));
+    EXPECT_TRUE(near(p.at(100, 105), kBlue));
+    EXPECT_TRUE(near(p.at(108, 100), kBlack));
+}
+
 TEST_F(RendererPixels, FlippedAndNegativelyScaledSpritesMirror) {
     Texture* tex = makeTexture(20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
     Sprite* flipped = Sprite::createWithTexture(tex);

@@ -33,4 +33,7 @@ def run(source, out, sheet_path, sounds=True):
         os.makedirs(os.path.dirname(os.path.abspath(sheet_path)), exist_ok=True)
         with open(sheet_path, "wb") as f:
             f.write(buf.getvalue())
+        # mock-ups of the screens beside the sheet, for review
+        from . import previews
+        previews.write(tree.files, os.path.join(os.path.dirname(os.path.abspath(sheet_path)), "asset_previews"))
     return tree

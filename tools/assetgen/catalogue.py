@@ -153,7 +153,7 @@ def _results(c):
     c.image("game_result_brick.png", S.result_brick())
     for key, colour in (("game_pause_resume", P.GREEN), ("game_pause_newgame", P.BLUE), ("game_pause_quit", P.RED)):
         c.localized_pair(key, lambda lang, pressed, key=key, colour=colour:
-                         U.pill(340, 96, colour, caption(key, lang), lang, pressed, start=42))
+                         U.pill(320, 74, colour, caption(key, lang), lang, pressed, start=38))
     for key, colour in (("game_result_ranking", P.BLUE), ("game_result_retry", P.GREEN),
                         ("game_result_home", P.ORANGE), ("game_result_achievement", P.PURPLE),
                         ("game_result_next", P.TEAL)):

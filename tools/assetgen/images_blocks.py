@@ -207,8 +207,9 @@ def combo_sheet():
     for k in range(10 * rows):
         n = k + 1
         tile = D.new(tw, th)
-        burst = D.polygon_mask(tw, th, D.star_points(tw / 2, th / 2 + 4, 62, 40, n=12))
-        D.fill(tile, D.vgradient(tw, th, P.rgba(P.ORANGE, 160), P.rgba(P.RED, 120)), burst)
+        burst = D.polygon_mask(tw, th, D.star_points(tw / 2, th / 2 + 4, 60, 42, n=12))
+        tile.alpha_composite(D.glossy_body(tw, th, burst, P.mix(P.RED, P.ORANGE, min(1.0, k / 20)), edge=2,
+                                           gloss_strength=90))
         D.caption(tile, "COMBO", "en", (8, 10, 152, 44), gradient=(P.WHITE, P.GOLD_LIGHT), start=30, stroke=3)
         D.caption(tile, "x%d" % n, "en", (20, 40, 140, 112), gradient=(P.GOLD_LIGHT, P.ORANGE), start=60, stroke=4)
         img.paste(tile, ((k % 10) * tw, (k // 10) * th))

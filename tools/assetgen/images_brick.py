@@ -69,22 +69,24 @@ def _cracks(img, stage):
 
 
 def explosions():
-    """Four frames of a brick bursting (64 x 40), drawn around the brick's centre."""
+    """Four frames of a brick bursting (64 x 40), drawn around the brick's centre: a flash, then
+    shards flying out and fading."""
     w, h = 64, 40
     out = {}
     rng = random.Random(77)
-    shards = [(rng.uniform(0, 2 * math.pi), rng.uniform(0.6, 1.0), rng.choice(P.BRICK_COLOURS)) for _ in range(14)]
+    shards = [(rng.uniform(0, 2 * math.pi), rng.uniform(0.55, 1.0), rng.choice(P.BRICK_COLOURS)) for _ in range(16)]
     for f in range(1, 5):
         img = D.new(w, h)
         t = f / 4
-        g = D.glow(w, h, P.GOLD_LIGHT, 0.5, 1.5)
-        img.alpha_composite(D.scale_alpha(g, max(0.0, 1.0 - t) * 0.9))
+        flash = D.glow(w, h, P.GOLD_LIGHT, 0.5 + 0.1 * t, 1.2)
+        img.alpha_composite(D.scale_alpha(flash, max(0.0, 1.1 - t)))
         for a, spd, col in shards:
-            r = 6 + spd * 26 * t
-            cx, cy = w / 2 + r * math.cos(a), h / 2 + r * math.sin(a) * 0.62
-            s = 5 * (1.2 - t * 0.6)
-            m = D.polygon_mask(w, h, [(cx - s, cy), (cx, cy - s * 0.7), (cx + s, cy), (cx, cy + s * 0.7)])
-            D.fill(img, P.rgba(col, int(255 * (1 - t * 0.55))), m)
+            r = 4 + spd * 24 * t
+            cx, cy = w / 2 + r * math.cos(a), h / 2 + r * math.sin(a) * 0.6
+            s = 5.5 * (1.25 - t * 0.55)
+            m = D.polygon_mask(w, h, [(cx - s, cy), (cx, cy - s * 0.75), (cx + s, cy), (cx, cy + s * 0.75)])
+            shard = D.glossy_body(w, h, m, col, edge=1, gloss=False)
+            img.alpha_composite(D.scale_alpha(shard, 1.0 - t * 0.5))
         out[f] = img
     return out
 

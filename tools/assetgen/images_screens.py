@@ -273,20 +273,26 @@ def help_picture(lang):
     panel(img, (24, y(840), 616, y(96)), 28)
     title = "HOW TO PLAY" if lang == "en" else "게임 방법"
     D.caption(img, title, lang, (40, y(950), 500, y(860)), gradient=(P.GOLD_LIGHT, P.ORANGE), start=56, stroke=5)
-    head_f = fonts.caption_face(lang, 26)
-    body_f = fonts.face(fonts.KOREAN if lang == "kr" else fonts.LATIN, 19)
-    ty = y(820)
     colours = [P.BLUE, P.ORANGE, P.PURPLE, P.RED, P.TEAL, P.GREEN]
-    for (head, body), col in zip(HELP[lang], colours):
+    # the largest text size at which every section fits the panel (y 840 down to 96)
+    for size in range(24, 14, -1):
+        body_f = fonts.face(fonts.KOREAN if lang == "kr" else fonts.LATIN, size)
+        wrapped = [_wrap(body, body_f, 548) for _, body in HELP[lang]]
+        line_h = int(size * 1.32)
+        total = sum(42 + line_h * len(lines) + 16 for lines in wrapped)
+        if total <= (840 - 96) - 24:
+            break
+    ty = y(820)
+    for (head, _), lines, col in zip(HELP[lang], wrapped, colours):
         tab = D.rrect_mask(W, H, (44, ty, 44 + 150, ty + 34), 12)
         img.alpha_composite(D.glossy_body(W, H, tab, col, edge=2, gloss_strength=120))
         D.caption(img, head, lang, (48, ty + 2, 190, ty + 32), start=22, stroke=2, stroke_colour=P.darken(col, 0.6))
         d = ImageDraw.Draw(img)
-        yy = ty + 40
-        for line in _wrap(body, body_f, 548):
+        yy = ty + 42
+        for line in lines:
             d.text((48, yy), line, font=body_f, fill=(232, 236, 255, 255))
-            yy += 25
-        ty = yy + 14
+            yy += line_h
+        ty = yy + 16
     return img.convert("RGB")
 
 

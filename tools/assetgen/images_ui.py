@@ -208,7 +208,8 @@ def option_switch(n, lang, on):
     img.alpha_composite(D.glossy_body(w, h, m, P.darken(P.BLUE, 0.25), edge=3, gloss_strength=70))
     icons = {1: "music", 2: "sound", 3: "ghost", 4: "hand"}
     _option_icon(img, icons[n], 62, h / 2 - 2)
-    D.caption(img, caption("option_%d" % n, lang), lang, (104, 20, 330, h - 24), start=38, stroke=3)
+    size = min(D.fit_font(caption("option_%d" % k, lang), lang, 220, 78, 38).size for k in range(1, 5))
+    D.caption(img, caption("option_%d" % n, lang), lang, (104, 20, 330, h - 24), start=size, stroke=3)
     # the switch
     tx0, ty0, tx1, ty1 = 344, 36, 496, 90
     track = D.rrect_mask(w, h, (tx0, ty0, tx1, ty1), 27)
@@ -368,16 +369,17 @@ def close_button():
 
 
 def hold_frame():
-    """"hold_off.png": the frame around the held block, shown while a hold is spent."""
+    """"hold_off.png": shown over the held-block slot from a hold until the next landing, while no
+    further hold is possible: a glowing frame with a small lock in its corner."""
     s = 116
     img = D.new(s, s)
     outer = D.rrect_mask(s, s, (2, 2, s - 2, s - 2), 18)
     ring = ImageChops.subtract(outer, D.inset_mask(outer, 5))
-    D.fill(img, (255, 255, 255, 36), D.inset_mask(outer, 5))
+    D.fill(img, (0, 0, 0, 70), D.inset_mask(outer, 5))
     img.alpha_composite(D.glossy_body(s, s, ring, P.ORANGE, edge=1, gloss=False, bevel=False))
-    tab = D.rrect_mask(s, s, (30, s - 24, s - 30, s - 4), 8)
-    D.fill(img, P.ORANGE, tab)
-    D.caption(img, "HOLD", "en", (32, s - 24, s - 32, s - 5), start=16, stroke=0, shadow_offset=None)
+    badge = D.ellipse_mask(s, s, (s - 40, s - 40, s - 6, s - 6))
+    img.alpha_composite(D.glossy_body(s, s, badge, P.ORANGE, edge=2, gloss_strength=140))
+    D.fill(img, (255, 255, 255), _lock(s, s, s - 23, s - 22))
     return img
 
 

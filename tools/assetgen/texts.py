@@ -23,7 +23,7 @@ CAPTIONS = {
     "game_result_achievement": ("ACHIEVEMENTS", "업적"),
     "game_result_next": ("NEXT STAGE", "다음 스테이지"),
     "option_1": ("MUSIC", "배경 음악"),
-    "option_2": ("SOUND EFFECTS", "효과음"),
+    "option_2": ("EFFECTS", "효과음"),
     "option_3": ("GHOST PIECE", "블록 미리보기"),
     "option_4": ("GESTURES", "제스처 조작"),
     "switch_on": ("ON", "켜짐"),

@@ -53,10 +53,14 @@ Ref* parseValue(const pugi::xml_node& node, int depth) {
     }
     if (name == "string") return new String(node.child_value());
     if (name == "integer") {
-        const char* text = node.child_value();
+        // Decimal, or hexadecimal with "0x" (as plistlib reads them; "010" is ten, not octal).
+        std::string_view text = node.child_value();
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n')) text.remove_prefix(1);
+        int base = text.starts_with("0x") || text.starts_with("0X") ? 16 : 10;
+        std::string digits(text);
         errno = 0;
-        long long v = std::strtoll(text, nullptr, 0);
-        if (errno == ERANGE) v = static_cast<long long>(std::strtoull(text, nullptr, 0));
+        long long v = std::strtoll(digits.c_str(), nullptr, base);
+        if (errno == ERANGE) v = static_cast<long long>(std::strtoull(digits.c_str(), nullptr, base));
         return new Number(Number::Kind::Integer, v, double(v));
     }
     if (name == "real") {

@@ -38,7 +38,14 @@ struct Upload {
     std::uint64_t rendererId = 0;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel has alpha 255: may be copied without blending
 };
+
+bool allOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
 
 void destroyUpload(Upload* upload) {
     if (upload->texture && rendererAlive(upload->rendererId)) SDL_DestroyTexture(upload->texture);
@@ -250,6 +257,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
                       SDL_PIXELFORMAT_ARGB8888, native.data(), w * 4);
     if (existing && existing->rendererId == id_ && existing->width == w && existing->height == h) {
         SDL_UpdateTexture(existing->texture, nullptr, native.data(), w * 4);
+        existing->opaque = allOpaque(texture.getPixels());
         texture.setBackendData(texture.backendData(), texture.revision());
         return existing->texture;
     }
@@ -260,7 +268,7 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
     }
     SDL_UpdateTexture(t, nullptr, native.data(), w * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto* u = new Upload{id_, t, w, h};
+    auto* u = new Upload{id_, t, w, h, allOpaque(texture.getPixels())};
     texture.setBackendData(std::shared_ptr<void>(u, [](void* p) { destroyUpload(static_cast<Upload*>(p)); }),
                            texture.revision());
     return t;
@@ -316,31 +324,52 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
     const float w = texRect.size.width, h = texRect.size.height;
     if (w <= 0 || h <= 0) return;
     const float H = targetHeight();
-    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    const bool opaque = static_cast<const Upload*>(texture.backendData().get())->opaque;
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_Rect src{static_cast<int>(std::lround(texRect.origin.x)), static_cast<int>(std::lround(texRect.origin.y)),
+                 static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 
-    const float texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
-    const float tiny = 1e-5f * (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d));
+    const float scale = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
+    const float tiny = 1e-5f * scale;
     if (std::fabs(m.b) <= tiny && std::fabs(m.c) <= tiny) {
         // Axis-aligned (the common case): one stretched copy, mirrored where a scale is negative.
+        // An opaque image at full opacity needs no blending (backgrounds): a plain copy.
+        SDL_SetTextureBlendMode(t, opaque && tint.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE
+                                                                                         : sdlBlend(blend));
         float x0 = m.tx, x1 = m.a * w + m.tx;
         float yBottom = m.ty, yTop = m.d * h + m.ty;
         SDL_FRect dst{std::min(x0, x1), H - std::max(yBottom, yTop), std::fabs(x1 - x0), std::fabs(yTop - yBottom)};
-        SDL_Rect src{static_cast<int>(std::lround(texRect.origin.x)), static_cast<int>(std::lround(texRect.origin.y)),
-                     static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
         int flip = SDL_FLIP_NONE;
         if (flipX != (m.a < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY != (m.d < 0)) flip |= SDL_FLIP_VERTICAL;
         SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    SDL_SetTextureBlendMode(t, sdlBlend(blend));
+    if (std::fabs(m.a * m.c + m.b * m.d) <= tiny * scale) {
+        // Rotation and scale without skew: a rotated copy, much cheaper than triangles in software.
+        const bool mirrored = m.a * m.d - m.b * m.c < 0;
+        const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+        // Angle of the image's x axis on screen (counter-clockwise, y-up); a mirrored transform is
+        // a horizontal flip followed by the rotation.
+        const float theta = mirrored ? std::atan2(-m.b, -m.a) : std::atan2(m.b, m.a);
+        const Vec2 centre = m.apply(Vec2(w / 2, h / 2));
+        SDL_FRect dst{centre.x - sx * w / 2, (H - centre.y) - sy * h / 2, sx * w, sy * h};
+        int flip = SDL_FLIP_NONE;
+        if (flipX != mirrored) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipY) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, -theta * 180.0 / M_PI, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    const float texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
     float u0 = clamp01(texRect.origin.x / texW), u1 = clamp01((texRect.origin.x + w) / texW);
     float v0 = clamp01(texRect.origin.y / texH), v1 = clamp01((texRect.origin.y + h) / texH);
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
-    // Four triangles around the centre: SDL's software renderer turns a two-triangle quad that
-    // happens to be axis-aligned (a quarter turn) into a plain copy and loses the rotation.
+    // Skewed (a rotated child of an unevenly scaled parent): triangles. Four around the centre:
+    // SDL's software renderer turns a two-triangle quad that happens to be axis-aligned into a
+    // plain copy and loses the texture's orientation.
     const Vec2 corners[5] = {{0, h}, {w, h}, {0, 0}, {w, 0}, {w / 2, h / 2}};
     const float us[5] = {u0, u1, u0, u1, (u0 + u1) / 2}, vs[5] = {v0, v0, v1, v1, (v0 + v1) / 2};
     SDL_Vertex v[5];
