@@ -6,6 +6,19 @@
 
 namespace desktop {
 
+// The dialog takes the focus from the game window and gives it back: that is not a trip to the
+// background, so those focus changes are dropped (other window events stay queued, in order).
+void DesktopServices::dropDialogFocusEvents() {
+    SDL_PumpEvents();
+    std::vector<SDL_Event> kept;
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) continue;
+        kept.push_back(e);
+    }
+    for (auto& k : kept) SDL_PushEvent(&k);
+}
+
 int DesktopServices::showChoiceDialog(const std::string& title, const std::string& message,
                                       const std::vector<std::string>& buttons) {
     if (isHeadless() || buttons.empty()) return -1;
@@ -25,11 +38,10 @@ int DesktopServices::showChoiceDialog(const std::string& title, const std::strin
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::logError("dialog: %s", SDL_GetError());
-        return -1;
-    }
-    return chosen;
+    const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
+    if (!shown) engine::logError("dialog: %s", SDL_GetError());
+    dropDialogFocusEvents();
+    return shown ? chosen : -1;
 }
 
 }  // namespace desktop

@@ -25,6 +25,7 @@ public:
                          const std::vector<std::string>& buttons) override;
 
 private:
+    static void dropDialogFocusEvents();
     bool online_;
     std::string promotionUrl_, startScreen_;
     bool headless_;

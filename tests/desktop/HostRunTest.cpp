@@ -57,6 +57,25 @@ protected:
     fs::path dir;
 };
 
+// The first thing the probe notes: what the host told it.
+std::string record0() { return probe::record().events.empty() ? "" : probe::record().events[0]; }
+
+TEST_F(HostRun, CommandLineChoicesReachTheGame) {
+    ASSERT_EQ(host({"--frames", "2", "--lang", "ko", "--offline", "--promo-url", "http://127.0.0.1:9/p", "--start",
+                    "menu", "--seed", "5"}),
+              0);
+    ASSERT_FALSE(probe::record().events.empty());
+    std::string launch = probe::record().events[0];
+    EXPECT_EQ(launch.rfind("launch lang kr online 0 promo http://127.0.0.1:9/p start menu random ", 0), 0u) << launch;
+    probe::record() = probe::Record{};
+    engine::resetEngine();
+    ASSERT_EQ(host({"--frames", "2", "--lang", "en", "--seed", "5"}), 0);
+    std::string again = probe::record().events[0];
+    EXPECT_EQ(again.rfind("launch lang en online 1 promo  start intro random ", 0), 0u) << again;
+    // The same seed gives the same first draw.
+    EXPECT_EQ(launch.substr(launch.rfind(' ')), again.substr(again.rfind(' ')));
+}
+
 TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
     fs::path script = write("input.txt",
                             "# a drag, keys, and a trip to the background\n"
@@ -72,7 +91,7 @@ TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
     ASSERT_EQ(host({"--frames", "20", "--input", script.string()}), 0);
     EXPECT_EQ(probe::record().launches, 1);
     // Window points (origin top-left) become engine points (y-up) in a 640 x 960 window.
-    std::vector<std::string> expected = {"began 100 760", "moved 110 750", "ended 120 740", "key-down left",
+    std::vector<std::string> expected = {record0(), "began 100 760", "moved 110 750", "ended 120 740", "key-down left",
                                          "key-up left",   "key-down space", "key-up space", "background",
                                          "foreground"};
     EXPECT_EQ(probe::record().events, expected);
@@ -84,7 +103,7 @@ TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
     ASSERT_EQ(host({"--window", "320x480", "--frames", "6", "--input", script.string(), "--screenshot-at",
                     "3:" + at3.string(), "--screenshot", last.string()}),
               0);
-    EXPECT_EQ(probe::record().events, (std::vector<std::string>{"began 10 460", "ended 10 460"}));
+    EXPECT_EQ(probe::record().events, (std::vector<std::string>{record0(), "began 10 460", "ended 10 460"}));
     for (const fs::path& p : {at3, last}) {
         SDL_Surface* s = IMG_Load(p.c_str());
         ASSERT_TRUE(s) << p;
