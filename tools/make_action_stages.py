@@ -187,7 +187,6 @@ def stage_cells(n, variant=0):
     # early stages: no covered holes (a cell never hangs over an empty slot)
     if hole_p == 0:
         for c in range(COLS):
-            top = max((r + 1 for r in range(ROWS) if grid[r][c]), default=0)
             filled = sum(1 for r in range(ROWS) if grid[r][c])
             for r in range(ROWS):
                 grid[r][c] = r < filled

@@ -3,7 +3,6 @@ import io
 
 from PIL import Image, ImageDraw
 
-from . import draw as D
 from . import fonts
 
 CELL_W, CELL_H, THUMB = 220, 200, 170

@@ -334,16 +334,3 @@ def scale_alpha(img, factor):
     out = img.copy()
     out.putalpha(out.getchannel("A").point(lambda v: int(v * factor)))
     return out
-
-
-def tint(img, colour, amount):
-    """Blend the RGB of `img` towards `colour` keeping its alpha."""
-    base = img.convert("RGBA")
-    over = Image.new("RGBA", base.size, rgba(colour))
-    mixed = Image.blend(base, over, amount)
-    mixed.putalpha(base.getchannel("A"))
-    return mixed
-
-
-def darker(img, amount):
-    return tint(img, (0, 0, 0), amount)

@@ -6,7 +6,7 @@ from PIL import Image, ImageChops
 from . import draw as D
 
 
-def _lines(w, h, segments, width, round_caps=True):
+def strokes(w, h, segments, width, round_caps=True):
     def paint(d, s):
         for seg in segments:
             pts = [(x * s, y * s) for x, y in seg]
@@ -40,7 +40,7 @@ def chevrons_down(w, h, cx, cy, size, count=2):
     for i in range(count):
         y = cy - size * 0.45 + i * size * 0.55
         segs.append([(cx - size * 0.6, y), (cx, y + size * 0.45), (cx + size * 0.6, y)])
-    return _lines(w, h, segs, size * 0.26)
+    return strokes(w, h, segs, size * 0.26)
 
 
 def rotate_arrow(w, h, cx, cy, r):
@@ -65,7 +65,7 @@ def pause_bars(w, h, cx, cy, size):
 
 def cross(w, h, cx, cy, size, width=None):
     k = size / 2
-    return _lines(w, h, [[(cx - k, cy - k), (cx + k, cy + k)], [(cx - k, cy + k), (cx + k, cy - k)]],
+    return strokes(w, h, [[(cx - k, cy - k), (cx + k, cy + k)], [(cx - k, cy + k), (cx + k, cy - k)]],
                   width or size * 0.28)
 
 
@@ -95,7 +95,7 @@ def trophy(w, h, cx, cy, size):
     top = D.rrect_mask(w, h, (cx - size * 0.42, cy - size * 0.5, cx + size * 0.42, cy - size * 0.28), 2)
     stem = D.rrect_mask(w, h, (cx - size * 0.08, cy + size * 0.1, cx + size * 0.08, cy + size * 0.32), 1)
     base = D.rrect_mask(w, h, (cx - size * 0.3, cy + size * 0.3, cx + size * 0.3, cy + size * 0.44), 3)
-    handles = _lines(w, h, [[(cx - size * 0.42, cy - size * 0.4), (cx - size * 0.58, cy - size * 0.32),
+    handles = strokes(w, h, [[(cx - size * 0.42, cy - size * 0.4), (cx - size * 0.58, cy - size * 0.32),
                              (cx - size * 0.36, cy - size * 0.08)],
                             [(cx + size * 0.42, cy - size * 0.4), (cx + size * 0.58, cy - size * 0.32),
                              (cx + size * 0.36, cy - size * 0.08)]], size * 0.08)
@@ -137,7 +137,7 @@ def heart(w, h, cx, cy, size):
 def clock(w, h, cx, cy, r):
     ring = ImageChops.subtract(D.ellipse_mask(w, h, (cx - r, cy - r, cx + r, cy + r)),
                                D.ellipse_mask(w, h, (cx - r * 0.78, cy - r * 0.78, cx + r * 0.78, cy + r * 0.78)))
-    hands = _lines(w, h, [[(cx, cy - r * 0.55), (cx, cy), (cx + r * 0.4, cy + r * 0.1)]], r * 0.16)
+    hands = strokes(w, h, [[(cx, cy - r * 0.55), (cx, cy), (cx + r * 0.4, cy + r * 0.1)]], r * 0.16)
     return ImageChops.lighter(ring, hands)
 
 

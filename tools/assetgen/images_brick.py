@@ -64,7 +64,7 @@ def _cracks(img, stage):
                 x += (w / 5) * (1 if sx == 0 else -1)
             pts.append((x, y))
         segs.append(pts)
-    m = I._lines(w, h, segs, 1.6, False)
+    m = I.strokes(w, h, segs, 1.6, False)
     D.fill(img, (30, 30, 40, 210), m)
 
 
@@ -162,9 +162,9 @@ def items():
         elif t == 2:
             im = I.magnet(s, s, cx, cy + 3, 28)
         elif t == 3:
-            im = I._lines(s, s, [[(8, 22), (36, 22)], [(14, 15), (7, 22), (14, 29)], [(30, 15), (37, 22), (30, 29)]], 4)
+            im = I.strokes(s, s, [[(8, 22), (36, 22)], [(14, 15), (7, 22), (14, 29)], [(30, 15), (37, 22), (30, 29)]], 4)
         elif t == 4:
-            im = I._lines(s, s, [[(16, 22), (28, 22)], [(8, 15), (15, 22), (8, 29)], [(36, 15), (29, 22), (36, 29)]], 4)
+            im = I.strokes(s, s, [[(16, 22), (28, 22)], [(8, 15), (15, 22), (8, 29)], [(36, 15), (29, 22), (36, 29)]], 4)
         elif t == 5:
             im = I.heart(s, s, cx, cy + 1, 26)
         elif t == 6:
@@ -193,11 +193,12 @@ def bullet():
 
 
 def play_box():
-    """"game_bg_bric_box.png": walls at x 40 and W - 40, the top wall at H - 45 (from the bottom),
-    the death line at 42."""
+    """"game_bg_bric_box.png": a ball's centre turns at x 40 and W - 40 and at H - 45 (from the
+    bottom), so the wall faces are drawn where the 22-unit ball's edge meets them (29, W - 29,
+    H - 34); the death line is at 42."""
     w, h = BRICK_BOX
     img = D.new(w, h)
-    field = D.rrect_mask(w, h, (26, 30, w - 26, h - 20), 14)
+    field = D.rrect_mask(w, h, (20, 24, w - 20, h - 20), 14)
     D.fill(img, D.vgradient(w, h, (18, 24, 64, 235), (8, 10, 30, 235)), field)
     # faint grid behind the wall
     grid = D.mask(w, h, lambda d, s: ([d.line([(x * s, 40 * s), (x * s, (h - 30) * s)], fill=255, width=s)
@@ -206,7 +207,7 @@ def play_box():
                                        for y in range(70, h - 30, 56)]))
     D.fill(img, (120, 150, 255, 22), grid)
     # walls: left, right and top bands, drawn just outside the play rectangle
-    for box in ((10, 24, 40, h - 14), (w - 40, 24, w - 10, h - 14), (10, 18, w - 10, 45)):
+    for box in ((8, 20, 29, h - 14), (w - 29, 20, w - 8, h - 14), (8, 12, w - 8, 34)):
         m = D.rrect_mask(w, h, box, 10)
         img.alpha_composite(D.shadow(m, (0, 3), 3, 120))
         img.alpha_composite(D.glossy_body(w, h, m, P.darken(P.PANEL_EDGE, 0.25), edge=2, gloss_strength=110))

@@ -1,6 +1,5 @@
 """Full-screen backgrounds (640 x 960), the pause and result panels, the help picture and the
 intro's art. Panels are drawn where the screens put their labels and buttons."""
-import math
 import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
@@ -85,7 +84,7 @@ def game_classic(action=False):
     img = backdrop(11 if not action else 12, glow_at=(400, 460))
     _pause_in_corner(img)
     _preview_panel(img, 98, 852, 640, "NEXT")
-    _preview_panel(img, 98, 620, 490, "HOLD")
+    _preview_panel(img, 98, 620, 497, "HOLD")
     if not action:
         display(img, 98, y(426), 164, 42, "LEVEL")
         display(img, 98, y(346), 170, 42, "SCORE")
@@ -323,7 +322,7 @@ def lantern_frame(k, fw=274, fh=276):
     g = D.glow(fw, fh, (255, 190, 80), 0.5, 1.8)
     img.alpha_composite(D.scale_alpha(g, glow_a * 0.85))
     # hanger and caps
-    D.fill(img, (90, 60, 40), I._lines(fw, fh, [[(cx, 8), (cx, cy - 86)]], 4))
+    D.fill(img, (90, 60, 40), I.strokes(fw, fh, [[(cx, 8), (cx, cy - 86)]], 4))
     for ty, hh in ((cy - 92, 16), (cy + 76, 16)):
         m = D.rrect_mask(fw, fh, (cx - 40, ty, cx + 40, ty + hh), 5)
         img.alpha_composite(D.glossy_body(fw, fh, m, (120, 70, 40), edge=2))

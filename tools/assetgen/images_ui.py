@@ -1,5 +1,4 @@
 """Buttons, switches, stars, banners and the other interface pieces."""
-import math
 
 from PIL import Image, ImageChops
 
@@ -236,7 +235,7 @@ def _option_icon(img, kind, cx, cy):
     if kind == "music":
         m = ImageChops.lighter(D.ellipse_mask(w, h, (cx - 20, cy + 4, cx - 2, cy + 20)),
                                D.ellipse_mask(w, h, (cx + 6, cy - 2, cx + 24, cy + 14)))
-        m = ImageChops.lighter(m, I._lines(w, h, [[(cx - 4, cy + 12), (cx - 4, cy - 20), (cx + 22, cy - 26), (cx + 22, cy + 6)]], 5, False))
+        m = ImageChops.lighter(m, I.strokes(w, h, [[(cx - 4, cy + 12), (cx - 4, cy - 20), (cx + 22, cy - 26), (cx + 22, cy + 6)]], 5, False))
     elif kind == "sound":
         m = D.polygon_mask(w, h, [(cx - 22, cy - 8), (cx - 10, cy - 8), (cx + 4, cy - 22), (cx + 4, cy + 22),
                                   (cx - 10, cy + 8), (cx - 22, cy + 8)])
@@ -251,7 +250,7 @@ def _option_icon(img, kind, cx, cy):
                                     D.rrect_mask(w, h, (cx - 19, cy + 5, cx + 19, cy + 19), 2))
         m = ImageChops.lighter(full, ghost)
     else:
-        m = I._lines(w, h, [[(cx - 20, cy + 6), (cx + 20, cy + 6)], [(cx + 8, cy - 6), (cx + 20, cy + 6), (cx + 8, cy + 18)],
+        m = I.strokes(w, h, [[(cx - 20, cy + 6), (cx + 20, cy + 6)], [(cx + 8, cy - 6), (cx + 20, cy + 6), (cx + 8, cy + 18)],
                             [(cx - 8, cy - 6), (cx - 20, cy + 6), (cx - 8, cy + 18)]], 5)
         m = ImageChops.lighter(m, D.ellipse_mask(w, h, (cx - 7, cy - 26, cx + 7, cy - 12)))
     D.fill(img, (255, 255, 255), m)

@@ -167,7 +167,7 @@ def _render_song(bpm, bars, chords, pattern, lead, seed, bright):
             f = N(name)
             ld = voice(("lead", f, length), lambda f=f, length=length: S.envelope(
                 S.tone(RATE, length * beat, f, "triangle", vibrato=0.006, vib_rate=5.5), RATE, 0.01, 0.08, 0.75, 0.08))
-            S.mix_wrapped(out, ld, at(t), 0.22)
+            S.mix_wrapped(out, ld, at(t), 0.15)
     return out
 
 

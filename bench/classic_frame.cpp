@@ -1,0 +1,134 @@
+// One frame of Classic during play: the update (actions, timers, the falling block) and the
+// software rendering of the whole screen, with the board two thirds full and the ghost on.
+// Reported per frame as median and 99th percentile milliseconds and as a share of the 16.7 ms
+// budget of one 1/60 s frame (target: p99 under 25 %). A second benchmark plays a whole seeded
+// game headless to its result and reports the process's peak resident memory (target: under
+// 150 MB).
+#include "Classic.h"
+#include "GameStatus.h"
+#include "Harness.h"
+
+#include <engine/Engine.h>
+#include <engine/Keyboard.h>
+#include <engine/SdlRenderer.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60;
+
+Classic* runningGame()
+{
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    return scene ? dynamic_cast<Classic*>(scene->getChildByTag(Classic::kTag)) : nullptr;
+}
+
+double peakResidentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void report(benchmark::State& state, std::vector<double>& ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["median_budget_pct"] = median / kBudgetMs * 100;
+    state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
+}
+
+void BM_ClassicFramePlaying(benchmark::State& state)
+{
+    harness::Harness h;
+    GameStatus::getInstance()->reset();
+    GameStatus::getInstance()->forecastOn = true;
+    auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    h.runScene(Classic::scene());
+    h.step(294);
+    Classic* game = runningGame();
+    if (!game || !GameStatus::getInstance()->isBlockActive) {
+        state.SkipWithError("play did not start");
+        return;
+    }
+    // Twelve of eighteen rows, each with one gap that no row shares with the next. Two or three
+    // landings top such a board out within ten seconds; 480 frames (8 s) stay in play.
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (c != (r * 3) % 10)
+                game->boardForTests().placeCell(c, r, r % 9);
+    game->syncBoard();
+    h.director().setRenderer(renderer.get());
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        h.director().stepFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    h.director().setRenderer(nullptr);
+    if (GameStatus::getInstance()->isGameEnded) {
+        const std::string why = "the game ended during the measurement (lines left " +
+                                std::to_string(game->board().linesLeft()) + ", highest row " +
+                                std::to_string(game->board().matrix().highestFilledRow()) + ")";
+        state.SkipWithError(why.c_str());
+    }
+    report(state, ms);
+    state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
+}
+BENCHMARK(BM_ClassicFramePlaying)->Iterations(480)->Unit(benchmark::kMillisecond);
+
+void BM_ClassicGameHeadlessPeakMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        harness::Harness h;
+        GameStatus::getInstance()->reset();
+        h.runScene(Classic::scene());
+        int frames = 0;
+        int lastId = -1;
+        while (frames++ < 60 * 60 * 30 && !(GameStatus::getInstance()->isPaused && GameStatus::getInstance()->isGameEnded)) {
+            h.step();
+            Classic* game = runningGame();
+            if (!game || !GameStatus::getInstance()->isBlockActive || game->board().blockCells().empty())
+                continue;
+            const int id = game->board().blockCells().front().id;
+            if (id == lastId)
+                continue;
+            lastId = id;
+            const std::uint32_t r = engine::random();
+            const char* key = r % 2 ? "left" : "right";
+            for (std::uint32_t i = 0; i < (r / 2) % 5; ++i) {
+                engine::KeyDispatcher::instance().keyDown(key);
+                engine::KeyDispatcher::instance().keyUp(key);
+            }
+            engine::KeyDispatcher::instance().keyDown("space");
+        }
+        state.counters["frames"] = frames;
+        state.counters["score"] = GameStatus::getInstance()->score;
+    }
+    state.counters["peak_rss_mb"] = peakResidentMb();
+}
+BENCHMARK(BM_ClassicGameHeadlessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
