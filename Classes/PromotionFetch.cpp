@@ -1,6 +1,9 @@
 #include "PromotionFetch.h"
 
+#include "KaUtil.h"
+
 #include "engine/Log.h"
+#include "engine/Texture.h"
 
 #include <curl/curl.h>
 
@@ -14,7 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -126,14 +128,12 @@ std::mutex& PromotionFetch::downloadMutex() {
 }
 
 std::string PromotionFetch::requestAddress(const std::string& baseAddress, const std::string& languageCode) {
-    return baseAddress + "/?title=tessel&platform=android&lang=" + languageCode;
+    return KaUtil::string_format("%s/?title=tessel&platform=%s&lang=%s", baseAddress.c_str(), "android",
+                                 languageCode.c_str());
 }
 
 std::optional<PromotionFetch::Answer> PromotionFetch::parseAnswer(const std::string& body) {
-    // Pieces between the '|': a trailing '|' adds no empty piece, inner and leading ones do.
-    std::vector<std::string> fields;
-    std::istringstream stream(body);
-    for (std::string piece; std::getline(stream, piece, '|');) fields.push_back(piece);
+    const std::vector<std::string> fields = KaUtil::split(body, '|');
     if (fields.size() != 2) return std::nullopt;
     return Answer{fields[0], fields[1]};
 }
@@ -254,6 +254,7 @@ void PromotionFetch::startDownload(const std::string& imageUrl, const std::strin
     std::thread([url = imageUrl, path = std::move(path), &isDownloaded, check = std::move(check), generation,
                  count = std::make_shared<WorkerCount>()] {
         downloadToFile(url, path, check);
+        engine::Texture::releaseThreadData();  // the image check ran on this thread
         engine::logInfo("end download");
         std::lock_guard<std::mutex> lock(downloadMutex());
         if (downloadGeneration() == generation) isDownloaded = true;

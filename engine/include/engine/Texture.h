@@ -22,6 +22,9 @@ public:
     static Texture* createFromEncoded(const void* data, std::size_t size);
     // True when the bytes decode as an image. Touches no engine object: safe on any thread.
     static bool canDecode(const void* data, std::size_t size);
+    // Frees what decoding keeps per thread (the decoder's error text). A thread the engine did not
+    // start calls it before it ends when it used canDecode; the main thread never needs to.
+    static void releaseThreadData();
     // Takes `rgba` (width*height*4 bytes, top row first). Null when the sizes disagree. Autoreleased.
     static Texture* createWithPixels(int width, int height, std::vector<std::uint8_t> rgba);
 

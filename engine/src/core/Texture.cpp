@@ -63,6 +63,10 @@ bool Texture::canDecode(const void* data, std::size_t size) {
     return decode(data, size, w, h, px);
 }
 
+void Texture::releaseThreadData() {
+    SDL_TLSCleanup();
+}
+
 Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     auto* t = new Texture();
     if (!t->setPixels(width, height, std::move(rgba))) {

@@ -1,0 +1,61 @@
+#pragma once
+// The first scene (tag 9990): the makers' logo animation (1.8 s) while the common sounds preload,
+// then the cross-promotion step, then a fade to the main menu.
+//
+// Promotion step: offline, or with no promotion server configured, the menu follows at once.
+// Otherwise one worker thread asks the server for the current entry ("image address|link") and,
+// when that image is not on disk yet, a second one downloads it into the writable directory
+// (PromotionFetch). The layer polls them from the GL thread: the response every frame, the
+// download every 0.1 s. Whatever fails (transfer, status, answer, file name, image) ends at the
+// menu with the promotion record unchanged, so the menu shows no new banner. Leaving for the
+// menu happens once per layer.
+//
+// The layer holds its pending request (which retains the layer as its target) until the response
+// has been handled or the layer is cleaned up.
+#include "Common.h"
+#include "GameStatus.h"
+
+#include <engine/Application.h>
+#include <engine/Http.h>
+#include <engine/Ref.h>
+
+#include <string>
+
+class Intro : public CommonScreen<Intro, kSceneIntro> {
+public:
+    static constexpr float kFrameDelay = 0.06f;
+    static constexpr int kFrameCount = 10;
+    static constexpr int kFramesPerRow = 5;
+    static constexpr float kFrameWidth = 274, kFrameHeight = 276;
+    static constexpr unsigned kLogoRepeats = 3;
+    static constexpr float kDownloadPollSeconds = 0.1f;
+    static constexpr int kTitleTag = 1, kLogoTag = 1;
+
+    bool init() override;
+    void onEnter() override;
+    void cleanup() override;
+
+    // The language code of the promotion request: zh, ko, ja, ar, en for every other language.
+    static const char* languageCode(engine::Language language);
+    // Whether downloaded bytes decode as an image (the download thread calls it).
+    static bool isBannerImage(const std::string& bytes);
+
+    // Step call-backs (public so that the actions and timers can name them).
+    void preLoadSound();
+    void spriteMoveFinished();
+    void checkResponse(float dt);
+    void callbackNetwork(engine::Ref* sender, engine::HttpResponse* response);
+    void checkDownload();
+    void checkThread(float dt);
+    void moveToMainScene();
+
+    // Whether the fade to the menu has been asked for (tests).
+    bool hasLeft() const { return left_; }
+
+private:
+    void buildLogo();
+
+    GameStatus* status_ = nullptr;
+    engine::RefPtr<engine::HttpRequest> request_;
+    bool left_ = false;
+};

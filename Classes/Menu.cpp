@@ -1,0 +1,279 @@
+#include "Menu.h"
+
+#include "GameRecords.h"
+#include "Help.h"
+#include "KALocalizedString.h"
+#include "KaButton.h"
+#include "KaLib.h"
+#include "KaUtil.h"
+#include "Option.h"
+
+// The game screens join the menu as they become part of the build.
+#if __has_include("Classic.h")
+#include "Classic.h"
+#define TESSEL_HAS_CLASSIC 1
+#endif
+#if __has_include("Action.h")
+#include "Action.h"
+#define TESSEL_HAS_ACTION_SELECT 1
+#endif
+#if __has_include("Hexa.h")
+#include "Hexa.h"
+#define TESSEL_HAS_HEXA 1
+#endif
+#if __has_include("BrickSelect.h")
+#include "BrickSelect.h"
+#define TESSEL_HAS_BRICK_SELECT 1
+#endif
+#if __has_include("_1010.h")
+#include "_1010.h"
+#define TESSEL_HAS_1010 1
+#endif
+
+#include <engine/ActionInstant.h>
+#include <engine/Audio.h>
+#include <engine/FileUtils.h>
+#include <engine/Log.h>
+#include <engine/Settings.h>
+#include <engine/SpriteFrameCache.h>
+#include <engine/TextureCache.h>
+#include <engine/Value.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kPlayTimes = "USER_DEF_PLAY_TIMES";
+constexpr const char* kReviewed = "USER_DEF_REVIEWED";
+constexpr const char* kSwitchKeys[] = {"USER_DEF_BG_MUSIC", "USER_DEF_EFFECT_SOUND", "USER_DEF_FORECAST",
+                                       "USER_DEF_GESTURE"};
+
+// The largest a cross-promotion image may be drawn (design units): it comes from the server, and
+// its close button on the top-right corner has to stay on the screen.
+constexpr float kBannerMaxWidth = 560, kBannerMaxHeight = 800;
+
+std::string localizedImage(const char* key) {
+    return Common::addImageSuffix(KALocalizedString(key, nullptr));
+}
+
+const char* screenName(int tag) {
+    switch (tag) {
+        case Menu::kClassic: return "Classic";
+        case Menu::kAction: return "the Action stage select";
+        case Menu::kHexa: return "Hexa";
+        case Menu::kBurster: return "the brick stage select";
+        case Menu::k1010: return "1010";
+        default: return "this screen";
+    }
+}
+
+}  // namespace
+
+bool Menu::init() {
+    if (!Common::init()) return false;
+    status_ = GameStatus::getInstance();
+    engine::Settings& settings = engine::Settings::instance();
+
+    const int read = settings.getInt(kPlayTimes, 0);
+    if (read == 0) {
+        settings.setInt(kReviewed, 0);
+        for (const char* key : kSwitchKeys) settings.setInt(key, 1);
+        settings.flush();
+    }
+    menuActive = true;
+    playTimes = read + 1;
+    settings.setInt(kPlayTimes, playTimes);
+    settings.flush();
+
+    KaUtil::getInstance()->resetTouchGate();
+    reviewed = settings.getInt(kReviewed, 0);
+
+    status_->bgMusicOn = settings.getInt(kSwitchKeys[0], 1) != 0;
+    status_->effectSoundOn = settings.getInt(kSwitchKeys[1], 1) != 0;
+    status_->forecastOn = settings.getInt(kSwitchKeys[2], 1) != 0;
+    status_->gestureOn = settings.getInt(kSwitchKeys[3], 1) != 0;
+    status_->isBlockActive = false;
+    return true;
+}
+
+void Menu::onEnter() {
+    Common::onEnter();
+    status_->currentScene = kSceneMenu;
+    // The screen is built on the first entry only; a layer that enters again keeps its buttons.
+    const bool build = !built_;
+    built_ = true;
+    if (build) setLocalBanner(this, &Common::moveToLink);
+    initUserData();
+    if (build) {
+        buildContent();
+        createCrossBanner(false);
+        if (status_->bgMusicOn) engine::Audio::instance().playBackgroundMusic(kMenuMusic, true);
+        if (reviewed == 0 && playTimes % kRatingInterval == 0) doReviewAlert();
+    }
+    KaLib::getInstance()->KaProc(KaLib::kInitGameCenter, kSceneMenu, "");
+}
+
+void Menu::onExit() {
+    Common::onExit();
+    engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
+    engine::TextureCache::instance().removeUnusedTextures();
+}
+
+void Menu::initUserData() {
+    GameRecords::initUserData();
+}
+
+KaButton* Menu::addButton(int tag, const char* normal, const char* pressed, float x, float y, int32_t priority,
+                          bool ignoreTransparent) {
+    KaButton* button = KaButton::create(this, localizedImage(normal), localizedImage(pressed), &Menu::callbackClick,
+                                        KaButton::kTypeImage, false, nullptr);
+    if (!button) return nullptr;  // its image is missing: the menu goes on without it
+    button->setTag(tag);
+    button->setPosition(x, y);
+    button->setTouchPriority(priority);
+    button->setIgnoreTransparent(ignoreTransparent);
+    designRoot->addChild(button, 0);
+    return button;
+}
+
+void Menu::buildContent() {
+    if (engine::Sprite* bg = engine::Sprite::create(addImageSuffix("home.jpg"))) {
+        bg->setPosition(320, 480);
+        designRoot->addChild(bg, 0);
+    }
+    if (engine::Sprite* all = engine::Sprite::create(localizedImage("game_all.png"))) {
+        all->setAnchorPoint(engine::Vec2(1, 1));
+        all->setPosition(float(designWidth), float(designHeight));
+        designRoot->addChild(all, 999);
+    }
+
+    // The four mode buttons first, in a 2 × 2 block around the Classic button.
+    struct Mode { int tag; const char* normal; const char* pressed; };
+    const Mode modes[] = {
+        {kAction, "bt_action.png", "bt_action_on.png"},
+        {kHexa, "bt_hexa.png", "bt_hexa_on.png"},
+        {kBurster, "bt_burster.png", "bt_burster_on.png"},
+        {k1010, "bt_1010.png", "bt_1010_on.png"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 == 0 ? 196 : 444;
+        const float y = i < 2 ? 606 : 416;
+        addButton(modes[i].tag, modes[i].normal, modes[i].pressed, x, y, 1, true);
+    }
+    const engine::Vec2 classic = designPoint(160, 240) + engine::Vec2(0, 30);
+    addButton(kClassic, "bt_classic.png", "bt_classic_on.png", classic.x, classic.y, 0, true);
+
+    addButton(kOption, "bt_option.png", "bt_option_on.png", 130, 190, 0, false);
+    addButton(kMore, "bt_more.png", "bt_more_on.png", 320, 260, 0, false);
+    addButton(kRanking, "bt_ranking.png", "bt_ranking_on.png", 320, 190, 0, false);
+    addButton(kAchieve, "bt_achieve.png", "bt_achieve_on.png", 320, 120, 0, false);
+    addButton(kHelp, "bt_help.png", "bt_help_on.png", 510, 190, 0, false);
+}
+
+engine::Scene* Menu::gameScene(int tag) {
+    switch (tag) {
+#ifdef TESSEL_HAS_CLASSIC
+        case kClassic: return Classic::scene();
+#endif
+#ifdef TESSEL_HAS_ACTION_SELECT
+        case kAction: return Action::scene();
+#endif
+#ifdef TESSEL_HAS_HEXA
+        case kHexa: return Hexa::scene();
+#endif
+#ifdef TESSEL_HAS_BRICK_SELECT
+        case kBurster: return BrickSelect::scene();
+#endif
+#ifdef TESSEL_HAS_1010
+        case k1010: return _1010::scene();
+#endif
+        default: return nullptr;
+    }
+}
+
+void Menu::callbackClick(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || !menuActive) {
+        engine::logInfo("sender is null");
+        return;
+    }
+    KaUtil::getInstance()->resetTouchGate();
+    playSound(kClickSound);
+    const int tag = node->getTag();
+    switch (tag) {
+        case kClassic:
+        case kAction:
+        case kHexa:
+        case kBurster:
+        case k1010: {
+            if (tag == kClassic) status_->isActionMode = false;
+            if (tag == kAction) status_->isActionMode = true;
+            engine::Scene* scene = gameScene(tag);
+            if (!scene) {
+                engine::logInfo("menu: %s (button %d) is not part of this build", screenName(tag), tag);
+                return;
+            }
+            replaceFadeScene(sender, scene);
+            break;
+        }
+        case kMore: createCrossBanner(true); break;
+        case kRanking: KaLib::getInstance()->KaProc(KaLib::kShowGameCenter, kSceneMenu, ""); break;
+        case kAchieve: KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, ""); break;
+        case kOption: replaceSlideScene(sender, Option::scene()); break;
+        case kHelp: replaceSlideScene(sender, Help::scene()); break;
+        default: break;
+    }
+}
+
+void Menu::createCrossBanner(bool force) {
+    if (!force && status_->crossBannerShown) return;
+    const std::string path = status_->promotion->imagePath;
+    if (path.empty() || !engine::FileUtils::instance().isFileExist(path)) return;
+    if (designRoot->getChildByTag(kCrossBanner)) return;  // already showing
+
+    KaButton* banner = KaButton::create(this, path, "", &Menu::callbackBanner, KaButton::kTypeTint, false, nullptr);
+    if (!banner) return;  // the file does not load as an image: no banner
+    const engine::Size size = banner->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    const float fit = std::min({1.0f, kBannerMaxWidth / size.width, kBannerMaxHeight / size.height});
+    banner->setScale(fit);
+    banner->setPosition(320, 480);
+    designRoot->addChild(banner, 999, kCrossBanner);
+
+    if (KaButton* close = KaButton::create(this, "Images/bt_close.png", "", &Menu::callbackBanner,
+                                           KaButton::kTypeTint, false, nullptr)) {
+        close->setPosition(size.width, size.height);
+        close->setScale(1 / fit);  // the close button keeps its own size on a shrunk banner
+        banner->addChild(close, 999, kCrossBannerClose);
+    }
+    status_->crossBannerShown = true;
+    menuActive = false;
+}
+
+void Menu::callbackBanner(engine::Ref* sender) {
+    playSound(kClickSound);
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    if (node->getTag() == kCrossBanner) {
+        KaLib::getInstance()->openUrl(status_->promotion->linkUrl);
+        return;
+    }
+    if (engine::Node* banner = node->getParent()) banner->removeFromParent(true);
+    menuActive = true;
+}
+
+void Menu::doReviewAlert() {
+    const std::string message =
+        KaUtil::string_format("%s/--/%s/--/%s/--/%s", KALocalizedString("rate_msg", nullptr),
+                              KALocalizedString("btn_rate_later", nullptr), KALocalizedString("btn_rate_now", nullptr),
+                              KALocalizedString("btn_rate_cancel", nullptr));
+    KaLib::getInstance()->KaRate(message, engine::CallFuncWithObject::create(this, &Menu::callbackRate));
+}
+
+void Menu::callbackRate(engine::Ref* object) {
+    auto* answer = dynamic_cast<engine::String*>(object);
+    if (answer && answer->isEqual(KaLib::kReviewed)) {
+        engine::Settings::instance().setInt(kReviewed, 1);
+        engine::Settings::instance().flush();
+    }
+}

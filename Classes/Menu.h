@@ -1,0 +1,65 @@
+#pragma once
+// The main menu (tag 9991), the hub every game returns to.
+//
+// Building the layer counts the visit ("USER_DEF_PLAY_TIMES"; the first visit also writes the
+// option defaults) and loads the four option switches into GameStatus. Entering the stage
+// completes the records file, builds the screen, shows the cross-promotion banner once per process
+// (when its image is on disk), starts the menu music, offers the rating dialog on every 30th
+// visit until the player has chosen to rate, and signs in to the game service.
+//
+// Buttons: five game modes (the four mode buttons overlap the Classic button in the middle; the
+// pixel test and their higher touch priority decide which one a touch presses), more games,
+// ranking, achievements, options and help. A game whose screen is not part of this build is
+// refused with a log line. While the cross-promotion banner shows, the menu buttons do nothing
+// (they log "sender is null"); its close button brings them back. The bottom banner always works.
+#include "Common.h"
+#include "GameStatus.h"
+
+#include <engine/Scene.h>
+
+#include <cstdint>
+
+class KaButton;
+
+class Menu : public CommonScreen<Menu, kSceneMenu> {
+public:
+    // Button tags.
+    enum : int {
+        kClassic = 100, kAction = 101, kHexa = 102, kBurster = 103, k1010 = 104,
+        kMore = 105, kRanking = 106, kAchieve = 107, kOption = 108, kHelp = 109,
+        kCrossBanner = 111, kCrossBannerClose = 112,
+    };
+    static constexpr int kRatingInterval = 30;
+    static constexpr const char* kMenuMusic = "Sound/mainbgm.mp3";
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Shows the cross-promotion banner: unless `force`, only when it has not been shown yet in
+    // this process; never when its image is missing or does not load.
+    void createCrossBanner(bool force);
+    // Creates and completes the records file.
+    static void initUserData();
+    // Starts the rating dialog; the answer arrives in callbackRate.
+    void doReviewAlert();
+
+    void callbackClick(engine::Ref* sender);
+    void callbackBanner(engine::Ref* sender);
+    void callbackRate(engine::Ref* object);
+
+    // The scene a game button leads to, or null when that game is not part of this build.
+    static engine::Scene* gameScene(int tag);
+
+    int32_t playTimes = 0;     // "USER_DEF_PLAY_TIMES" after this visit was counted
+    int32_t reviewed = 0;      // "USER_DEF_REVIEWED" as read when the layer was built
+    bool menuActive = true;    // false while the cross-promotion banner shows
+
+private:
+    void buildContent();
+    KaButton* addButton(int tag, const char* normal, const char* pressed, float x, float y, int32_t priority,
+                        bool ignoreTransparent);
+
+    GameStatus* status_ = nullptr;
+    bool built_ = false;
+};

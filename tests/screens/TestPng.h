@@ -1,0 +1,76 @@
+#pragma once
+// Writes real PNG files for tests (stored deflate blocks, no compression): a solid rectangle of one
+// colour, so a test can make a promotion banner of any size without shipping a file.
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testpng {
+
+inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(char((v >> shift) & 0xff));
+}
+
+inline void chunk(std::string& out, const char* type, const std::string& data) {
+    put32(out, std::uint32_t(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    put32(out, crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+}
+
+// An RGBA image of `width` × `height` filled with (r, g, b, a).
+inline std::string solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back('\0');  // filter: none
+        for (int x = 0; x < width; ++x) raw += std::string{char(r), char(g), char(b), char(a)};
+    }
+    // zlib stream of stored blocks.
+    std::string z = "\x78\x01";
+    std::uint32_t s1 = 1, s2 = 0;
+    for (unsigned char c : raw) {
+        s1 = (s1 + c) % 65521;
+        s2 = (s2 + s1) % 65521;
+    }
+    for (std::size_t pos = 0; pos < raw.size() || pos == 0;) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+        const bool last = pos + n >= raw.size();
+        z.push_back(last ? '\1' : '\0');
+        z.push_back(char(n & 0xff));
+        z.push_back(char(n >> 8));
+        z.push_back(char(~n & 0xff));
+        z.push_back(char((~n >> 8) & 0xff));
+        z.append(raw, pos, n);
+        pos += n;
+        if (last) break;
+    }
+    put32(z, (s2 << 16) | s1);
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put32(header, std::uint32_t(width));
+    put32(header, std::uint32_t(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+inline bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return bool(out);
+}
+
+}  // namespace testpng
