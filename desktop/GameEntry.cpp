@@ -4,9 +4,12 @@
 
 #include "Action.h"
 #include "Classic.h"
-#include "DemoApp.h"
 #include "GameApp.h"
 #include "GameStatus.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Option.h"
 #include "engine/HostServices.h"
 
 namespace desktop {
@@ -14,21 +17,27 @@ namespace {
 
 using Factory = std::function<engine::Scene*(int stage)>;
 
-// The screens built into this executable, by their --start names without the ":N" stage.
+// The screens built into this executable, by their --start names without the ":N" stage. The
+// other names the command line knows (hexa, brick-select, brick:N, 1010) are games this build
+// does not hold; the host refuses them.
 const std::map<std::string, Factory>& screenFactories() {
     static const std::map<std::string, Factory> factories = {
+        {"intro", [](int) { return Intro::scene(); }},
+        {"menu", [](int) { return Menu::scene(); }},
+        {"options", [](int) { return Option::scene(); }},
+        {"help", [](int) { return Help::scene(); }},
         {"classic",
          [](int) {
              GameStatus::getInstance()->isActionMode = false;
              return Classic::scene();
          }},
+        {"action-select", [](int) { return Action::scene(); }},
         {"action",
          [](int stage) {
              GameStatus::getInstance()->isActionMode = true;
              GameStatus::getInstance()->actionStage = stage;
              return Classic::scene();
          }},
-        {"action-select", [](int) { return Action::scene(); }},
     };
     return factories;
 }
@@ -47,14 +56,14 @@ GameEntry gameEntry() {
     entry.create = []() -> std::unique_ptr<engine::Application> {
         auto [name, stage] = splitStart(engine::hostServices().startScreen());
         auto it = screenFactories().find(name);
-        // The intro is not built in yet: its place is taken by the engine layer's demonstration.
-        if (it == screenFactories().end()) return createDemoApp();
-        Factory factory = it->second;
-        GameApp::setFirstScene([factory, stage = stage] { return factory(stage); });
+        if (it != screenFactories().end() && name != "intro") {
+            Factory factory = it->second;
+            GameApp::setFirstScene([factory, stage = stage] { return factory(stage); });
+        }
         return std::make_unique<GameApp>();
     };
     entry.offersScreen = [](const std::string& start) {
-        return start == "intro" || screenFactories().count(splitStart(start).first) != 0;
+        return screenFactories().count(splitStart(start).first) != 0;
     };
     return entry;
 }
