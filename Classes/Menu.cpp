@@ -229,7 +229,11 @@ void Menu::createCrossBanner(bool force) {
     if (!force && status_->crossBannerShown) return;
     const std::string path = status_->promotion->imagePath;
     if (path.empty() || !engine::FileUtils::instance().isFileExist(path)) return;
-    if (designRoot->getChildByTag(kCrossBanner)) return;  // already showing
+    if (designRoot->getChildByTag(kCrossBanner)) {  // already showing (never twice on top of each other)
+        status_->crossBannerShown = true;
+        menuActive = false;
+        return;
+    }
 
     KaButton* banner = KaButton::create(this, path, "", &Menu::callbackBanner, KaButton::kTypeTint, false, nullptr);
     if (!banner) return;  // the file does not load as an image: no banner

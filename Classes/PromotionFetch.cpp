@@ -148,9 +148,8 @@ std::string PromotionFetch::bannerFileName(const std::string& imageUrl) {
     return name;
 }
 
-PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfer& how) {
+PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfer& how, const Options& opts) {
     Result result;
-    const Options opts = options();
     CURL* curl = curl_easy_init();
     if (!curl) {
         result.error = "curl_easy_init failed";
@@ -199,8 +198,9 @@ PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfe
     return result;
 }
 
-bool PromotionFetch::downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check) {
-    Result r = get(url, Transfer{false, false, "libcurl-agent/1.0"});
+bool PromotionFetch::downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
+                                    const Options& opts) {
+    Result r = get(url, Transfer{false, false, "libcurl-agent/1.0"}, opts);
     if (!r.succeeded) {
         engine::logInfo("banner download failed (status %ld): %s", r.status, r.error.c_str());
         return false;
@@ -221,8 +221,8 @@ void PromotionFetch::startRequest(const std::string& url) {
         slot.ready = false;
         slot.result = Result{};
     }
-    std::thread([url, generation, count = std::make_shared<WorkerCount>()] {
-        Result r = get(url, Transfer{true, true, nullptr});
+    std::thread([url, generation, opts = options(), count = std::make_shared<WorkerCount>()] {
+        Result r = get(url, Transfer{true, true, nullptr}, opts);
         std::lock_guard<std::mutex> lock(responseMutex());
         ResponseSlot& slot = responseSlot();
         if (slot.generation != generation) return;  // superseded by a newer request
@@ -252,8 +252,8 @@ void PromotionFetch::startDownload(const std::string& imageUrl, const std::strin
         path = imagePath;
     }
     std::thread([url = imageUrl, path = std::move(path), &isDownloaded, check = std::move(check), generation,
-                 count = std::make_shared<WorkerCount>()] {
-        downloadToFile(url, path, check);
+                 opts = options(), count = std::make_shared<WorkerCount>()] {
+        downloadToFile(url, path, check, opts);
         engine::Texture::releaseThreadData();  // the image check ran on this thread
         engine::logInfo("end download");
         std::lock_guard<std::mutex> lock(downloadMutex());

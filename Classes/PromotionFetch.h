@@ -22,8 +22,8 @@
 
 class PromotionFetch {
 public:
-    // The transfer settings. Read when a transfer starts; set them on the GL thread while no
-    // worker runs (tests shorten the time-out).
+    // The transfer settings (tests shorten the time-out). GL thread only: a worker gets a copy
+    // taken when it is started.
     struct Options {
         long timeoutMs = 15000;                    // overall time-out of one transfer
         std::size_t maxBytes = 4 * 1024 * 1024;    // body cap; more fails the transfer
@@ -66,7 +66,8 @@ public:
         bool keepHeaders = false;
         const char* userAgent = nullptr;
     };
-    static Result get(const std::string& url, const Transfer& how);
+    static Result get(const std::string& url, const Transfer& how) { return get(url, how, options()); }
+    static Result get(const std::string& url, const Transfer& how, const Options& opts);
 
     // Accepts the downloaded bytes as a banner (the intro passes an image decoder check). Called
     // on the download thread.
@@ -76,7 +77,11 @@ public:
     // empty and `check` accepts it: the bytes go to a temporary file in the same directory that is
     // renamed over `path`, so a failed or partial transfer never stands as the banner. True when
     // the file was written.
-    static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check);
+    static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check) {
+        return downloadToFile(url, path, check, options());
+    }
+    static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
+                               const Options& opts);
 
     // Request thread. Clears the response slot and starts a detached thread that GETs `url`
     // (following redirects, headers kept).

@@ -221,6 +221,23 @@ TEST_F(MenuTest, ClassicCentreOpensClassicAndActionCornerOpensActionWhereTheyOve
     }
 }
 
+TEST_F(MenuTest, WhileAModeButtonIsHeldTheClassicButtonCannotStartAPress) {
+    openMenu();
+    const engine::Vec2 action = centreOf(button(Menu::kAction));
+    const engine::Vec2 classic = centreOf(button(Menu::kClassic));
+    status()->isActionMode = false;
+    h.touchDownDesign(action, 1);
+    h.step();
+    h.tapDesign(classic, 2);  // a second finger on the lower-priority button
+    h.step(2);
+    EXPECT_FALSE(h.logContains("(button 100)"));
+    EXPECT_FALSE(h.director().isInTransition() || h.director().hasPendingScene());
+    h.touchUpDesign(action, 1);
+    h.step(2);
+    EXPECT_TRUE(status()->isActionMode);
+    EXPECT_TRUE(wentTo(Menu::kAction));
+}
+
 TEST_F(MenuTest, EveryGameButtonEitherOpensItsScreenOrIsRefusedWithALogLine) {
     for (int tag : {Menu::kClassic, Menu::kAction, Menu::kHexa, Menu::kBurster, Menu::k1010}) {
         openMenu();
@@ -309,6 +326,17 @@ TEST_F(MenuTest, CrossBannerShowsOnceByItselfAndAgainOnMore) {
     EXPECT_TRUE(m->menuActive);
     tapAndSettle(centreOf(button(Menu::kMore)));
     EXPECT_TRUE(button(Menu::kCrossBanner));
+    EXPECT_FALSE(m->menuActive);
+}
+
+TEST_F(MenuTest, TheBannerNeverStacksOnItself) {
+    placeBanner();
+    Menu* m = openMenu();
+    status()->crossBannerShown = false;  // as after a long stay in the background
+    m->createCrossBanner(false);
+    m->createCrossBanner(true);
+    EXPECT_EQ(harness::Harness::findAllByTag(m->designRoot, Menu::kCrossBanner).size(), 1u);
+    EXPECT_TRUE(status()->crossBannerShown);
     EXPECT_FALSE(m->menuActive);
 }
 

@@ -307,12 +307,15 @@ def stage_box(kind):
     return img
 
 
-def _lock(w, h, cx, cy):
-    body = D.rrect_mask(w, h, (cx - 13, cy - 4, cx + 13, cy + 16), 4)
+def _lock(w, h, cx, cy, k=1.0):
+    """A padlock centred near (cx, cy); k scales it (1.0: 26 wide, 34 tall)."""
+    body = D.rrect_mask(w, h, (cx - 13 * k, cy - 4 * k, cx + 13 * k, cy + 16 * k), 4 * k)
+
     def shackle(d, s):
-        d.arc([(cx - 9) * s, (cy - 18) * s, (cx + 9) * s, (cy + 2) * s], 180, 360, fill=255, width=5 * s)
-        d.line([((cx - 9 + 2.5) * s, (cy - 8) * s), ((cx - 9 + 2.5) * s, (cy - 2) * s)], fill=255, width=5 * s)
-        d.line([((cx + 9 - 2.5) * s, (cy - 8) * s), ((cx + 9 - 2.5) * s, (cy - 2) * s)], fill=255, width=5 * s)
+        lw = max(1, int(5 * k * s))
+        d.arc([(cx - 9 * k) * s, (cy - 18 * k) * s, (cx + 9 * k) * s, (cy + 2 * k) * s], 180, 360, fill=255, width=lw)
+        for x in (cx - 6.5 * k, cx + 6.5 * k):
+            d.line([(x * s, (cy - 8 * k) * s), (x * s, (cy - 2 * k) * s)], fill=255, width=lw)
     return ImageChops.lighter(body, D.mask(w, h, shackle))
 
 
@@ -378,7 +381,7 @@ def hold_frame():
     img.alpha_composite(D.glossy_body(s, s, ring, P.ORANGE, edge=1, gloss=False, bevel=False))
     badge = D.ellipse_mask(s, s, (s - 40, s - 40, s - 6, s - 6))
     img.alpha_composite(D.glossy_body(s, s, badge, P.ORANGE, edge=2, gloss_strength=140))
-    D.fill(img, (255, 255, 255), _lock(s, s, s - 23, s - 22))
+    D.fill(img, (255, 255, 255), _lock(s, s, s - 23, s - 22, 0.62))
     return img
 
 

@@ -1,6 +1,8 @@
 """Every sound of the game, synthesised: short effects and two music loops. WAV files are written
-directly; MP3 files are encoded with LAME at a constant bit rate with no tag (so that the same
-samples give the same bytes)."""
+directly; MP3 files are encoded with LAME at a constant bit rate, without ID3 tags and without
+replay-gain analysis, so the same samples give the same bytes. The LAME info frame at the start
+is kept: it records the encoder delay and padding, which gapless decoders trim, so the music
+loops without a gap."""
 import os
 import shutil
 import subprocess
@@ -12,7 +14,7 @@ from .synth import note as N
 RATE = 22050
 LAME = shutil.which("lame") or "/usr/bin/lame"
 EXTERNAL_INPUTS = [LAME]
-LAME_FLAGS = ["--quiet", "-b", "96", "--cbr", "--noreplaygain", "-t", "-m", "m"]
+LAME_FLAGS = ["--quiet", "-b", "96", "--cbr", "--noreplaygain", "-m", "m"]
 
 EFFECT_RMS = 0.15     # every effect is brought to about the same loudness
 QUIET_RMS = 0.07      # the very frequent ones (fall step, sideways move) sit lower
