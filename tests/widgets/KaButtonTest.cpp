@@ -11,7 +11,10 @@
 #include <engine/Director.h>
 #include <engine/Layer.h>
 #include <engine/Scene.h>
+#include <engine/SpriteFrame.h>
+#include <engine/SpriteFrameCache.h>
 #include <engine/Texture.h>
+#include <engine/TextureCache.h>
 
 #include <gtest/gtest.h>
 
@@ -510,4 +513,25 @@ TEST_F(ButtonTest, MenuArtRoutesTouchesThroughTheOverlap) {
         }
         EXPECT_EQ(KaUtil::getInstance()->touchGate(), KaUtil::kGateOpen) << c.what;
     }
+}
+
+// Frame buttons show named frames of the sprite-frame cache.
+TEST_F(ButtonTest, FrameButtonSwitchesBetweenNamedFrames) {
+    engine::Texture* sheet = engine::TextureCache::instance().addImage(dir + "block.png");
+    ASSERT_NE(sheet, nullptr);
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::instance();
+    frames.addSpriteFrame(engine::SpriteFrame::create(sheet, engine::Rect(0, 0, 30, 20)), "off");
+    frames.addSpriteFrame(engine::SpriteFrame::create(sheet, engine::Rect(30, 40, 30, 20)), "on");
+    KaButton* b = KaButton::create(screen, "off", "on", &Screen::onClick, KaButton::kTypeFrame);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getTextureRect(), engine::Rect(0, 0, 30, 20));
+    b->setPosition(100, 100);
+    screen->addChild(b);
+    start();
+    touchBegin(1, Vec2(100, 100));
+    stepFrames(1);
+    EXPECT_EQ(b->getTextureRect(), engine::Rect(30, 40, 30, 20));
+    touchEnd(1, Vec2(100, 100));
+    EXPECT_EQ(b->getTextureRect(), engine::Rect(0, 0, 30, 20));
+    EXPECT_EQ(KaButton::create(screen, "no-such-frame", "on", &Screen::onClick, KaButton::kTypeFrame), nullptr);
 }

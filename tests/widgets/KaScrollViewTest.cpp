@@ -470,3 +470,30 @@ TEST_F(ScrollTest, ScrollRowFactories) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getTexture(), nullptr);
 }
+
+// The centred view reads the scale of its source at every touch.
+TEST_F(ScrollTest, ScaleSourceIsReadAtEachTouch) {
+    engine::Node* source = engine::Node::create();
+    scene->addChild(source);
+    KaScrollView* centred = KaScrollView::create(source, engine::Size(200, 100));
+    centred->setPosition(400, 600);   // covers 300..500 × 550..650
+    centred->setScrollType(1);
+    for (int i = 0; i < 4; ++i) centred->addChildNode(block(200, 100));
+    scene->addChild(centred);
+    runScene(scene);
+    KaRankingList* l = centred->getPanel()->getList();
+
+    source->setScale(2);
+    touchBegin(1, Vec2(480, 600));
+    advanceClockMs(100);
+    touchMove(1, Vec2(440, 600));
+    EXPECT_FLOAT_EQ(l->getPositionX(), -20);
+    touchEnd(1, Vec2(440, 600));
+
+    source->setScale(0.5f);
+    touchBegin(2, Vec2(480, 600));
+    advanceClockMs(100);
+    touchMove(2, Vec2(470, 600));
+    EXPECT_FLOAT_EQ(l->getPositionX(), -40);
+    touchEnd(2, Vec2(470, 600));
+}
