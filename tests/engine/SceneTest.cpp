@@ -66,6 +66,25 @@ TEST(Scenes, FadeEntersTheNewLayersAndRemovesTheOldOnesOnceAtTheEnd) {
     EXPECT_EQ(keepA->referenceCount(), 1u);  // the engine let go of the old layer
 }
 
+TEST(Scenes, AFadeLeavesNoObjectBehind) {
+    { harness::Harness warmUp; }  // process-wide singletons of other areas exist from here on
+    long before = Ref::liveObjects();
+    {
+        harness::Harness h;
+        h.runScene(sceneWith(Probe::create("a")));
+        for (int i = 0; i < 3; ++i) {
+            auto* next = sceneWith(Probe::create("b"));
+            next->addChild(ColorLayer::create({1, 2, 3, 255}));
+            next->getChildren()[0]->runAction(RepeatForever::create(RotateBy::create(0.1f, 5)));
+            h.director().replaceScene(i % 2 ? static_cast<Scene*>(TransitionFade::create(0.3f, next))
+                                             : TransitionMoveInR::create(0.3f, next));
+            h.step(25);
+        }
+        EXPECT_EQ(h.director().getActionManager().totalActions(), 1u);  // only the running scene's
+    }
+    EXPECT_EQ(Ref::liveObjects(), before);
+}
+
 TEST(Scenes, FadeGoesThroughBlack) {
     harness::Harness h({100, 100});
     harness::RecordingRenderer rec;

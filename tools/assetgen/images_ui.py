@@ -371,8 +371,8 @@ def close_button():
 
 
 def hold_frame():
-    """"hold_off.png": shown over the held-block slot from a hold until the next landing, while no
-    further hold is possible: a glowing frame with a small lock in its corner."""
+    """"hold_off.png": the hold control's frame over the held-block slot (shown at the start and
+    after each hold, until the next landing): a glowing frame with a swap badge in its corner."""
     s = 116
     img = D.new(s, s)
     outer = D.rrect_mask(s, s, (2, 2, s - 2, s - 2), 18)
@@ -381,7 +381,10 @@ def hold_frame():
     img.alpha_composite(D.glossy_body(s, s, ring, P.ORANGE, edge=1, gloss=False, bevel=False))
     badge = D.ellipse_mask(s, s, (s - 40, s - 40, s - 6, s - 6))
     img.alpha_composite(D.glossy_body(s, s, badge, P.ORANGE, edge=2, gloss_strength=140))
-    D.fill(img, (255, 255, 255), _lock(s, s, s - 23, s - 22, 0.62))
+    cx, cy = s - 23, s - 23
+    swap = I.strokes(s, s, [[(cx - 8, cy - 4), (cx + 8, cy - 4)], [(cx + 3, cy - 9), (cx + 8, cy - 4), (cx + 3, cy + 1)],
+                            [(cx + 8, cy + 5), (cx - 8, cy + 5)], [(cx - 3, cy), (cx - 8, cy + 5), (cx - 3, cy + 10)]], 2.6)
+    D.fill(img, (255, 255, 255), swap)
     return img
 
 
@@ -416,19 +419,27 @@ def word(text, w, h, top, bottom, stroke_colour=P.INK, start=None, plate=None):
 
 
 def bottom_banner():
-    """"Images/banner.png": the house advert across the bottom (scaled to the window width)."""
+    """"Images/banner.png": the house advert across the bottom (scaled to the window width). It is
+    shown in every language, so it carries the makers' name and pictures, no sentence."""
     w, h = 640, 80
     img = D.vgradient(w, h, P.lighten(P.PURPLE, 0.1), P.darken(P.PURPLE, 0.35))
     D.fill(img, (255, 255, 255, 60), D.rrect_mask(w, h, (0, 0, w, 2), 0))
-    from .images_blocks import cell
-    for i, x in enumerate((34, 70, 52)):
-        D.paste_centre(img, cell(30, P.BLOCK_COLOURS[[0, 5, 3][i]], P.BLOCK_MARKS[[0, 5, 3][i]]), x, [26, 26, 54][i])
-    D.caption(img, "More puzzle games from Lanternworks", "en", (100, 10, 500, 46), start=28, stroke=2,
-              colour=P.WHITE)
-    D.caption(img, "Tap to see them all", "en", (100, 46, 500, 72), start=20, stroke=2, colour=P.GOLD_LIGHT)
-    btn = D.rrect_mask(w, h, (512, 18, 626, 62), 20)
+    from .images_blocks import cell, hex_cell
+    from .images_brick import brick
+    D.paste_centre(img, cell(30, P.BLOCK_COLOURS[0], P.BLOCK_MARKS[0]), 34, 26)
+    D.paste_centre(img, cell(30, P.BLOCK_COLOURS[5], P.BLOCK_MARKS[5]), 66, 26)
+    D.paste_centre(img, cell(30, P.BLOCK_COLOURS[3], P.BLOCK_MARKS[3]), 50, 56)
+    D.caption(img, "LANTERNWORKS", "en", (96, 8, 430, 50), gradient=(P.GOLD_LIGHT, P.ORANGE), start=34, stroke=3)
+    for i, x in enumerate((120, 176, 232, 288, 344, 400)):
+        if i % 2:
+            D.paste_centre(img, hex_cell(22, P.HEX_COLOURS[i + 1], P.HEX_MARKS[i + 1]), x, 62)
+        else:
+            D.paste_centre(img, brick(40, 16, P.BRICK_COLOURS[i]), x, 62)
+    btn = D.rrect_mask(w, h, (470, 14, 626, 66), 24)
+    img.alpha_composite(D.shadow(btn, (0, 2), 2, 120))
     img.alpha_composite(D.glossy_body(w, h, btn, P.GREEN, edge=2))
-    D.caption(img, "FREE", "en", (516, 20, 622, 60), start=26, stroke=2, stroke_colour=P.darken(P.GREEN, 0.6))
+    play = D.polygon_mask(w, h, [(536, 26), (564, 40), (536, 54)])
+    D.fill(img, (255, 255, 255), play)
     return img
 
 

@@ -7,7 +7,8 @@
 // someone retains it first (adding it to a node, running it as an action, storing it in an
 // Array or Dictionary, wrapping it in a RefPtr). Containers retain what they hold and release it
 // when they let go. Counts are atomic, so another thread may retain/release an object it was
-// handed; autorelease and the pool belong to the main (GL) thread.
+// handed. On a worker thread prefer `new` over create(): the main thread's next drain could
+// otherwise release a fresh object before the worker has stored it.
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -28,12 +29,15 @@ public:
     // Hands one reference to the current autorelease pool (released when the pool drains).
     Ref* autorelease();
     unsigned referenceCount() const { return refs_.load(std::memory_order_relaxed); }
+    // How many Ref objects exist right now (leak checks in tests).
+    static long liveObjects() { return live_.load(std::memory_order_relaxed); }
 
 protected:
-    Ref() = default;
+    Ref() { live_.fetch_add(1, std::memory_order_relaxed); }
 
 private:
     std::atomic<unsigned> refs_{1};
+    static inline std::atomic<long> live_{0};
 };
 
 // Autoreleases `object` (may be null) and returns it with its own type.

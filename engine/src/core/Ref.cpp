@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() { live_.fetch_sub(1, std::memory_order_relaxed); }
 
 void Ref::retain() { refs_.fetch_add(1, std::memory_order_relaxed); }
 
