@@ -69,7 +69,8 @@ std::uint64_t& downloadGeneration() {
 }
 
 // Writes `bytes` to a temporary file next to `path` and renames it into place: a crash or a
-// failed write leaves the old file or none, never part of one.
+// failed write leaves the old file or none, never part of one. Plain POSIX, not FileUtils: this
+// runs on the download thread.
 bool writeWhole(const std::string& path, const std::string& bytes) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);

@@ -211,7 +211,6 @@ TEST_F(IntroPromotionTest, ABannerThatIsNotAnImageIsNotKeptAndIsFetchedAgainNext
 }
 
 TEST_F(IntroPromotionTest, TheServerCannotChooseAPathOutsideTheWritableDirectory) {
-    const std::string parent = fs::path(h.writableDir()).parent_path().string();
     for (const std::string& image : {server.baseAddress() + "/img/..", server.baseAddress() + "/img/",
                                      server.baseAddress() + "/img/.", std::string("..")}) {
         status()->reset();

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "TestPng.h"
 
+#include "KALocalizedString.h"
 #include "KaButton.h"
 #include "Menu.h"
 
@@ -139,10 +140,11 @@ TEST_F(MenuTest, RatingPromptOnEveryThirtiethVisitUntilRated) {
     setVisits(29, 0);
     openMenu();  // 30th
     ASSERT_EQ(bridge.rateRequests().size(), 1u);
-    EXPECT_EQ(bridge.rateRequests()[0].message.find("/--/") != std::string::npos, true);
-    size_t fields = 1;
-    for (size_t at = 0; (at = bridge.rateRequests()[0].message.find("/--/", at)) != std::string::npos; at += 4) ++fields;
-    EXPECT_EQ(fields, 4u);
+    EXPECT_EQ(bridge.rateRequests()[0].message,
+              std::string(KALocalizedString("rate_msg", nullptr)) + "/--/" + KALocalizedString("btn_rate_later", nullptr) +
+                  "/--/" + KALocalizedString("btn_rate_now", nullptr) + "/--/" +
+                  KALocalizedString("btn_rate_cancel", nullptr));
+    EXPECT_STRNE(KALocalizedString("btn_rate_now", nullptr), "btn_rate_now") << "the strings file is read";
 
     h.runScene(Menu::scene());  // 31st
     EXPECT_EQ(bridge.rateRequests().size(), 1u);
