@@ -7,7 +7,7 @@ import struct
 import unittest
 import wave
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 import assetcheck as A
 
@@ -90,21 +90,25 @@ class MenuShapes(unittest.TestCase):
     BUTTONS = [("bt_action", 196, 606), ("bt_hexa", 444, 606), ("bt_burster", 196, 416), ("bt_1010", 444, 416),
                ("bt_classic", 320, 510)]
 
+    def _placed_alpha(self, stem, pressed, lang, cx, cy):
+        """The button's alpha in a 640 x 960 design-frame image (top row = design y 960)."""
+        im = Image.open(A.path(A.hd("Images/%s%s_%s.png" % (stem, pressed, lang)))).convert("RGBA")
+        frame = Image.new("L", (640, 960), 0)
+        frame.paste(im.getchannel("A"), (int(cx - im.width / 2), int(960 - cy - im.height / 2)))
+        return frame.point(lambda v: 255 if v > 0 else 0)
+
     def test_no_design_point_is_opaque_in_two_buttons(self):
+        # every pair, each either pressed or not: a held button shows its pressed picture
         for lang in ("en", "kr"):
-            for pressed in ("", "_on"):
-                imgs = []
-                for stem, cx, cy in self.BUTTONS:
-                    im = Image.open(A.path(A.hd("Images/%s%s_%s.png" % (stem, pressed, lang)))).convert("RGBA")
-                    imgs.append((im, cx - im.width / 2, cy - im.height / 2))
-                for y in range(300, 720, 2):
-                    for x in range(60, 580, 2):
-                        hits = 0
-                        for im, left, bottom in imgs:
-                            px, py = int(x - left), int(y - bottom)
-                            if 0 <= px < im.width and 0 <= py < im.height and im.getpixel((px, im.height - 1 - py))[3] > 0:
-                                hits += 1
-                        self.assertLessEqual(hits, 1, "(%d, %d) %s%s" % (x, y, lang, pressed))
+            layers = {(stem, state): self._placed_alpha(stem, state, lang, cx, cy)
+                      for stem, cx, cy in self.BUTTONS for state in ("", "_on")}
+            stems = [b[0] for b in self.BUTTONS]
+            for i in range(len(stems)):
+                for j in range(i + 1, len(stems)):
+                    for si in ("", "_on"):
+                        for sj in ("", "_on"):
+                            both = ImageChops.multiply(layers[(stems[i], si)], layers[(stems[j], sj)])
+                            self.assertIsNone(both.getbbox(), "%s%s and %s%s overlap (%s)" % (stems[i], si, stems[j], sj, lang))
 
     def test_each_button_is_opaque_away_from_the_others(self):
         # 30 units in from the corner farthest from the menu centre (the centre for Classic)

@@ -88,11 +88,9 @@ def mode_button(key, colour, corner, art, lang, pressed):
     w, h = MODE_W, MODE_H
     m = _mode_shape(corner)
     img = D.new(w, h)
+    # pressed: the same shape (the pixel test must see the same outline), darker, contents sunk
     sink = 2 if pressed else 0
-    if sink:
-        m = ImageChops.offset(m, 0, sink)
-    else:
-        img.alpha_composite(D.shadow(m, (0, 4), 4, 140))
+    img.alpha_composite(D.shadow(m, (0, 4), 4, 90 if pressed else 140))
     col = P.darken(colour, 0.25) if pressed else colour
     img.alpha_composite(D.glossy_body(w, h, m, col, edge=3, gloss_strength=80 if pressed else 130))
     top = corner[0] == "b"   # the caption goes to the side away from the cut
@@ -163,9 +161,8 @@ def classic_button(lang, pressed):
     img = D.new(s, s)
     sink = 2 if pressed else 0
     r = 104
-    m = D.ellipse_mask(s, s, (s / 2 - r, s / 2 - r + sink - 2, s / 2 + r, s / 2 + r + sink - 2))
-    if not pressed:
-        img.alpha_composite(D.shadow(m, (0, 4), 4, 150))
+    m = D.ellipse_mask(s, s, (s / 2 - r, s / 2 - r - 2, s / 2 + r, s / 2 + r - 2))
+    img.alpha_composite(D.shadow(m, (0, 4), 4, 90 if pressed else 150))
     ring = D.glossy_body(s, s, m, P.GOLD, edge=3, gloss_strength=120)
     img.alpha_composite(ring)
     inner = D.inset_mask(m, 9)
