@@ -5,10 +5,7 @@
 #include "GameStatus.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
-#if __has_include("Menu.h")
 #include "Menu.h"
-#define TESSEL_HAS_MENU 1
-#endif
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
@@ -169,9 +166,7 @@ void Action::goHome()
     playSound(kClickSound);
     cleanLayer();
     leaving_ = true;
-#ifdef TESSEL_HAS_MENU
     replaceFadeScene(this, Menu::scene());
-#endif
 }
 
 void Action::turnPages(float dx)

@@ -10,10 +10,7 @@
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
-#if __has_include("Menu.h")
 #include "Menu.h"
-#define TESSEL_HAS_MENU 1
-#endif
 
 #include <engine/ActionEase.h>
 #include <engine/Array.h>
@@ -843,11 +840,7 @@ void Classic::doQuit()
     endStrips_.clear();
     cellSprites_.clear();
     unscheduleAllSelectors();
-#ifdef TESSEL_HAS_MENU
     replaceFadeScene(this, status().isActionMode ? Action::scene() : Menu::scene());
-#else
-    replaceFadeScene(this, Action::scene());
-#endif
 }
 
 void Classic::clearAllLevelSetting()

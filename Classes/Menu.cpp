@@ -1,5 +1,7 @@
 #include "Menu.h"
 
+#include "Action.h"
+#include "Classic.h"
 #include "GameRecords.h"
 #include "Help.h"
 #include "KALocalizedString.h"
@@ -8,15 +10,7 @@
 #include "KaUtil.h"
 #include "Option.h"
 
-// The game screens join the menu as they become part of the build.
-#if __has_include("Classic.h")
-#include "Classic.h"
-#define TESSEL_HAS_CLASSIC 1
-#endif
-#if __has_include("Action.h")
-#include "Action.h"
-#define TESSEL_HAS_ACTION_SELECT 1
-#endif
+// The other game screens join the menu as they become part of the build.
 #if __has_include("Hexa.h")
 #include "Hexa.h"
 #define TESSEL_HAS_HEXA 1
@@ -172,12 +166,8 @@ void Menu::buildContent() {
 
 engine::Scene* Menu::gameScene(int tag) {
     switch (tag) {
-#ifdef TESSEL_HAS_CLASSIC
         case kClassic: return Classic::scene();
-#endif
-#ifdef TESSEL_HAS_ACTION_SELECT
         case kAction: return Action::scene();
-#endif
 #ifdef TESSEL_HAS_HEXA
         case kHexa: return Hexa::scene();
 #endif

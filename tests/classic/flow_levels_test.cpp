@@ -11,12 +11,6 @@
 #include <fstream>
 #include <sstream>
 
-
-#if __has_include("Menu.h")
-constexpr bool kHaveMenu = true;
-#else
-constexpr bool kHaveMenu = false;
-#endif
 namespace flow {
 namespace {
 
@@ -204,8 +198,6 @@ TEST_F(LevelTest, ResultButtonsRetryAndGoHome)
 
 TEST_F(LevelTest, EscapeOnTheResultGoesHome)
 {
-    if (!kHaveMenu)
-        GTEST_SKIP() << "this build has no main menu yet";
     enterClassic();
     blockTheSpawn();
     h.step(kClassicStartFrames + 20 * 6);

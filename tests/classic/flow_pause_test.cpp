@@ -1,12 +1,6 @@
 // The pause menu: from the button, from the app going to the background, and what it refuses.
 #include "flow_fixture.h"
 
-
-#if __has_include("Menu.h")
-constexpr bool kHaveMenu = true;
-#else
-constexpr bool kHaveMenu = false;
-#endif
 namespace flow {
 namespace {
 
@@ -140,8 +134,6 @@ TEST_F(PauseTest, NewGameInActionModeReplaysTheSameStage)
 
 TEST_F(PauseTest, QuitGoesToTheMenuOrTheStageSelect)
 {
-    if (!kHaveMenu)
-        GTEST_SKIP() << "this build has no main menu yet";
     startClassic();
     game()->displayPauseMenu();
     h.tapNode(overlayChild(Classic::kTagQuit));

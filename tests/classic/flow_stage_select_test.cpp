@@ -13,12 +13,6 @@
 
 #include <algorithm>
 
-
-#if __has_include("Menu.h")
-constexpr bool kHaveMenu = true;
-#else
-constexpr bool kHaveMenu = false;
-#endif
 namespace {
 
 class StageSelectTest : public ::testing::Test {
@@ -190,8 +184,6 @@ TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber)
 
 TEST_F(StageSelectTest, KeysTurnPagesAndEscapeGoesHome)
 {
-    if (!kHaveMenu)
-        GTEST_SKIP() << "this build has no main menu yet";
     enter();
     engine::KeyDispatcher::instance().keyDown("right");
     EXPECT_EQ(select()->pageIndex(), 1);
@@ -203,8 +195,6 @@ TEST_F(StageSelectTest, KeysTurnPagesAndEscapeGoesHome)
 
 TEST_F(StageSelectTest, HomeButtonGoesToTheMenu)
 {
-    if (!kHaveMenu)
-        GTEST_SKIP() << "this build has no main menu yet";
     enter();
     tapButton(Action::kTagHome);
     ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 30));
