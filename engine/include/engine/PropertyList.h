@@ -16,6 +16,8 @@ class PropertyList {
 public:
     // `path` is resolved by FileUtils (absolute, or under the asset root). Autoreleased, never null.
     static Dictionary* readDictionary(const std::string& path);
+    // Same; `ok` (if given) tells whether the file was a readable dictionary.
+    static Dictionary* readDictionary(const std::string& path, bool* ok);
     static Array* readArray(const std::string& path);
     // From text in memory. Autoreleased, never null.
     static Dictionary* parseDictionary(std::string_view xml);

@@ -152,9 +152,13 @@ void writeValue(std::string& out, const Ref* value, int indent) {
 
 }  // namespace
 
-Dictionary* PropertyList::readDictionary(const std::string& path) {
+Dictionary* PropertyList::readDictionary(const std::string& path) { return readDictionary(path, nullptr); }
+
+Dictionary* PropertyList::readDictionary(const std::string& path, bool* ok) {
     std::string text = FileUtils::instance().getStringFromFile(path);
-    return rootAs<Dictionary>(parseDocument(text, path), path);
+    Ref* root = parseDocument(text, path);
+    if (ok) *ok = dynamic_cast<Dictionary*>(root) != nullptr;
+    return rootAs<Dictionary>(root, path);
 }
 
 Array* PropertyList::readArray(const std::string& path) {

@@ -6,6 +6,8 @@
 #include "engine/PropertyList.h"
 #include "engine/Value.h"
 
+#include <cstdio>
+
 namespace engine {
 
 Settings& Settings::instance() {
@@ -19,7 +21,14 @@ Dictionary& Settings::store() {
     if (!store_) {
         std::string path = filePath();
         if (FileUtils::instance().isFileExist(path)) {
-            store_ = PropertyList::readDictionary(path);  // empty + log line when malformed
+            bool ok = false;
+            store_ = PropertyList::readDictionary(path, &ok);  // empty + log line when malformed
+            if (!ok) {
+                // Keep the unreadable file for inspection instead of overwriting it at the next flush.
+                std::string aside = path + ".corrupt";
+                if (std::rename(path.c_str(), aside.c_str()) == 0)
+                    logError("settings file was unreadable; kept as %s, using defaults", aside.c_str());
+            }
         } else {
             store_ = Dictionary::create();
         }
