@@ -116,7 +116,7 @@ int Host::prepare() {
         if (!script_.ok) return refuse(o_.inputFile + ": " + script_.error);
     }
     if (!entry_.offersScreen(o_.start))
-        return refuse("--start: the screen \"" + o_.start + "\" does not exist in this build yet");
+        return refuse("--start: \"" + o_.start + "\" is not part of this build");
     if (!engine::FileUtils::createDirectories(o_.dataDir))
         return failure("cannot create the data directory " + o_.dataDir);
 

@@ -145,7 +145,7 @@ TEST_F(HostRun, TheRealExecutableRunsHeadlessAndRepeatsItselfByteForByte) {
     auto run = [&](const std::string& png) {
         fs::remove_all(dir / "data");
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + TESSEL_EXECUTABLE +
-                          " --headless --frames 120 --seed 42 --data-dir " + (dir / "data").string() +
+                          " --headless --offline --frames 120 --seed 42 --data-dir " + (dir / "data").string() +
                           " --input " + script.string() + " --screenshot " + (dir / png).string();
         return shell(cmd);
     };
@@ -168,6 +168,10 @@ TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --help"), 0);
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start credits"), 2);
+    // A game this build does not hold.
+    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start hexa", &err), 2);
+    EXPECT_NE(err.find("\"hexa\" is not part of this build"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 #endif
 

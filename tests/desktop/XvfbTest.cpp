@@ -77,10 +77,22 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
     std::string click = "DISPLAY=" + name +
                         " timeout 30 xdotool search --sync --name '^Tessel$' mousemove --window %1 80 120 "
                         "click 1 >" + (dir / "xdotool.txt").string() + " 2>&1";
-    int clicked = std::system(click.c_str());
-    int status = 0;
-    // The probe quits by itself after the touch ends (or after 3600 frames, a minute).
-    waitpid(game, &status, 0);
+    // The window may exist before it takes input: click until the probe has seen a touch (it
+    // quits then), at most 50 times. This waits for readiness; nothing is judged by time.
+    int clicked = -1, status = 0;
+    bool exited = false;
+    for (int attempt = 0; attempt < 50 && !exited; ++attempt) {
+        int result = std::system(click.c_str());
+        if (clicked != 0) clicked = result;
+        for (int i = 0; i < 20 && !exited; ++i) {
+            exited = waitpid(game, &status, WNOHANG) == game;
+            if (!exited) usleep(20'000);
+        }
+    }
+    if (!exited) {
+        kill(game, SIGTERM);
+        waitpid(game, &status, 0);
+    }
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     std::string log = readAll(dir / "game.txt");
