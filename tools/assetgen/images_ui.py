@@ -36,11 +36,6 @@ def pill(w, h, colour, text, lang, pressed=False, radius=None, icon=None, start=
     return img
 
 
-def pair(maker):
-    """Normal and pressed images of one button."""
-    return maker(False), maker(True)
-
-
 def round_icon_button(size, colour, icon_mask, pressed=False, label=None, lang="en", label_h=0):
     """A round glossy button with a white pictogram and an optional caption underneath."""
     w, h = size, size + label_h
