@@ -2,10 +2,8 @@
 
 #include "GameStatus.h"
 
-#if __has_include("Intro.h")
 #include "Intro.h"
-#define TESSEL_HAVE_INTRO 1
-#endif
+#include "Menu.h"
 #include "Classic.h"
 #if __has_include("Hexa.h")
 #include "Hexa.h"
@@ -14,10 +12,6 @@
 #if __has_include("BrickBreak.h")
 #include "BrickBreak.h"
 #define TESSEL_HAVE_BRICKBREAK 1
-#endif
-#if __has_include("Menu.h")
-#include "Menu.h"
-#define TESSEL_HAVE_MENU 1
 #endif
 
 #include <engine/Audio.h>
@@ -87,14 +81,7 @@ bool GameApp::onLaunchFinished()
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Scene* first = g_firstScene ? g_firstScene() : nullptr;
-#ifdef TESSEL_HAVE_INTRO
-    if (first == nullptr) first = Intro::scene();
-#endif
-    if (first == nullptr) {
-        engine::logError("no first scene to run");
-        return false;
-    }
-    director.runWithScene(first);
+    director.runWithScene(first ? first : Intro::scene());
     return true;
 }
 
@@ -161,7 +148,5 @@ void GameApp::pauseRunningGame()
 
 void GameApp::offerCrossBanner()
 {
-#ifdef TESSEL_HAVE_MENU
     if (Menu* menu = runningLayer<Menu>(kSceneMenu)) menu->createCrossBanner(false);
-#endif
 }

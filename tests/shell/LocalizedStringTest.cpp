@@ -112,3 +112,36 @@ TEST(LocalizedStrings, FirstLookupOfAKeyWithOnlyALaterEntryStillFindsTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+// The strings files shipped with the game: the rating prompt's four texts exist in both languages
+// and none contains the field separator, which would break the message the host splits.
+class ShippedStrings : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedStrings, RatingTextsExistAndKeepTheMessageSplittable)
+{
+    const std::string path = std::string(TESSEL_TEST_ASSETS) + "/Localization/" + GetParam();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) GTEST_SKIP() << "no built strings file " << path;
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    std::fclose(file);
+
+    LocalizedStrings strings([&text](std::string& out) {
+        out = text;
+        return true;
+    });
+    for (const char* key : {"rate_msg", "btn_rate_later", "btn_rate_now", "btn_rate_cancel"}) {
+        const char* value = strings.lookup(key);
+        EXPECT_NE(value, key) << key << " has no text in " << GetParam();
+        EXPECT_EQ(std::string(value).find("/--/"), std::string::npos) << key;
+        EXPECT_EQ(std::string(value).find('"'), std::string::npos) << key << ": stray quote";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedStrings, ::testing::Values("Localized_en", "Localized_kr"));
+
+} // namespace

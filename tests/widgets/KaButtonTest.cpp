@@ -535,3 +535,39 @@ TEST_F(ButtonTest, FrameButtonSwitchesBetweenNamedFrames) {
     EXPECT_EQ(b->getTextureRect(), engine::Rect(0, 0, 30, 20));
     EXPECT_EQ(KaButton::create(screen, "no-such-frame", "on", &Screen::onClick, KaButton::kTypeFrame), nullptr);
 }
+
+// On a letter-boxed window the button tests the touch in its parent's (design) coordinates.
+TEST_F(ButtonTest, ButtonInTheScaledDesignFrameUsesDesignCoordinates) {
+    boot(720, 1280);   // design frame scaled by 1.125 with 100-point bands
+    dir = h().writableDir() + "/";
+    Image block(60, 60);
+    block.fill(40, 40, 200, 255);
+    ASSERT_TRUE(writePng(dir + "block.png", block));
+    engine::Scene* s = engine::Scene::create();
+    auto* layer = engine::autoreleased(new Screen());
+    struct Frame : public CommonScreen<Frame, 1> {};
+    Frame* base = Frame::create();
+    ASSERT_NE(base, nullptr);
+    s->addChild(base);
+    base->addChild(layer);
+    KaButton* b = KaButton::create(layer, dir + "block.png", "", &Screen::onClick, KaButton::kTypeTint);
+    ASSERT_NE(b, nullptr);
+    b->setPosition(320, 510);   // design 290..350 × 480..540
+    b->setTag(3);
+    base->designRoot->addChild(b);
+    runScene(s);
+    auto world = [&](float x, float y) { return base->designRoot->convertToWorldSpace(Vec2(x, y)); };
+    struct Case {
+        Vec2 design;
+        bool clicks;
+    };
+    const std::vector<Case> cases = {{{345, 535}, true}, {{351, 510}, false}, {{320, 481}, true}, {{320, 479}, false}};
+    int id = 1;
+    for (const Case& c : cases) {
+        layer->senders.clear();
+        tap(id++, world(c.design.x, c.design.y));
+        stepFrames(1);
+        EXPECT_EQ(layer->senders.size(), c.clicks ? 1u : 0u) << c.design.x << "," << c.design.y;
+    }
+    EXPECT_EQ(world(320, 510), Vec2(360, 640 + 30 * 1.125f));
+}

@@ -47,12 +47,18 @@ def panel(img, box, radius=24, colour_top=P.PANEL_TOP, colour_bottom=P.PANEL_BOT
     return img
 
 
+def sunken(img, box, radius=10, rim=P.WELL_EDGE):
+    """A dark inset field with a light rim (the place of a number label)."""
+    m = D.rrect_mask(img.width, img.height, box, radius)
+    D.fill(img, P.rgba(rim), m)
+    D.fill(img, D.vgradient(img.width, img.height, (4, 6, 20), (16, 20, 50)), D.inset_mask(m, 2))
+    return m
+
+
 def display(img, cx, cy, w, h, caption=None, cap_size=18):
     """A dark inset display (where a number label sits), with a caption tab above it."""
     box = (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
-    m = D.rrect_mask(img.width, img.height, box, 10)
-    D.fill(img, P.rgba(P.WELL_EDGE), m)
-    D.fill(img, D.vgradient(img.width, img.height, (4, 6, 20), (16, 20, 50)), D.inset_mask(m, 2))
+    sunken(img, box)
     if caption:
         D.caption(img, caption, "en", (box[0], box[1] - cap_size - 6, box[2], box[1] - 2), colour=P.SOFT,
                   start=cap_size, stroke=2)
@@ -225,10 +231,7 @@ def tenten_result():
     D.caption(img, "GAME OVER", "en", (60, 24, w - 60, 96), gradient=(P.GOLD_LIGHT, P.ORANGE), start=58, stroke=5)
     for label, yy in (("SCORE", 507), ("BEST", 355)):
         cy = h - yy
-        box = (w / 2 - 150, cy - 30, w / 2 + 150, cy + 30)
-        bm = D.rrect_mask(w, h, box, 14)
-        D.fill(img, P.WELL_EDGE, bm)
-        D.fill(img, D.vgradient(w, h, (4, 6, 20), (16, 20, 50)), D.inset_mask(bm, 2))
+        sunken(img, (w / 2 - 150, cy - 30, w / 2 + 150, cy + 30), 14)
         D.caption(img, label, "en", (w / 2 - 100, cy - 62, w / 2 + 100, cy - 34), colour=P.SOFT, start=22, stroke=2)
     return img
 
@@ -236,10 +239,8 @@ def tenten_result():
 def tenten_score_bg():
     w, h = 240, 56
     img = D.new(w, h)
-    m = D.rrect_mask(w, h, (2, 2, w - 2, h - 4), 16)
-    img.alpha_composite(D.shadow(m, (0, 2), 2, 130))
-    D.fill(img, P.PANEL_EDGE, m)
-    D.fill(img, D.vgradient(w, h, (4, 6, 20), (18, 22, 56)), D.inset_mask(m, 2))
+    img.alpha_composite(D.shadow(D.rrect_mask(w, h, (2, 2, w - 2, h - 4), 16), (0, 2), 2, 130))
+    sunken(img, (2, 2, w - 2, h - 4), 16, rim=P.PANEL_EDGE)
     return img
 
 

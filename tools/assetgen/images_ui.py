@@ -11,6 +11,18 @@ from .texts import caption
 
 # ----------------------------------------------------------------------------- generic buttons
 
+def button_body(img, m, colour, pressed, shadow_alpha=130, lit_when_pressed=False, gloss=150):
+    """The common button face in mask `m`: a drop shadow when up; when pressed, darker (or lit, for
+    the play controls) with a dimmer gloss."""
+    w, h = img.size
+    if not pressed:
+        img.alpha_composite(D.shadow(m, (0, 3), 3, shadow_alpha))
+    if pressed:
+        colour = P.lighten(colour, 0.15) if lit_when_pressed else P.darken(colour, 0.22)
+    img.alpha_composite(D.glossy_body(w, h, m, colour, edge=3, gloss_strength=int(gloss * 0.7) if pressed else gloss))
+    return img
+
+
 def pill(w, h, colour, text, lang, pressed=False, radius=None, icon=None, start=None):
     """A glossy rounded button with an outlined caption (and an optional icon mask painter
     `icon(w, h, box) -> mask` drawn at the left). Pressed: darker, gloss dimmed, sunk by 2."""
@@ -19,10 +31,7 @@ def pill(w, h, colour, text, lang, pressed=False, radius=None, icon=None, start=
     sink = 2 if pressed else 0
     body_box = (3, 2 + sink, w - 3, h - 5 + sink)
     m = D.rrect_mask(w, h, body_box, r)
-    if not pressed:
-        img.alpha_composite(D.shadow(m, (0, 3), 3, 130))
-    col = P.darken(colour, 0.22) if pressed else colour
-    img.alpha_composite(D.glossy_body(w, h, m, col, edge=3, gloss_strength=90 if pressed else 150))
+    button_body(img, m, colour, pressed)
     x0, y0, x1, y1 = body_box
     tx0 = x0 + r * 0.6
     if icon is not None:
@@ -36,11 +45,6 @@ def pill(w, h, colour, text, lang, pressed=False, radius=None, icon=None, start=
     return img
 
 
-def pair(maker):
-    """Normal and pressed images of one button."""
-    return maker(False), maker(True)
-
-
 def round_icon_button(size, colour, icon_mask, pressed=False, label=None, lang="en", label_h=0):
     """A round glossy button with a white pictogram and an optional caption underneath."""
     w, h = size, size + label_h
@@ -49,10 +53,7 @@ def round_icon_button(size, colour, icon_mask, pressed=False, label=None, lang="
     d = size - 10
     box = (5, 3 + sink, 5 + d, 3 + d + sink)
     m = D.ellipse_mask(w, h, box)
-    if not pressed:
-        img.alpha_composite(D.shadow(m, (0, 3), 3, 140))
-    col = P.darken(colour, 0.22) if pressed else colour
-    img.alpha_composite(D.glossy_body(w, h, m, col, edge=3, gloss_strength=90 if pressed else 150))
+    button_body(img, m, colour, pressed, 140)
     cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
     im = icon_mask(w, h, cx, cy, d)
     sh = Image.new("L", (w, h), 0)
@@ -320,8 +321,7 @@ def page_arrow(direction):
     w, h = 96, 80
     img = D.new(w, h)
     m = D.rrect_mask(w, h, (4, 3, w - 4, h - 7), 24)
-    img.alpha_composite(D.shadow(m, (0, 3), 3, 140))
-    img.alpha_composite(D.glossy_body(w, h, m, P.TEAL, edge=3, gloss_strength=150))
+    button_body(img, m, P.TEAL, False, 140)
     a = I.arrow(w, h, (28, 18, 68, 58), direction)
     sh = Image.new("L", (w, h), 0)
     sh.paste(a, (0, 2))
@@ -338,11 +338,8 @@ def control_button(kind, pressed):
     img = D.new(w, h)
     sink = 2 if pressed else 0
     m = D.rrect_mask(w, h, (8, 6 + sink, w - 8, h - 10 + sink), 26)
-    if not pressed:
-        img.alpha_composite(D.shadow(m, (0, 4), 3, 150))
     colour = {"left": P.BLUE, "right": P.BLUE, "rotate": P.PURPLE, "fall": P.ORANGE}[kind]
-    col = P.lighten(colour, 0.15) if pressed else colour
-    img.alpha_composite(D.glossy_body(w, h, m, P.darken(col, 0.05), edge=3, gloss_strength=110 if pressed else 150))
+    button_body(img, m, colour, pressed, 150, lit_when_pressed=True)
     if pressed:
         D.fill(img, (255, 255, 255, 50), D.inset_mask(m, 3))
     cx, cy = w / 2, (h - 4) / 2 + sink
@@ -455,10 +452,7 @@ def home_corner(pressed):
     img = D.new(w, h)
     sink = 2 if pressed else 0
     m = D.rrect_mask(w, h, (10, 8 + sink, w - 10, h - 12 + sink), 24)
-    if not pressed:
-        img.alpha_composite(D.shadow(m, (0, 3), 3, 140))
-    col = P.darken(P.BLUE, 0.22) if pressed else P.BLUE
-    img.alpha_composite(D.glossy_body(w, h, m, col, edge=3, gloss_strength=150))
+    button_body(img, m, P.BLUE, pressed, 140)
     im = I.house(w, h, w / 2, h / 2 - 4 + sink, 48)
     D.fill(img, (255, 255, 255), im)
     return img

@@ -42,6 +42,17 @@ class Screen:
         d.text((parent[0] + x - (bb[2] - bb[0]) / 2, H - (parent[1] + y) - (bb[3] - bb[1]) / 2 - bb[1]), s, font=f,
                fill=colour)
 
+    def controls(self):
+        """The four play controls, right edges at the quarters, bottoms at 100."""
+        for i, key in enumerate(("left", "right", "rotate", "fall")):
+            im = self.load("Images/game_bt_%s-hd.png" % key)
+            self.put("Images/game_bt_%s-hd.png" % key, 160 * (i + 1), 100 + im.height / 2, 1, 0.5)
+
+    def with_banner(self):
+        """The screen with the bottom banner across the window's bottom edge."""
+        self.put("Images/banner.png", 320, 0, 0.5, 0)
+        return self.img
+
     def loc(self, key):
         stem, ext = key.rsplit(".", 1)
         return "Images/%s_%s-hd.%s" % (stem, self.lang, ext)
@@ -56,8 +67,7 @@ def menu(files, lang):
                       ("bt_help.png", 510, 190)):
         s.put(s.loc(key), x, y)
     s.put(s.loc("game_all.png"), 640, 960, 1, 1)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
 
 
 def options(files, lang):
@@ -66,8 +76,7 @@ def options(files, lang):
     for d in range(1, 5):
         s.put(s.loc("option_%d_%s.png" % (d, "on" if d % 2 else "off")), 320, 2 * (440 - 80 * d))
     s.put(s.loc("bt_done.png"), 320, 110)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
 
 
 def classic(files, lang, action=False):
@@ -97,27 +106,28 @@ def classic(files, lang, action=False):
         s.text("3", 100, 426)
         s.text("1234", 100, 346)
         s.text("5", 100, 266)
-    for i, key in enumerate(("left", "right", "rotate", "fall")):
-        im = s.load("Images/game_bt_%s-hd.png" % key)
-        s.put("Images/game_bt_%s-hd.png" % key, 160 * (i + 1), 100 + im.height / 2, 1, 0.5)
+    s.controls()
     s.put("Images/combo_all-hd.png", 214, 500, crop=(160 * 2, 0, 160, 120), parent=box)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
+
+
+def panel_screen(files, lang, background, x, buttons):
+    """A full-frame panel with a column of localized buttons at x: [(key, y), ...]."""
+    s = Screen(files, lang)
+    s.put(background, 320, 480)
+    for key, y in buttons:
+        s.put(s.loc(key), x, y)
+    return s
 
 
 def pause(files, lang):
-    s = Screen(files, lang)
-    s.put("Images/game_pause-hd.jpg", 320, 480)
-    for key, y in (("game_pause_resume.png", 540), ("game_pause_newgame.png", 420), ("game_pause_quit.png", 300)):
-        s.put(s.loc(key), 320, y)
-    return s.img
+    return panel_screen(files, lang, "Images/game_pause-hd.jpg", 320, (
+        ("game_pause_resume.png", 540), ("game_pause_newgame.png", 420), ("game_pause_quit.png", 300))).img
 
 
 def result_classic(files, lang):
-    s = Screen(files, lang)
-    s.put("Images/game_result_classic-hd.jpg", 320, 480)
-    for key, y in (("game_result_ranking.png", 420), ("game_result_retry.png", 300), ("game_result_home.png", 210)):
-        s.put(s.loc(key), 332, y)
+    s = panel_screen(files, lang, "Images/game_result_classic-hd.jpg", 332, (
+        ("game_result_ranking.png", 420), ("game_result_retry.png", 300), ("game_result_home.png", 210)))
     s.text("12", 240, 656, 50)
     s.text("83", 420, 656, 50)
     s.text("23456", 400, 536, 44)
@@ -127,10 +137,8 @@ def result_classic(files, lang):
 
 
 def result_action(files, lang):
-    s = Screen(files, lang)
-    s.put("Images/game_result_action-hd.jpg", 320, 480)
-    for key, y in (("game_result_next.png", 390), ("game_result_retry.png", 300), ("game_pause_quit.png", 210)):
-        s.put(s.loc(key), 332, y)
+    s = panel_screen(files, lang, "Images/game_result_action-hd.jpg", 332, (
+        ("game_result_next.png", 390), ("game_result_retry.png", 300), ("game_pause_quit.png", 210)))
     for i, x in enumerate((254, 322, 390)):
         s.put("Images/game_result_action_star1-hd.png", x, 686)
         if i < 2:
@@ -162,8 +170,7 @@ def select(files, lang):
     s.put(s.loc("game_result_home.png"), 320, 140)
     s.put("Images/list_action_next1-hd.png", 100, 140)
     s.put("Images/list_action_next2-hd.png", 540, 140)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
 
 
 def hexa(files, lang):
@@ -184,11 +191,8 @@ def hexa(files, lang):
     s.put("Images/game_bt_pause-hd.png", 96, 900)
     s.text("4", 84, 816)
     s.text("5678", 84, 730)
-    for i, key in enumerate(("left", "right", "rotate", "fall")):
-        im = s.load("Images/game_bt_%s-hd.png" % key)
-        s.put("Images/game_bt_%s-hd.png" % key, 160 * (i + 1), 100 + im.height / 2, 1, 0.5)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    s.controls()
+    return s.with_banner()
 
 
 def brick(files, lang):
@@ -216,8 +220,7 @@ def brick(files, lang):
         s.put("Images/game_life-hd.png", 350 + (life.width + 10) * n + life.width / 2, 900)
     p = s.load("Images/game_bt_pause-hd.png")
     s.put("Images/game_bt_pause-hd.png", 640 - p.width / 2 + 6, 900)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
 
 
 def tenten(files, lang):
@@ -241,16 +244,14 @@ def tenten(files, lang):
         x = (i - 1) * 640 // 3 + 320
         for dx, dy in cells:
             s.put("1010/block_%02d-hd.png" % (i + 2), x + dx * 55 * 0.75, 100 + off + dy * 55 * 0.75, scale=0.75)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
 
 
 def help_screen(files, lang):
     s = Screen(files, lang)
     s.put(s.loc("help.jpg"), 320, 480)
     s.put("Images/help_bt_home-hd.png", 640, 960, 1, 1)
-    s.put("Images/banner.png", 320, 0, 0.5, 0)
-    return s.img
+    return s.with_banner()
 
 
 def intro(files, lang):

@@ -116,7 +116,7 @@ def effects():
 
 # ----------------------------------------------------------------------------- music
 
-def _render_song(bpm, bars, chords, pattern, lead, seed, bright):
+def _render_song(bpm, bars, chords, pattern, lead, bright):
     beat = 60.0 / bpm
     n = int(round(RATE * beat * 4 * bars))
     out = [0.0] * n
@@ -208,13 +208,13 @@ def _render_track(name):
         lead = [(4, 0, "E5", 1), (4, 1, "A5", 1), (4, 2, "C6", 1.5), (4, 3.5, "B5", 0.5),
                 (5, 0, "A5", 2), (5, 2, "F5", 2), (6, 0, "G5", 1), (6, 1, "E5", 1), (6, 2, "G5", 1), (6, 3, "C6", 1),
                 (7, 0, "B5", 3), (7, 3, "G5", 1)]
-        sig = _render_song(120, 16, [am, f, c, g], pattern, lead, 1, 1.0)
+        sig = _render_song(120, 16, [am, f, c, g], pattern, lead, 1.0)
     else:
         pattern = {"bass": [1, 0, 0, 0, 1, 0, 2, 0], "arp": [0, 2, 1, 3], "arp_div": 2,
                    "kick": (0,), "snare": (4,), "hats": False}
         lead = [(4, 0, "E5", 2), (4, 2, "G5", 2), (5, 0, "A5", 3), (5, 3, "G5", 1), (6, 0, "F5", 2), (6, 2, "E5", 2),
                 (7, 0, "D5", 4)]
-        sig = _render_song(90, 12, [c, am, f, g], pattern, lead, 2, 0.8)
+        sig = _render_song(90, 12, [c, am, f, g], pattern, lead, 0.8)
     return S.normalise(sig, MUSIC_RMS)
 
 

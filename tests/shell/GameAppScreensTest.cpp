@@ -1,0 +1,65 @@
+// GameApp's trips to the background and back with real screens running, through the harness.
+#include "BridgeRecorder.h"
+#include "GameApp.h"
+#include "GameStatus.h"
+#include "Harness.h"
+#include "Menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class GameAppWithMenu : public ::testing::TestWithParam<int> {
+protected:
+    // The banner image of an earlier run lies in the writable directory; the banner has already
+    // been shown in this process, so the menu does not show it by itself.
+    void enterMenuWithBannerOnDisk()
+    {
+        GameStatus* status = GameStatus::getInstance();
+        const std::string image = h.writableDir() + "/promo_banner.png";
+        std::filesystem::copy_file(std::string(TESSEL_TEST_ASSETS) + "/Images/banner.png", image);
+        status->promotion->imagePath = image;
+        status->crossBannerShown = true;
+        h.runScene(Menu::scene());
+        h.step(30);
+    }
+    bool bannerShowing() const { return h.findByTag(Menu::kCrossBanner) != nullptr; }
+
+    harness::Harness h;
+    GameApp app;
+};
+
+TEST_P(GameAppWithMenu, OffersTheBannerAgainOnlyAfter28800Milliseconds)
+{
+    enterMenuWithBannerOnDisk();
+    ASSERT_FALSE(bannerShowing());
+    app.onEnterBackground();
+    EXPECT_EQ(GameStatus::getInstance()->currentScene, kSceneMenu);
+    EXPECT_FALSE(GameStatus::getInstance()->isPaused) << "a menu is never auto-paused";
+    h.clock().advanceMilliseconds(GetParam());
+    app.onEnterForeground();
+    h.step(2);
+    const bool longAway = GetParam() >= 28800;
+    EXPECT_EQ(bannerShowing(), longAway);
+    EXPECT_EQ(GameStatus::getInstance()->crossBannerShown, true) << "shown now, or still marked shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Absences, GameAppWithMenu, ::testing::Values(28799, 28800, 3600 * 1000),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Away" + std::to_string(info.param); });
+
+TEST(GameAppLaunch, RunsTheIntroAtSixtyFramesASecond)
+{
+    harness::Harness h;
+    GameApp app;
+    engine::Director::instance().setAnimationInterval(0.5);
+    ASSERT_EQ(app.run(), 0);
+    h.step();
+    EXPECT_DOUBLE_EQ(engine::Director::instance().getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(engine::Director::instance().isDisplayStats());
+    EXPECT_NE(h.findByTag(kSceneIntro), nullptr);
+    EXPECT_EQ(GameStatus::getInstance()->currentScene, kSceneIntro);
+}
+
+} // namespace
