@@ -1,6 +1,7 @@
 #include "HostBridge.h"
 
 #include "DesktopBridge.h"
+#include "RatingCallbacks.h"
 
 #include <engine/Log.h>
 
@@ -230,4 +231,12 @@ bool java_KaRateHandle(const std::string& message, int64_t handle)
     }
 #endif
     return DesktopBridge::rate(message, handle);
+}
+
+void java_KaRate(const std::string& message, engine::CallFuncWithObject* callback)
+{
+    if (callback == nullptr) return;
+    RatingCallbacks& callbacks = RatingCallbacks::instance();
+    const int64_t handle = callbacks.issue(callback);
+    if (!java_KaRateHandle(message, handle)) callbacks.withdraw(handle);
 }

@@ -4,6 +4,8 @@
 // instance of the class named by the activity class name; without one they go to the desktop
 // services (DesktopBridge). GL thread only.
 
+#include <engine/ActionInstant.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,8 +14,10 @@
 void java_funcType2(const std::string& command, const std::string& argument);
 // The host's network state; false when the host cannot be asked.
 bool java_getNetworkStatus();
-// Asks the host to show the rating dialog for an issued handle (RatingCallbacks). False when the
-// request could not be delivered: the caller then withdraws the handle.
+// Asks the host to show the rating dialog. `callback` is kept under a new handle (RatingCallbacks)
+// until the host completes it; when the request cannot be delivered it is let go at once.
+void java_KaRate(const std::string& message, engine::CallFuncWithObject* callback);
+// The same for a handle already issued; false when the request could not be delivered.
 bool java_KaRateHandle(const std::string& message, int64_t handle);
 
 class HostBridge {

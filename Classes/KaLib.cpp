@@ -2,7 +2,6 @@
 
 #include "DesktopBridge.h"
 #include "HostBridge.h"
-#include "RatingCallbacks.h"
 
 #include <engine/Log.h>
 
@@ -31,10 +30,7 @@ bool KaLib::getNetworkState() { return java_getNetworkStatus(); }
 
 void KaLib::KaRate(const std::string& message, engine::CallFuncWithObject* callback)
 {
-    if (callback == nullptr) return;
-    RatingCallbacks& callbacks = RatingCallbacks::instance();
-    const int64_t handle = callbacks.issue(callback);
-    if (!java_KaRateHandle(message, handle)) callbacks.withdraw(handle);
+    java_KaRate(message, callback);
 }
 
 std::string KaLib::joinFields(std::initializer_list<std::string> fields)

@@ -10,20 +10,6 @@
 #include "KaUtil.h"
 #include "Option.h"
 
-// The other game screens join the menu as they become part of the build.
-#if __has_include("Hexa.h")
-#include "Hexa.h"
-#define TESSEL_HAS_HEXA 1
-#endif
-#if __has_include("BrickSelect.h")
-#include "BrickSelect.h"
-#define TESSEL_HAS_BRICK_SELECT 1
-#endif
-#if __has_include("_1010.h")
-#include "_1010.h"
-#define TESSEL_HAS_1010 1
-#endif
-
 #include <engine/ActionInstant.h>
 #include <engine/Audio.h>
 #include <engine/FileUtils.h>
@@ -168,15 +154,8 @@ engine::Scene* Menu::gameScene(int tag) {
     switch (tag) {
         case kClassic: return Classic::scene();
         case kAction: return Action::scene();
-#ifdef TESSEL_HAS_HEXA
-        case kHexa: return Hexa::scene();
-#endif
-#ifdef TESSEL_HAS_BRICK_SELECT
-        case kBurster: return BrickSelect::scene();
-#endif
-#ifdef TESSEL_HAS_1010
-        case k1010: return _1010::scene();
-#endif
+        // Hexa, the brick stage select and 1010 are not part of this build: their buttons are
+        // refused with a log line.
         default: return nullptr;
     }
 }

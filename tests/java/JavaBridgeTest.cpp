@@ -1,6 +1,9 @@
 // The library's calls into a real JVM: an in-process Java VM runs the probe host classes, and the
 // bridge is pointed at them exactly as the load hook and nativeInit do.
 #include "HostBridge.h"
+#include "RatingCallbacks.h"
+
+#include <engine/ActionInstant.h>
 
 #include <engine/Log.h>
 
@@ -167,6 +170,35 @@ TEST_F(JavaBridge, MissingMethodsDropEverythingAndLeaveNoPendingException)
     EXPECT_FALSE(java_KaRateHandle("m", 7));
     EXPECT_FALSE(g_env->ExceptionCheck());
     EXPECT_TRUE(errorLogged("Native registration unable to find GetMethodID 'java_KaRate'  "));
+}
+
+class Answers : public engine::Ref {
+public:
+    void onAnswer(engine::Ref*) { ++calls; }
+    int calls = 0;
+};
+
+TEST_F(JavaBridge, RatingCallBackIsKeptWhileTheHostHasItAndLetGoWhenItCannotBeAsked)
+{
+    Answers* target = new Answers();
+    engine::CallFuncWithObject* callback = engine::CallFuncWithObject::create(target, &Answers::onAnswer);
+    callback->retain();
+    const unsigned base = callback->referenceCount();
+
+    java_KaRate("Rate?/--/Later/--/Now/--/No", callback);
+    EXPECT_EQ(callback->referenceCount(), base + 1) << "kept until the host answers";
+    const std::string calls = takeCalls();
+    const long long handle = std::stoll(calls.substr(calls.rfind(' ') + 1));
+    EXPECT_TRUE(RatingCallbacks::instance().complete(handle, "REVIEWED"));
+    EXPECT_EQ(target->calls, 1);
+    EXPECT_EQ(callback->referenceCount(), base);
+
+    HostBridge::setActivityClassName("no/such/Host");
+    java_KaRate("Rate?/--/Later/--/Now/--/No", callback);
+    EXPECT_EQ(callback->referenceCount(), base) << "nobody can answer: not kept";
+    EXPECT_EQ(RatingCallbacks::instance().pendingCount(), 0u);
+    callback->release();
+    target->release();
 }
 
 TEST_F(JavaBridge, AnExceptionInTheHostIsClearedAndLaterCallsWork)
