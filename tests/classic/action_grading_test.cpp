@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Stages, GradeTable,
                                            GradeCase{100, 34, 2},                      // exactly 66 %
                                            GradeCase{100, 33, 3},                      // 67 %
                                            GradeCase{100, 67, 1},                      // exactly 33 %
-                                           GradeCase{100, 66, 2}));                    // 34 %
+                                           GradeCase{100, 66, 2}),
+                         [](const auto& info) { return "Stage" + std::to_string(static_cast<int>(info.param.stageTime)) + "After" + std::to_string(info.param.ticks); });                    // 34 %
 
 struct EndCase {
     float stageTime;
@@ -61,7 +62,8 @@ TEST_P(StageEnd, EndsOnTheTickItsTimeRunsOut)
 INSTANTIATE_TEST_SUITE_P(Times, StageEnd,
                          ::testing::Values(EndCase{90, 90}, EndCase{60, 60}, EndCase{45, 45}, EndCase{30, 30},
                                            EndCase{7, 7}, EndCase{120, 120}, EndCase{45.5f, 46},
-                                           EndCase{0, 1}, EndCase{-3, 1}));
+                                           EndCase{0, 1}, EndCase{-3, 1}),
+                         [](const auto& info) { return "EndsOnTick" + std::to_string(info.param.endTick) + "_" + std::to_string(info.index); });
 
 TEST(StageClock, BarFallsWithEveryTick)
 {
@@ -149,5 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AchievementCase{40, 0, {A::Perfect40}}, AchievementCase{0, 99, {}},
                       AchievementCase{0, 100, {A::AllCleared}}, AchievementCase{40, 60, {A::AllCleared, A::Perfect40}},
                       AchievementCase{99, 1, {A::AllCleared}},
-                      AchievementCase{100, 0, {A::AllCleared, A::Perfect100}}));
+                      AchievementCase{100, 0, {A::AllCleared, A::Perfect100}}),
+                         [](const auto& info) { return "Perfect" + std::to_string(info.param.perfect) + "Other" + std::to_string(info.param.clearedNotPerfect); });
 }  // namespace

@@ -155,7 +155,8 @@ TEST_P(StageEndTest, StageEndsOnTheTickItsTimeRunsOut)
     EXPECT_EQ(timeLabel()->getString().find('-'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, StageEndTest, ::testing::Values(EndCase{"90", 90}, EndCase{"60", 60}));
+INSTANTIATE_TEST_SUITE_P(Times, StageEndTest, ::testing::Values(EndCase{"90", 90}, EndCase{"60", 60}),
+                         [](const auto& info) { return std::string("Stage") + info.param.time + "s"; });
 
 TEST_F(ActionTest, PausingDoesNotChangeThePlayingTime)
 {
@@ -197,7 +198,8 @@ TEST_P(GradeFlowTest, ClearedStageIsGradedSavedAndShown)
 
 INSTANTIATE_TEST_SUITE_P(Ticks, GradeFlowTest,
                          ::testing::Values(GradeCase{20, 3, "perfect"}, GradeCase{40, 2, "great"},
-                                           GradeCase{70, 1, "good"}));
+                                           GradeCase{70, 1, "good"}),
+                         [](const auto& info) { return std::string(info.param.word) + "After" + std::to_string(info.param.ticks); });
 
 TEST_F(ActionTest, LostStageNeverLowersTheGradeNorWritesATime)
 {
@@ -266,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AchievementCase{0, 99, {"tessel_achievement_action_all_cleared"}},
                       AchievementCase{99, 0,
                                       {"tessel_achievement_action_all_cleared",
-                                       "tessel_achievement_action_all_stars"}}));
+                                       "tessel_achievement_action_all_stars"}}),
+                         [](const auto& info) { return "Perfect" + std::to_string(info.param.perfectBefore) + "Cleared" + std::to_string(info.param.clearedBefore); });
 
 TEST_F(ActionTest, NextStartsTheFollowingStage)
 {

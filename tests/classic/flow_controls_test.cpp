@@ -123,7 +123,8 @@ TEST_P(FlickTest, QuickDownwardFlickHardDrops)
 // 500 ms are 30 frames of the manual clock.
 INSTANTIATE_TEST_SUITE_P(Timing, FlickTest,
                          ::testing::Values(FlickCase{0, true}, FlickCase{29, true}, FlickCase{30, false},
-                                           FlickCase{45, false}));
+                                           FlickCase{45, false}),
+                         [](const auto& info) { return "Held" + std::to_string(info.param.framesHeld) + "Frames"; });
 
 TEST_F(ControlsTest, SlowDownwardDragOnlySoftDrops)
 {

@@ -177,7 +177,8 @@ TEST_P(BestScoreTest, OnlyABetterScoreIsSavedAndTheOldBestIsShown)
 
 INSTANTIATE_TEST_SUITE_P(Scores, BestScoreTest,
                          ::testing::Values(BestCase{500, 500, false}, BestCase{499, 500, true},
-                                           BestCase{501, 500, false}, BestCase{0, 500, true}));
+                                           BestCase{501, 500, false}, BestCase{0, 500, true}),
+                         [](const auto& info) { return "Stored" + std::to_string(info.param.stored) + "Score" + std::to_string(info.param.score); });
 
 TEST_F(LevelTest, ResultButtonsRetryAndGoHome)
 {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -157,7 +158,8 @@ TEST_P(SwipeFlow, HorizontalSwipesTurnPages)
 
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeFlow,
                          ::testing::Values(SwipeCase{-31, 1, 0}, SwipeCase{31, 0, 1}, SwipeCase{30, 0, 0},
-                                           SwipeCase{-30, 0, 0}));
+                                           SwipeCase{-30, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.dx < 0 ? "Left" : "Right") + std::to_string(static_cast<int>(std::abs(info.param.dx))); });
 
 TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber)
 {
