@@ -91,7 +91,7 @@ TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
     ASSERT_EQ(host({"--frames", "20", "--input", script.string()}), 0);
     EXPECT_EQ(probe::record().launches, 1);
     // Window points (origin top-left) become engine points (y-up) in a 640 x 960 window.
-    std::vector<std::string> expected = {record0(), "began 100 760", "moved 110 750", "ended 120 740", "key-down left",
+    std::vector<std::string> expected = {record0(), "began 100 760", "began-design 100 760", "moved 110 750", "ended 120 740", "key-down left",
                                          "key-up left",   "key-down space", "key-up space", "background",
                                          "foreground"};
     EXPECT_EQ(probe::record().events, expected);
@@ -103,7 +103,7 @@ TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
     ASSERT_EQ(host({"--window", "320x480", "--frames", "6", "--input", script.string(), "--screenshot-at",
                     "3:" + at3.string(), "--screenshot", last.string()}),
               0);
-    EXPECT_EQ(probe::record().events, (std::vector<std::string>{record0(), "began 10 460", "ended 10 460"}));
+    EXPECT_EQ(probe::record().events, (std::vector<std::string>{record0(), "began 10 460", "began-design 20 920", "ended 10 460"}));
     for (const fs::path& p : {at3, last}) {
         SDL_Surface* s = IMG_Load(p.c_str());
         ASSERT_TRUE(s) << p;

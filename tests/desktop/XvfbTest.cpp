@@ -101,6 +101,7 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
     // Window point (80, 120) from the top-left of a 320 x 480 window is engine point (80, 360).
     EXPECT_NE(log.find("probe: began 80 360"), std::string::npos) << log;
     EXPECT_NE(log.find("probe: ended 80 360"), std::string::npos) << log;
+    EXPECT_NE(log.find("probe: began-design 160 720"), std::string::npos) << log;
     SDL_Surface* s = IMG_Load(shot.c_str());
     ASSERT_TRUE(s) << "no screenshot: " << log;
     EXPECT_EQ(s->w, 320);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -46,6 +47,11 @@ public:
     }
     bool onTouchBegan(Touch* t) override {
         note(point("began", t->getLocation()));
+        // The same point in the 640 x 960 design frame the game letterboxes into the window.
+        const Size win = Director::instance().getWinSize();
+        const float s = std::min(win.width / 640, win.height / 960);
+        const Vec2 origin((win.width - 640 * s) / 2, (win.height - 960 * s) / 2);
+        note(point("began-design", (t->getLocation() - origin) / s));
         return true;
     }
     void onTouchMoved(Touch* t) override { note(point("moved", t->getLocation())); }
