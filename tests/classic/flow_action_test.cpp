@@ -2,6 +2,7 @@
 // graded result, the stage records, stage achievements and the next stage.
 #include "flow_fixture.h"
 
+#include "Action.h"
 #include "BridgeRecorder.h"
 #include "GameRecords.h"
 
@@ -277,6 +278,29 @@ TEST_F(ActionTest, NextStartsTheFollowingStage)
     EXPECT_EQ(status().actionStage, 8);
     EXPECT_FALSE(status().isPaused);
     EXPECT_FALSE(h.director().isPaused());
+}
+
+TEST_F(ActionTest, FromTheSelectThroughAClearAndBackTheFrontierMovesOn)
+{
+    GameRecords::initUserData();
+    h.runScene(Action::scene());
+    h.tapDesign({ActionStagePages::boxX(1), ActionStagePages::boxY(1)});
+    ASSERT_TRUE(h.stepUntil([&] { return game() != nullptr && !h.director().isInTransition(); }, 60));
+    EXPECT_EQ(status().actionStage, 1);
+    h.step(kActionStartFrames);
+    ASSERT_TRUE(status().isBlockActive);
+    clearAfter(4);
+    EXPECT_EQ(game()->grade(), 3);
+    h.tapNode(overlayChild(Classic::kTagQuit));
+    auto select = [&]() -> Action* {
+        return h.scene() ? dynamic_cast<Action*>(h.scene()->getChildByTag(Action::kTag)) : nullptr;
+    };
+    ASSERT_TRUE(h.stepUntil([&] { return select() != nullptr; }, 60));
+    EXPECT_EQ(select()->openStage(), 2);
+    engine::Node* box1 = select()->page(0)->getChildByTag(1);
+    EXPECT_TRUE(box1->getChildByTag(1 + Action::kOverlayTagOffset)->isVisible());
+    EXPECT_NE(select()->page(0)->getChildByTag(2)->getChildByTag(2 + Action::kMarkerTagOffset), nullptr);
+    EXPECT_FALSE(status().isPaused);
 }
 
 TEST_F(ActionTest, AchievementButtonOpensTheList)

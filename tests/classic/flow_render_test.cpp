@@ -71,6 +71,21 @@ TEST_F(RenderTest, PlayShowsTheBoardAndPauseHidesIt)
     EXPECT_TRUE(black(pixel(1, 1)));  // the band above the design frame stays black
 }
 
+TEST_F(RenderTest, ComboPictureAndLevelClearStrips)
+{
+    dealLinesOfThree();
+    startClassic();
+    clearLinesByDrops(3);  // the third clearing landing in a row: combo 2
+    grab("classic_combo");
+    EXPECT_EQ(game()->board().comboCount(), 2);
+    clearLinesByDrops(2);
+    ASSERT_TRUE(status().isGameEnded);
+    h.step(50);
+    grab("classic_level_clear");
+    const engine::Vec2 top = h.designToWindow({182 + 215, 226 + 38 * 17 + 48});
+    EXPECT_FALSE(black(pixel(static_cast<int>(top.x), static_cast<int>(top.y)))) << "a strip over the top row";
+}
+
 TEST_F(RenderTest, ResultPanelsAndStageSelect)
 {
     dealLinesOfThree();
