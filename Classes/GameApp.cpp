@@ -5,14 +5,6 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Classic.h"
-#if __has_include("Hexa.h")
-#include "Hexa.h"
-#define TESSEL_HAVE_HEXA 1
-#endif
-#if __has_include("BrickBreak.h")
-#include "BrickBreak.h"
-#define TESSEL_HAVE_BRICKBREAK 1
-#endif
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
@@ -127,23 +119,9 @@ void GameApp::pauseRunningGame()
 {
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
-    switch (status->currentScene) {
-    case kSceneClassic:
-        if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
-        break;
-#ifdef TESSEL_HAVE_HEXA
-    case kSceneHexa:
-        if (Hexa* game = runningLayer<Hexa>(kSceneHexa)) game->displayPauseMenu();
-        break;
-#endif
-#ifdef TESSEL_HAVE_BRICKBREAK
-    case kSceneBrickBreak:
-        if (BrickBreak* game = runningLayer<BrickBreak>(kSceneBrickBreak)) game->displayPauseMenu();
-        break;
-#endif
-    default:
-        break;   // menus and the 1010 game are not paused
-    }
+    // Menus are never paused; the Hexa and brick-breaker games are not part of this build.
+    if (status->currentScene != kSceneClassic) return;
+    if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
 }
 
 void GameApp::offerCrossBanner()

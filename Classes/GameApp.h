@@ -19,7 +19,7 @@ public:
     // another one with setFirstScene). Returns true.
     bool onLaunchFinished() override;
     // Pauses the music (when the music switch is on), opens the running game's pause menu when a
-    // Classic, Hexa or brick-breaker game is in play, stores "PauseTime" and stops the frames.
+    // Classic game is in play, stores "PauseTime" and stops the frames.
     void onEnterBackground() override;
     // Starts the frames, resumes the music, and after an absence of 28.8 s or more offers the
     // cross-promotion banner again; "PauseTime" goes back to "0".
@@ -41,8 +41,8 @@ public:
 
 private:
     static bool musicSwitchOn();
-    // Opens the pause menu of a Classic, Hexa or brick-breaker game in play (not while it is over
-    // or already paused); any other screen is left alone.
+    // Opens the pause menu of a Classic game in play (not while it is over or already paused);
+    // any other screen is left alone.
     static void pauseRunningGame();
     // Shows the cross-promotion banner on the main menu if it is the running screen.
     static void offerCrossBanner();

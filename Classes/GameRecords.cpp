@@ -53,6 +53,20 @@ engine::Dictionary* defaultRecords()
     return records;
 }
 
+// Adds an empty record ("Grade" "0", and "BestTime" "0" for timed stages) under every stage key
+// 1..count that is absent.
+void addMissingStages(engine::Dictionary* records, int count, std::string (*keyFor)(int), bool timed)
+{
+    for (int i = 1; i <= count; ++i) {
+        const std::string key = keyFor(i);
+        if (records->hasKey(key)) continue;
+        engine::Dictionary* stage = engine::Dictionary::create();
+        if (timed) stage->setString("0", kBestTime);
+        stage->setString("0", kGrade);
+        records->setObject(stage, key);
+    }
+}
+
 bool isStage(int stage, int count) { return stage >= 1 && stage <= count; }
 
 // The stage's dictionary; a value of another kind under the stage's key (hand-edited file) is
@@ -88,9 +102,8 @@ engine::Dictionary* GameRecords::load()
     return engine::PropertyList::readDictionary(file);
 }
 
-engine::Dictionary* GameRecords::loadComplete(bool& changed)
+engine::Dictionary* GameRecords::loadComplete()
 {
-    changed = false;
     const std::string file = path();
     engine::Dictionary* records = nullptr;
     if (engine::FileUtils::instance().isFileExist(file)) {
@@ -100,32 +113,11 @@ engine::Dictionary* GameRecords::loadComplete(bool& changed)
             records = nullptr;
         }
     }
-    if (records == nullptr) {
-        records = defaultRecords();
-        changed = true;
-    }
+    if (records == nullptr) records = defaultRecords();
 
-    for (int i = 1; i <= kActionStages; ++i) {
-        const std::string key = actionKey(i);
-        if (records->hasKey(key)) continue;
-        engine::Dictionary* stage = engine::Dictionary::create();
-        stage->setString("0", kBestTime);
-        stage->setString("0", kGrade);
-        records->setObject(stage, key);
-        changed = true;
-    }
-    if (!records->hasKey(kBestScoreHexa)) {
-        records->setString("0", kBestScoreHexa);
-        changed = true;
-    }
-    for (int j = 1; j <= kBrickStages; ++j) {
-        const std::string key = brickKey(j);
-        if (records->hasKey(key)) continue;
-        engine::Dictionary* stage = engine::Dictionary::create();
-        stage->setString("0", kGrade);
-        records->setObject(stage, key);
-        changed = true;
-    }
+    addMissingStages(records, kActionStages, &GameRecords::actionKey, true);
+    if (!records->hasKey(kBestScoreHexa)) records->setString("0", kBestScoreHexa);
+    addMissingStages(records, kBrickStages, &GameRecords::brickKey, false);
     return records;
 }
 
@@ -138,8 +130,7 @@ bool GameRecords::write(engine::Dictionary* records)
 
 bool GameRecords::initUserData()
 {
-    bool changed = false;
-    engine::Dictionary* records = loadComplete(changed);
+    engine::Dictionary* records = loadComplete();
     if (records == nullptr) return false;
     // Written even when nothing was added: the bytes come out the same for a complete file.
     return write(records);
@@ -174,8 +165,7 @@ bool GameRecords::saveBestScoreHexa(int score) { return saveScore(kBestScoreHexa
 
 bool GameRecords::saveScore(const char* key, int score)
 {
-    bool changed = false;
-    engine::Dictionary* records = loadComplete(changed);
+    engine::Dictionary* records = loadComplete();
     if (records == nullptr || score <= records->intForKey(key, 0)) return false;
     records->setString(std::to_string(score), key);
     return write(records);
@@ -184,8 +174,7 @@ bool GameRecords::saveScore(const char* key, int score)
 bool GameRecords::saveActionResult(int stage, int grade, double seconds)
 {
     if (!isStage(stage, kActionStages)) return false;
-    bool changed = false;
-    engine::Dictionary* records = loadComplete(changed);
+    engine::Dictionary* records = loadComplete();
     if (records == nullptr) return false;
     engine::Dictionary* entry = stageEntry(records, actionKey(stage));
     bool improved = false;
@@ -204,8 +193,7 @@ bool GameRecords::saveActionResult(int stage, int grade, double seconds)
 bool GameRecords::saveBrickGrade(int stage, int grade)
 {
     if (!isStage(stage, kBrickStages)) return false;
-    bool changed = false;
-    engine::Dictionary* records = loadComplete(changed);
+    engine::Dictionary* records = loadComplete();
     if (records == nullptr) return false;
     engine::Dictionary* entry = stageEntry(records, brickKey(stage));
     if (grade <= entry->intForKey(kGrade, 0)) return false;

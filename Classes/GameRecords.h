@@ -54,7 +54,7 @@ public:
 
 private:
     // The file as writers see it: created and completed as initUserData does, not yet written.
-    static engine::Dictionary* loadComplete(bool& changed);
+    static engine::Dictionary* loadComplete();
     static bool write(engine::Dictionary* records);
     static bool saveScore(const char* key, int score);
 };

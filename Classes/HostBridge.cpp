@@ -149,6 +149,22 @@ jobject bareInstance(const HostMethod& found, const char* caller)
     return object;
 }
 
+// Calls one host method on a bare instance: `call(env, host, method)` makes the call itself.
+// False when the class or method is missing, no instance could be made or the host threw.
+template <class Call>
+bool callHost(const char* caller, const char* name, const char* signature, bool logFailures, Call call)
+{
+    HostMethod found;
+    findHostMethod(found, caller, name, signature, logFailures);
+    if (!found) return false;
+    jobject host = bareInstance(found, caller);
+    if (!host) return false;
+    const bool called = call(found.env, host, found.method);
+    const bool threw = clearException(found.env, caller);
+    found.env->DeleteLocalRef(host);
+    return called && !threw;
+}
+
 #endif // TESSEL_HAVE_JNI
 
 } // namespace
@@ -172,19 +188,15 @@ void java_funcType2(const std::string& command, const std::string& argument)
     if (g_commandObserver) g_commandObserver(command, argument);
 #ifdef TESSEL_HAVE_JNI
     if (g_javaVM) {
-        HostMethod found;
-        findHostMethod(found, "java_funcType2", "hostEventType2", "(Ljava/lang/String;Ljava/lang/String;)V", false);
-        if (!found) return;
-        JNIEnv* env = found.env;
-        jobject host = bareInstance(found, "java_funcType2");
-        if (!host) return;
-        jstring jcommand = newJavaString(env, command);
-        jstring jargument = newJavaString(env, argument);
-        if (jcommand && jargument) env->CallVoidMethod(host, found.method, jcommand, jargument);
-        clearException(env, "java_funcType2");
-        if (jcommand) env->DeleteLocalRef(jcommand);
-        if (jargument) env->DeleteLocalRef(jargument);
-        env->DeleteLocalRef(host);
+        callHost("java_funcType2", "hostEventType2", "(Ljava/lang/String;Ljava/lang/String;)V", false,
+                 [&](JNIEnv* env, jobject host, jmethodID method) {
+                     jstring jcommand = newJavaString(env, command);
+                     jstring jargument = jcommand ? newJavaString(env, argument) : nullptr;
+                     if (jargument) env->CallVoidMethod(host, method, jcommand, jargument);
+                     if (jcommand) env->DeleteLocalRef(jcommand);
+                     if (jargument) env->DeleteLocalRef(jargument);
+                     return jargument != nullptr;
+                 });
         return;
     }
 #endif
@@ -195,16 +207,13 @@ bool java_getNetworkStatus()
 {
 #ifdef TESSEL_HAVE_JNI
     if (g_javaVM) {
-        HostMethod found;
-        findHostMethod(found, "java_getNetworkStatus", "hostGetNetworkStatus", "()Z", false);
-        if (!found) return false;
-        JNIEnv* env = found.env;
-        jobject host = bareInstance(found, "java_getNetworkStatus");
-        if (!host) return false;
-        const jboolean online = env->CallBooleanMethod(host, found.method);
-        const bool threw = clearException(env, "java_getNetworkStatus");
-        env->DeleteLocalRef(host);
-        return !threw && online == JNI_TRUE;
+        bool online = false;
+        const bool asked = callHost("java_getNetworkStatus", "hostGetNetworkStatus", "()Z", false,
+                                    [&](JNIEnv* env, jobject host, jmethodID method) {
+                                        online = env->CallBooleanMethod(host, method) == JNI_TRUE;
+                                        return true;
+                                    });
+        return asked && online;
     }
 #endif
     return DesktopBridge::networkAvailable();
@@ -216,18 +225,14 @@ bool java_KaRateHandle(const std::string& message, int64_t handle)
     if (g_rateObserver) g_rateObserver(message, handle);
 #ifdef TESSEL_HAVE_JNI
     if (g_javaVM) {
-        HostMethod found;
-        findHostMethod(found, "java_KaRate", "hostKaRate", "(Ljava/lang/String;J)V", true);
-        if (!found) return false;
-        JNIEnv* env = found.env;
-        jobject host = bareInstance(found, "java_KaRate");
-        if (!host) return false;
-        jstring jmessage = newJavaString(env, message);
-        if (jmessage) env->CallVoidMethod(host, found.method, jmessage, static_cast<jlong>(handle));
-        const bool threw = clearException(env, "java_KaRate");
-        if (jmessage) env->DeleteLocalRef(jmessage);
-        env->DeleteLocalRef(host);
-        return jmessage && !threw;
+        return callHost("java_KaRate", "hostKaRate", "(Ljava/lang/String;J)V", true,
+                        [&](JNIEnv* env, jobject host, jmethodID method) {
+                            jstring jmessage = newJavaString(env, message);
+                            if (!jmessage) return false;
+                            env->CallVoidMethod(host, method, jmessage, static_cast<jlong>(handle));
+                            env->DeleteLocalRef(jmessage);
+                            return true;
+                        });
     }
 #endif
     return DesktopBridge::rate(message, handle);

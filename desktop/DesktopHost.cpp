@@ -189,10 +189,12 @@ int Host::run() {
     if (!app_) return failure("the game could not be created");
     if (app_->run() != 0) return failure("the game failed to start");
 
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
+    auto previousInt = std::signal(SIGINT, onStopSignal);
+    auto previousTerm = std::signal(SIGTERM, onStopSignal);
     if (o_.headless) loopHeadless();
     else loopWindowed();
+    std::signal(SIGINT, previousInt);
+    std::signal(SIGTERM, previousTerm);
 
     if (!o_.screenshot.empty()) writeScreenshot(o_.screenshot);
     shutdown();

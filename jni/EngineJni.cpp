@@ -3,6 +3,7 @@
 #include "EngineJni.h"
 
 #include <engine/Application.h>
+#include <engine/AudioDevice.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
@@ -51,6 +52,8 @@ bool createSurface(int width, int height)
     engine::Director& director = engine::Director::instance();
     director.setWindowSize(engine::Size{static_cast<float>(width), static_cast<float>(height)});
     director.setRenderer(g_surface.get());
+    // The sound card when there is one; otherwise the game runs silently.
+    engine::installDeviceAudio();
     return true;
 }
 

@@ -70,15 +70,16 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
     }
 
     fs::path shot = dir / "window.png";
-    pid_t game = spawn({TESSEL_PROBE, "--window", "320x480", "--frames", "3600", "--data-dir", (dir / "data").string(),
+    pid_t game = spawn({TESSEL_PROBE, "--window", "320x480", "--frames", "36000", "--data-dir", (dir / "data").string(),
                         "--screenshot", shot.string()},
                        {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
     ASSERT_GT(game, 0);
     std::string click = "DISPLAY=" + name +
-                        " timeout 30 xdotool search --sync --name '^Tessel$' mousemove --window %1 80 120 "
+                        " timeout 120 xdotool search --sync --name '^Tessel$' mousemove --window %1 80 120 "
                         "click 1 >" + (dir / "xdotool.txt").string() + " 2>&1";
     // The window may exist before it takes input: click until the probe has seen a touch (it
-    // quits then), at most 50 times. This waits for readiness; nothing is judged by time.
+    // quits then), at most 50 times. This waits for readiness; nothing is judged by time: the
+    // ceilings (10 minutes of frames, 2 minutes per xdotool search) only matter on a stalled machine.
     int clicked = -1, status = 0;
     bool exited = false;
     for (int attempt = 0; attempt < 50 && !exited; ++attempt) {
