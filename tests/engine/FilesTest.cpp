@@ -66,4 +66,19 @@ TEST(Files, TheWritableDirectoryIsCreatedWhenSet) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/x.bin"));
 }
 
+// A relative writable directory (a desktop --data-dir given as "d1") is fixed to the working
+// directory at once: a caller that writes by the full name getWritablePath() + name must not get
+// the directory prefixed a second time ("d1/d1/settings.plist", which does not exist).
+TEST(Files, ARelativeWritableDirectoryIsMadeAbsolute) {
+    Tree t;
+    auto before = std::filesystem::current_path();
+    std::filesystem::current_path(t.h.writableDir());
+    FileUtils::instance().setWritablePath("rel");
+    std::string dir = FileUtils::instance().getWritablePath();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(dir, t.h.writableDir() + "/rel/");
+    ASSERT_TRUE(FileUtils::instance().writeFileAtomically(dir + "full.bin", std::string_view("ab", 2)));
+    EXPECT_EQ(std::filesystem::file_size(t.h.writableDir() + "/rel/full.bin"), 2u);
+}
+
 }  // namespace

@@ -56,7 +56,11 @@ FileUtils& FileUtils::instance() {
 void FileUtils::setAssetRoot(const std::string& directory) { assetRoot_ = withSlash(directory); }
 
 void FileUtils::setWritablePath(const std::string& directory) {
-    writablePath_ = withSlash(directory);
+    // Absolute from here on: callers write by getWritablePath() + name, which a relative
+    // directory would get prefixed a second time in resolveWritable.
+    std::error_code ec;
+    fs::path absolute = directory.empty() ? fs::path(directory) : fs::absolute(directory, ec);
+    writablePath_ = withSlash(ec ? directory : absolute.lexically_normal().string());
     if (!createDirectories(writablePath_)) logError("cannot create the writable directory %s", writablePath_.c_str());
 }
 
