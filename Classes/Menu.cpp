@@ -68,12 +68,19 @@ bool Menu::init() {
     KaUtil::getInstance()->resetTouchGate();
     reviewed = settings.getInt(kReviewed, 0);
 
-    status_->bgMusicOn = settings.getInt(kSwitchKeys[0], 1) != 0;
-    status_->effectSoundOn = settings.getInt(kSwitchKeys[1], 1) != 0;
-    status_->forecastOn = settings.getInt(kSwitchKeys[2], 1) != 0;
-    status_->gestureOn = settings.getInt(kSwitchKeys[3], 1) != 0;
+    loadOptionSwitches();
     status_->isBlockActive = false;
     return true;
+}
+
+void Menu::loadOptionSwitches()
+{
+    engine::Settings& settings = engine::Settings::instance();
+    GameStatus* status = GameStatus::getInstance();
+    status->bgMusicOn = settings.getInt(kSwitchKeys[0], 1) != 0;
+    status->effectSoundOn = settings.getInt(kSwitchKeys[1], 1) != 0;
+    status->forecastOn = settings.getInt(kSwitchKeys[2], 1) != 0;
+    status->gestureOn = settings.getInt(kSwitchKeys[3], 1) != 0;
 }
 
 void Menu::onEnter() {

@@ -41,6 +41,9 @@ public:
     void createCrossBanner(bool force);
     // Creates and completes the records file.
     static void initUserData();
+    // Copies the four saved option switches (music, effects, forecast, gesture; 1 when absent)
+    // into GameStatus, as every menu build does.
+    static void loadOptionSwitches();
     // Starts the rating dialog; the answer arrives in callbackRate.
     void doReviewAlert();
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Action.h"
+#include "AppSettings.h"
 #include "Classic.h"
 #include "GameApp.h"
 #include "GameStatus.h"
@@ -58,7 +59,12 @@ GameEntry gameEntry() {
         auto it = screenFactories().find(name);
         if (it != screenFactories().end() && name != "intro") {
             Factory factory = it->second;
-            GameApp::setFirstScene([factory, stage = stage] { return factory(stage); });
+            GameApp::setFirstScene([factory, stage = stage] {
+                // What the skipped intro and menu would have set on the way to this screen.
+                GameStatus::getInstance()->bannerLinkUrl = AppSettings::get().defaultStorePage;
+                Menu::loadOptionSwitches();
+                return factory(stage);
+            });
         }
         return std::make_unique<GameApp>();
     };
