@@ -125,18 +125,18 @@ void Action::displayStage()
 
 void Action::displayMainMenu()
 {
-    struct Spec {
+    struct ButtonPlace {
         std::string normal, selected;
         float x, y;
         int tag;
     };
-    const Spec buttons[] = {
+    const ButtonPlace buttons[] = {
         {image(KALocalizedString("game_result_home.png", nullptr)),
          image(KALocalizedString("game_result_home_on.png", nullptr)), 320, 140, kTagHome},
         {image("list_action_next1.png"), image("list_action_next1.png"), 100, 140, kTagPrevious},
         {image("list_action_next2.png"), image("list_action_next2.png"), 540, 140, kTagNext},
     };
-    for (const Spec& b : buttons) {
+    for (const ButtonPlace& b : buttons) {
         if (KaButton* button = KaButton::create(this, b.normal, b.selected, &Action::callbackClick, KaButton::kTypeImage)) {
             button->setPosition(b.x, b.y);
             designRoot->addChild(button, 10, b.tag);

@@ -19,6 +19,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -79,6 +80,12 @@ private:
     void applyClip();
     bool clippedAway() const;
     float targetHeight() const;
+    // The frame's clear, deferred until the first draw (see beginFrame).
+    void flushClear();
+    // True when a blit to `dst` (SDL rows, pixels) overwrites every pixel of the unclipped frame.
+    bool coversFrame(const SDL_FRect& dst) const;
+    // True when the box (SDL rows, pixels) lies wholly outside the current clip or target.
+    bool outsideClip(float minX, float minY, float maxX, float maxY) const;
     Target& current() { return targets_.back(); }
     const Target& current() const { return targets_.back(); }
 
@@ -92,6 +99,8 @@ private:
     int capturedWidth_ = 0, capturedHeight_ = 0;
     int logicalWidth_ = 0, logicalHeight_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // logical -> output, y-up
+    bool pendingClear_ = false;          // beginFrame's clear not yet drawn
+    Color4B clearColor_;
 };
 
 }  // namespace engine

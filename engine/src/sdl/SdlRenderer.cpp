@@ -224,11 +224,44 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
         SDL_RenderFillRectF(renderer_, &area);
         return;
     }
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    // The clear waits for the first draw: a first draw that overwrites the whole frame (an opaque
+    // full-window background or fill) makes it unnecessary.
+    // (Software only: on a GPU the clear costs nothing.)
+    pendingClear_ = true;
+    clearColor_ = clear;
+    if (!software_) flushClear();
+}
+
+void SdlRenderer::flushClear() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);  // ignores the clip
+}
+
+bool SdlRenderer::coversFrame(const SDL_FRect& dst) const {
+    if (targets_.size() != 1) return false;
+    const Target& frame = targets_.front();
+    if (!frame.clips.empty()) {
+        const Clip& c = frame.clips.back();
+        if (c.x != 0 || c.y != 0 || c.w != frame.width || c.h != frame.height) return false;
+    }
+    // The software renderer truncates destination rectangles to whole pixels.
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    return x <= 0 && y <= 0 && x + w >= frame.width && y + h >= frame.height;
+}
+
+bool SdlRenderer::outsideClip(float minX, float minY, float maxX, float maxY) const {
+    // A pixel of margin: SDL rounds a destination outwards or inwards by less than one pixel.
+    const Target& t = current();
+    const Clip c = t.clips.empty() ? Clip{0, 0, t.width, t.height} : t.clips.back();
+    return maxX < c.x - 1 || maxY < c.y - 1 || minX > c.x + c.w + 1 || minY > c.y + c.h + 1;
 }
 
 void SdlRenderer::endFrame() {
+    flushClear();
     while (targets_.size() > 1) endRenderTarget();
     if (surface_) return;  // the pixels stay in the surface; nothing to present
     if (capture_) {
@@ -325,8 +358,6 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
     if (w <= 0 || h <= 0) return;
     const float H = targetHeight();
     const bool opaque = static_cast<const Upload*>(texture.backendData().get())->opaque;
-    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(t, tint.a);
     SDL_Rect src{static_cast<int>(std::lround(texRect.origin.x)), static_cast<int>(std::lround(texRect.origin.y)),
                  static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 
@@ -334,18 +365,41 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
     const float tiny = 1e-5f * scale;
     if (std::fabs(m.b) <= tiny && std::fabs(m.c) <= tiny) {
         // Axis-aligned (the common case): one stretched copy, mirrored where a scale is negative.
-        // An opaque image at full opacity needs no blending (backgrounds): a plain copy.
-        SDL_SetTextureBlendMode(t, opaque && tint.a == 255 && blend == BlendMode::Alpha ? SDL_BLENDMODE_NONE
-                                                                                         : sdlBlend(blend));
         float x0 = m.tx, x1 = m.a * w + m.tx;
         float yBottom = m.ty, yTop = m.d * h + m.ty;
         SDL_FRect dst{std::min(x0, x1), H - std::max(yBottom, yTop), std::fabs(x1 - x0), std::fabs(yTop - yBottom)};
+        if (dst.w <= 0 || dst.h <= 0 || outsideClip(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
+        // An opaque image at full opacity needs no blending (backgrounds): a plain copy.
+        const bool unblended = opaque && tint.a == 255 && blend == BlendMode::Alpha;
+        if (pendingClear_ && !(unblended && coversFrame(dst))) flushClear();
+        pendingClear_ = false;
+        SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(t, tint.a);
+        SDL_SetTextureBlendMode(t, unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend));
         int flip = SDL_FLIP_NONE;
         if (flipX != (m.a < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY != (m.d < 0)) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (flip == SDL_FLIP_NONE) {
+            // A plain blit: the software renderer's rotating copy would first copy the image into
+            // a scratch surface even at angle 0.
+            SDL_RenderCopyF(renderer_, t, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
         return;
     }
+    {
+        float minX = m.tx, maxX = m.tx, minY = m.ty, maxY = m.ty;
+        for (const Vec2& corner : {Vec2(w, 0), Vec2(0, h), Vec2(w, h)}) {
+            const Vec2 p = m.apply(corner);
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        if (maxX - minX <= 0 || maxY - minY <= 0 || outsideClip(minX, H - maxY, maxX, H - minY)) return;
+    }
+    flushClear();
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     if (std::fabs(m.a * m.c + m.b * m.d) <= tiny * scale) {
         // Rotation and scale without skew: a rotated copy, much cheaper than triangles in software.
@@ -389,6 +443,7 @@ void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<Textur
     const AffineTransform m = frameTransform(local);
     SDL_Texture* t = upload(texture);
     if (!t) return;
+    flushClear();
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -411,7 +466,13 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
     if (m.b == 0 && m.c == 0) {
         Vec2 p0 = m.apply(rect.origin), p1 = m.apply(Vec2(rect.getMaxX(), rect.getMaxY()));
         SDL_FRect r{std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
-        SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
+        if (outsideClip(r.x, r.y, r.x + r.w, r.y + r.h)) return;
+        // An opaque colour blended over anything is that colour (alpha 255 included): a plain fill,
+        // many times cheaper than the software renderer's blended one.
+        const bool unblended = color.a == 255 && blend == BlendMode::Alpha;
+        if (pendingClear_ && !(unblended && coversFrame(r))) flushClear();
+        pendingClear_ = false;
+        SDL_SetRenderDrawBlendMode(renderer_, unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend));
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
         return;
@@ -426,6 +487,7 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         v[i].tex_coord = SDL_FPoint{0, 0};
     }
     static const int indices[6] = {0, 1, 2, 2, 1, 3};
+    flushClear();
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
 }
@@ -433,6 +495,7 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
 bool SdlRenderer::beginRenderTarget(Texture& target, const Color4B& clear) {
     const int w = target.getPixelsWide(), h = target.getPixelsHigh();
     if (w <= 0 || h <= 0) return false;
+    flushClear();  // into the frame, before the target switches
     if (targets_.empty()) {
         // Between frames (a touch handler reading pixels back): the frame entry is implicit.
         Target frame;
@@ -481,6 +544,7 @@ void SdlRenderer::endRenderTarget() {
 
 bool SdlRenderer::readWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (surface_) {
+        flushClear();
         width = surface_->w;
         height = surface_->h;
         rgba.assign(static_cast<size_t>(width) * height * 4, 0);
