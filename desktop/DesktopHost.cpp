@@ -90,6 +90,7 @@ private:
     bool sdlVideo_ = false;
     bool imageInit_ = false;
     bool background_ = false;
+    bool resyncClock_ = false;  // set on the return to the foreground
     bool quit_ = false;
     bool mouseDown_ = false;
     bool shutDown_ = false;
@@ -253,6 +254,13 @@ void Host::loopWindowed() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit_) break;
+        if (resyncClock_) {
+            // Back from the background: the time away, and the time the game's return itself took,
+            // is not replayed as a burst of frames. Count from now.
+            resyncClock_ = false;
+            stepClock_.reset();
+            last = SDL_GetPerformanceCounter();
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         int steps = stepClock_.advance(static_cast<int64_t>((now - last) * 1e9 / frequency));
         last = now;
@@ -380,8 +388,8 @@ void Host::enterForeground() {
     if (!background_ || !app_) return;
     background_ = false;
     app_->onEnterForeground();
-    // The time away is not replayed as a burst of frames.
-    stepClock_.reset();
+    // The windowed loop restarts its step clock once the events are handled.
+    resyncClock_ = true;
 }
 
 void Host::shutdown() {

@@ -1,0 +1,364 @@
+// The windowed host's SDL event paths, in process under SDL's dummy video driver: real SDL events
+// are pushed into the queue from inside the running game (one stage at a time, each waiting for
+// its effect by condition, never by time) and what reaches the game is recorded.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+#include "DesktopHost.h"
+#include "engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+constexpr int kWindowW = 320, kWindowH = 480;
+constexpr Uint32 kIterationMarker = SDL_USEREVENT;
+
+struct Log {
+    std::vector<std::string> events;  // "began 2 80 240", "key-down a", "background", ...
+    bool has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& e : events) n += e.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+Log& log() {
+    static Log l;
+    return l;
+}
+
+std::string touchLine(const char* what, Touch* t) {
+    return std::string(what) + " " + std::to_string(t->getId()) + " " + std::to_string(std::lround(t->getLocation().x)) +
+           " " + std::to_string(std::lround(t->getLocation().y));
+}
+
+// A stage pushes its events once, then is done when `until` holds.
+struct Stage {
+    std::function<void()> push;
+    std::function<bool()> until;
+};
+
+// The newest live window (the host's): SDL2 has no list of windows, ids only grow.
+SDL_Window* hostWindow() {
+    for (Uint32 id = 4096; id > 0; --id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+class Driver : public Layer, public KeyDelegate {
+public:
+    static std::vector<Stage>* stages;
+    static long framesLeft;        // ceiling: the run gives up (and the test fails) after this many
+    static bool measureBurst;      // set by the app on its return to the foreground
+    static int burst;              // frames run in the first loop pass after that return
+
+    static Driver* create() {
+        auto* d = new Driver();
+        d->init();
+        return autoreleased(d);
+    }
+    bool init() override {
+        Layer::init();
+        setTouchEnabled(true);
+        scheduleUpdate();
+        return true;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        KeyDispatcher::instance().addDelegate(this);
+    }
+    void onExit() override {
+        KeyDispatcher::instance().removeDelegate(this);
+        Layer::onExit();
+    }
+    void update(float) override {
+        // The host polls every queued event before it steps: a marker still queued means this
+        // frame runs in the same loop pass as the previous one.
+        SDL_Event peek;
+        const bool newPass = SDL_PeepEvents(&peek, 1, SDL_PEEKEVENT, kIterationMarker, kIterationMarker) == 0;
+        if (newPass) {
+            SDL_Event marker{};
+            marker.type = kIterationMarker;
+            SDL_PushEvent(&marker);
+        }
+        if (measureBurst) {
+            if (newPass && burst > 0) measureBurst = false;
+            else ++burst;
+        }
+        if (--framesLeft <= 0) {
+            ADD_FAILURE() << "gave up waiting at stage " << stage_;
+            pushQuit();
+            return;
+        }
+        if (stage_ >= stages->size()) return;
+        Stage& s = (*stages)[stage_];
+        if (!pushed_) {
+            pushed_ = true;
+            if (s.push) s.push();
+            return;
+        }
+        if (s.until && s.until()) {
+            ++stage_;
+            pushed_ = false;
+        }
+    }
+    bool onTouchBegan(Touch* t) override {
+        log().events.push_back(touchLine("began", t));
+        return true;
+    }
+    void onTouchMoved(Touch* t) override { log().events.push_back(touchLine("moved", t)); }
+    void onTouchEnded(Touch* t) override { log().events.push_back(touchLine("ended", t)); }
+    void onTouchCancelled(Touch* t) override { log().events.push_back(touchLine("cancelled", t)); }
+    bool onKeyDown(const std::string& name) override {
+        log().events.push_back("key-down " + name);
+        return true;
+    }
+    void onKeyUp(const std::string& name) override { log().events.push_back("key-up " + name); }
+
+    static void pushQuit() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+private:
+    size_t stage_ = 0;
+    bool pushed_ = false;
+};
+std::vector<Stage>* Driver::stages = nullptr;
+long Driver::framesLeft = 0;
+bool Driver::measureBurst = false;
+int Driver::burst = 0;
+
+class DriverApp : public Application {
+public:
+    bool onLaunchFinished() override {
+        auto* scene = Scene::create();
+        scene->addChild(Driver::create());
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+    void onEnterBackground() override { log().events.push_back("background"); }
+    void onEnterForeground() override {
+        log().events.push_back("foreground");
+        // A slow return (textures reloaded, say): this time must not come back as a burst of frames.
+        SDL_Delay(400);
+        Driver::measureBurst = true;
+        Driver::burst = 0;
+    }
+};
+
+void pushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    if (SDL_Window* w = hostWindow()) e.window.windowID = SDL_GetWindowID(w);
+    SDL_PushEvent(&e);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 7;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
+void pushMouseButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushMouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = 0;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+bool fullscreen() {
+    SDL_Window* w = hostWindow();
+    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::temp_directory_path() / ("tessel-events-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        log().events.clear();
+        Driver::framesLeft = 20000;  // minutes of frames: only a hang reaches it
+        Driver::measureBurst = false;
+        Driver::burst = 0;
+    }
+    void TearDown() override {
+        engine::resetEngine();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Runs the windowed host (no --headless) until the stages end the run.
+    int run(std::vector<Stage> stages) {
+        Driver::stages = &stages;
+        desktop::GameEntry entry;
+        entry.create = [] { return std::make_unique<DriverApp>(); };
+        entry.offersScreen = [](const std::string&) { return true; };
+        int status = desktop::hostMain({"--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
+                                        "--data-dir", dir_.string(), "--offline"},
+                                       entry);
+        Driver::stages = nullptr;
+        return status;
+    }
+    fs::path dir_;
+};
+
+TEST_F(WindowEvents, MinimiseAndFocusLossAreBackgroundAndReturnIsForegroundOnceEach) {
+    int status = run({
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [] { return log().has("background"); }},
+        // Still away: a second loss is not a second "background".
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { return true; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, [] { return log().has("foreground"); }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, [] { return !Driver::measureBurst; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { return log().count("background") == 2; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, [] { return log().count("foreground") == 2; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log().events, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+}
+
+TEST_F(WindowEvents, TheSlowReturnToTheForegroundIsNotReplayedAsABurstOfFrames) {
+    int status = run({
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [] { return log().has("background"); }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, [] { return log().has("foreground") && !Driver::measureBurst; }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    // 400 ms spent returning is 24 steps of time; the clock caps a backlog at 4. Without the reset
+    // taking that time into account the first pass after the return runs all 4.
+    EXPECT_LT(Driver::burst, 4);
+}
+
+TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameNeverSeesIt) {
+    int status = run({
+        {[] { pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); pushKey(SDL_KEYDOWN, SDLK_a); },
+         [] { return log().has("key-down a"); }},
+        {[] { EXPECT_TRUE(fullscreen()); }, [] { return true; }},
+        {[] { pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); pushKey(SDL_KEYUP, SDLK_a); },
+         [] { return log().has("key-up a"); }},
+        {[] { EXPECT_FALSE(fullscreen()); }, [] { return true; }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log().events, (std::vector<std::string>{"key-down a", "key-up a"}));
+}
+
+TEST_F(WindowEvents, TwoFingersBecomeTwoTouchesAtTheirWindowPoints) {
+    // Finger coordinates are 0..1 of the window; the engine's points are y-up window pixels.
+    int status = run({
+        {[] {
+             pushFinger(SDL_FINGERDOWN, 1001, 0.25f, 0.5f);
+             pushFinger(SDL_FINGERDOWN, 1002, 0.75f, 0.25f);
+         },
+         [] { return log().count("began") == 2; }},
+        {[] { pushFinger(SDL_FINGERMOTION, 1002, 0.5f, 0.75f); }, [] { return log().count("moved") == 1; }},
+        {[] {
+             pushFinger(SDL_FINGERUP, 1001, 0.25f, 0.5f);
+             pushFinger(SDL_FINGERUP, 1002, 0.5f, 0.75f);
+         },
+         [] { return log().count("ended") == 2; }},
+        // A finger the host never saw go down is ignored.
+        {[] { pushFinger(SDL_FINGERUP, 1003, 0.1f, 0.1f); }, [] { return true; }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(log().events.size(), 5u);
+    // Ids the host gives fingers: distinct, and not the mouse's.
+    const auto& e = log().events;
+    auto idOf = [](const std::string& line) { return line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1); };
+    const std::string first = idOf(e[0]), second = idOf(e[1]);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, "1");
+    EXPECT_NE(second, "1");
+    EXPECT_EQ(e[0], "began " + first + " 80 240");
+    EXPECT_EQ(e[1], "began " + second + " 240 360");
+    EXPECT_EQ(e[2], "moved " + second + " 160 120");
+    EXPECT_EQ(e[3], "ended " + first + " 80 240");
+    EXPECT_EQ(e[4], "ended " + second + " 160 120");
+}
+
+TEST_F(WindowEvents, MouseButtonAndMotionAreOneTouchAndMotionWithoutAButtonIsNot) {
+    int status = run({
+        {[] { pushMouseMotion(10, 10); pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 200); },
+         [] { return log().count("began") == 1; }},
+        {[] { pushMouseMotion(110, 230); }, [] { return log().count("moved") == 1; }},
+        {[] { pushMouseButton(SDL_MOUSEBUTTONUP, 120, 240); }, [] { return log().count("ended") == 1; }},
+        {[] { pushMouseMotion(5, 5); pushKey(SDL_KEYDOWN, SDLK_a); }, [] { return log().has("key-down a"); }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log().events, (std::vector<std::string>{"began 1 100 280", "moved 1 110 250", "ended 1 120 240", "key-down a"}));
+}
+
+TEST_F(WindowEvents, FocusLossCancelsTheTouchesThatAreDown) {
+    int status = run({
+        {[] { pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 200); pushFinger(SDL_FINGERDOWN, 5, 0.5f, 0.5f); },
+         [] { return log().count("began") == 2; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { return log().has("background"); }},
+        // The button's release after the return is no second end.
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); pushMouseButton(SDL_MOUSEBUTTONUP, 100, 200); pushFinger(SDL_FINGERUP, 5, 0.5f, 0.5f); },
+         [] { return log().has("foreground"); }},
+        {[] { pushKey(SDL_KEYDOWN, SDLK_a); }, [] { return log().has("key-down a"); }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(log().count("cancelled"), 2);
+    EXPECT_EQ(log().count("ended"), 0);
+}
+
+TEST_F(WindowEvents, ClosingTheWindowQuitsCleanlyAndTheHostCanRunAgain) {
+    for (int round = 0; round < 2; ++round) {
+        log().events.clear();
+        Driver::framesLeft = 20000;
+        int status = run({
+            {[] { pushKey(SDL_KEYDOWN, SDLK_a); }, [] { return log().has("key-down a"); }},
+            {[] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }, nullptr},
+        });
+        EXPECT_EQ(status, 0) << "round " << round;
+        EXPECT_EQ(log().events, (std::vector<std::string>{"key-down a"}));
+        EXPECT_EQ(hostWindow(), nullptr) << "the window outlived the host";
+    }
+}
+
+}  // namespace
