@@ -248,8 +248,8 @@ void Host::loopHeadless() {
 }
 
 void Host::loopWindowed() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The engine's clock, so that a test can stand in for real time.
+    std::int64_t last = engine::clock().monotonicMicroseconds();
     while (!quit_ && !stopRequested) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
@@ -259,10 +259,10 @@ void Host::loopWindowed() {
             // is not replayed as a burst of frames. Count from now.
             resyncClock_ = false;
             stepClock_.reset();
-            last = SDL_GetPerformanceCounter();
+            last = engine::clock().monotonicMicroseconds();
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        int steps = stepClock_.advance(static_cast<int64_t>((now - last) * 1e9 / frequency));
+        const std::int64_t now = engine::clock().monotonicMicroseconds();
+        int steps = stepClock_.advance((now - last) * 1000);
         last = now;
         if (o_.frames > 0) steps = static_cast<int>(std::min<long>(steps, o_.frames - frame_));
         for (int i = 0; i < steps; ++i) stepOne(i == steps - 1 || screenshotDue(frame_ + 1));

@@ -138,6 +138,21 @@ long Driver::framesLeft = 0;
 bool Driver::measureBurst = false;
 int Driver::burst = 0;
 
+// Stands in for real time: every reading is one frame (1/60 s) later than the one before, so each
+// pass of the host's loop runs exactly one step and nothing depends on how busy the machine is.
+class SteppingClock final : public engine::Clock {
+public:
+    std::int64_t microseconds() const override { return now_ += 16'667; }
+    void advance(std::int64_t us) { now_ += us; }
+
+private:
+    mutable std::int64_t now_ = 1'700'000'000'000'000;
+};
+SteppingClock& time() {
+    static SteppingClock clock;
+    return clock;
+}
+
 class DriverApp : public Application {
 public:
     bool onLaunchFinished() override {
@@ -150,7 +165,7 @@ public:
     void onEnterForeground() override {
         log().events.push_back("foreground");
         // A slow return (textures reloaded, say): this time must not come back as a burst of frames.
-        SDL_Delay(400);
+        time().advance(400'000);
         Driver::measureBurst = true;
         Driver::burst = 0;
     }
@@ -219,6 +234,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("tessel-events-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         log().events.clear();
+        engine::setClock(&time());
         Driver::framesLeft = 20000;  // minutes of frames: only a hang reaches it
         Driver::measureBurst = false;
         Driver::burst = 0;
@@ -265,9 +281,9 @@ TEST_F(WindowEvents, TheSlowReturnToTheForegroundIsNotReplayedAsABurstOfFrames) 
         {Driver::pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
-    // 400 ms spent returning is 24 steps of time; the clock caps a backlog at 4. Without the reset
-    // taking that time into account the first pass after the return runs all 4.
-    EXPECT_LT(Driver::burst, 4);
+    // 400 ms spent returning is 24 steps of time (the backlog cap is 4); counted from the end of the
+    // return, the first pass after it runs one step.
+    EXPECT_EQ(Driver::burst, 1);
 }
 
 TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameNeverSeesIt) {

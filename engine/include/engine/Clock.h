@@ -12,11 +12,15 @@ public:
     virtual std::int64_t microseconds() const = 0;
     std::int64_t milliseconds() const { return microseconds() / 1000; }
     double seconds() const { return microseconds() / 1e6; }
+    // For measuring intervals (the frame loop): never moves backwards, unlike the wall time,
+    // which the system may set back. Any origin.
+    virtual std::int64_t monotonicMicroseconds() const { return microseconds(); }
 };
 
 class WallClock final : public Clock {
 public:
     std::int64_t microseconds() const override;
+    std::int64_t monotonicMicroseconds() const override;
 };
 
 class ManualClock final : public Clock {

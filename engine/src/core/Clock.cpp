@@ -1,5 +1,6 @@
 #include "engine/Clock.h"
 
+#include <chrono>
 #include <sys/time.h>
 
 namespace engine {
@@ -8,6 +9,11 @@ std::int64_t WallClock::microseconds() const {
     timeval tv{};
     gettimeofday(&tv, nullptr);
     return static_cast<std::int64_t>(tv.tv_sec) * 1'000'000 + tv.tv_usec;
+}
+
+std::int64_t WallClock::monotonicMicroseconds() const {
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count();
 }
 
 namespace {
