@@ -410,42 +410,44 @@ void Classic::playCommand(int tag)
 
 void Classic::onTouchingLeftBt()
 {
-    if (!acceptsPlayInput())
-        return;
-    if (leftShown())
-        offTouchingLeftBt();
-    board_->blockMoveLeft();
-    syncBoard();
-    if (leftPressed_)
-        leftPressed_->setVisible(true);
-    schedule(&Classic::onLeftRepeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
+    pressSideButton(leftPressed_, &ClassicBoard::blockMoveLeft, &Classic::onLeftRepeat);
 }
 
 void Classic::offTouchingLeftBt()
 {
-    if (leftPressed_)
-        leftPressed_->setVisible(false);
-    unschedule(&Classic::onLeftRepeat);
+    releaseSideButton(leftPressed_, &Classic::onLeftRepeat);
 }
 
 void Classic::onTouchingRightBt()
 {
-    if (!acceptsPlayInput())
-        return;
-    if (rightShown())
-        offTouchingRightBt();
-    board_->blockMoveRight();
-    syncBoard();
-    if (rightPressed_)
-        rightPressed_->setVisible(true);
-    schedule(&Classic::onRightRepeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
+    pressSideButton(rightPressed_, &ClassicBoard::blockMoveRight, &Classic::onRightRepeat);
 }
 
 void Classic::offTouchingRightBt()
 {
-    if (rightPressed_)
-        rightPressed_->setVisible(false);
-    unschedule(&Classic::onRightRepeat);
+    releaseSideButton(rightPressed_, &Classic::onRightRepeat);
+}
+
+// One step at once, then the repeat while the button stays down (slower after a drag step). A
+// press while the button already shows pressed restarts its repeat.
+void Classic::pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(), void (Classic::*repeat)(float))
+{
+    if (!acceptsPlayInput())
+        return;
+    if (pressed && pressed->isVisible())
+        releaseSideButton(pressed, repeat);
+    ((*board_).*move)();
+    syncBoard();
+    if (pressed)
+        pressed->setVisible(true);
+    schedule(repeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
+}
+
+void Classic::releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float))
+{
+    if (pressed)
+        pressed->setVisible(false);
+    unschedule(repeat);
 }
 
 void Classic::onMovingDown()

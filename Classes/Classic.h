@@ -117,6 +117,8 @@ private:
     void offTouchingLeftBt();
     void onTouchingRightBt();
     void offTouchingRightBt();
+    void pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(), void (Classic::*repeat)(float));
+    void releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float));
     void onMovingDown();
     void offMovingDown();
     bool acceptsPlayInput() const;
