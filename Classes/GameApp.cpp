@@ -4,6 +4,7 @@
 
 #include "Intro.h"
 #include "Menu.h"
+#include "PromotionFetch.h"
 #include "Classic.h"
 
 #include <engine/Audio.h>
@@ -12,8 +13,6 @@
 #include <engine/Log.h>
 #include <engine/Scene.h>
 #include <engine/Settings.h>
-
-#include <curl/curl.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -64,10 +63,9 @@ void GameApp::flushSettings()
 
 bool GameApp::onLaunchFinished()
 {
-    // libcurl's global set-up is not thread-safe: done once here, on the GL thread, before the
-    // intro's worker threads can start.
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady) engine::logError("libcurl could not be initialised");
+    // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
+    // worker threads can start (the same once-only call the intro makes).
+    PromotionFetch::globalInit();
 
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);
