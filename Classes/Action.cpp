@@ -9,8 +9,8 @@
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
-#include <engine/Dictionary.h>
 #include <engine/CharMapLabel.h>
+#include <engine/Dictionary.h>
 #include <engine/Director.h>
 #include <engine/SpriteBatchNode.h>
 
@@ -20,29 +20,22 @@ namespace {
 
 constexpr const char* kLockedSound = "Sound/button_click.wav";
 
-std::string image(const char* name)
-{
-    return Common::addImageSuffix(name, "Images/");
-}
+std::string image(const char* name) { return Common::addImageSuffix(name, "Images/"); }
 
 }  // namespace
 
-bool Action::init()
-{
-    if (!Common::init())
-        return false;
+bool Action::init() {
+    if (!Common::init()) return false;
     boxSheet_ = engine::SpriteBatchNode::create(image("list_action_box3.png"), 29);
     clearedSheet_ = engine::SpriteBatchNode::create(image("list_action_box2.png"), 29);
     starSheet_ = engine::SpriteBatchNode::create(image("list_action_star_0.png"), 29);
     for (engine::SpriteBatchNode* sheet : {boxSheet_, clearedSheet_, starSheet_})
-        if (sheet)
-            designRoot->addChild(sheet, 0);
+        if (sheet) designRoot->addChild(sheet, 0);
     openStage_ = ActionStagePages::kStages + 1;
     return true;
 }
 
-void Action::onEnter()
-{
+void Action::onEnter() {
     // Registered before the buttons enter, so that they are asked first.
     engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
     Common::onEnter();
@@ -54,23 +47,20 @@ void Action::onEnter()
     displayMainMenu();
 }
 
-void Action::onExit()
-{
+void Action::onExit() {
     Common::onExit();
     engine::Director::instance().getTouchDispatcher().removeDelegate(this);
     engine::KeyDispatcher::instance().removeDelegate(this);
 }
 
-void Action::displayBackground()
-{
+void Action::displayBackground() {
     if (auto* bg = engine::Sprite::create(image("list_action_bg.jpg"))) {
         bg->setPosition(320, 480);
         designRoot->addChild(bg, 0);
     }
 }
 
-void Action::displayStage()
-{
+void Action::displayStage() {
     std::array<int, ActionStagePages::kStages> grades{};
     engine::Dictionary* records = GameRecords::load();
     for (int n = 1; n <= ActionStagePages::kStages; ++n) {
@@ -91,13 +81,14 @@ void Action::displayStage()
         designRoot->addChild(page, 1, i + 1);
         for (int j = 0; j < ActionStagePages::kPerPage; ++j) {
             const int n = ActionStagePages::kPerPage * i + j + 1;
-            engine::Sprite* box = boxTexture ? engine::Sprite::createWithTexture(boxTexture, boxRect) : engine::Sprite::create();
-            if (!boxTexture)
-                box->setContentSize({120, 120});
+            engine::Sprite* box = boxTexture ? engine::Sprite::createWithTexture(boxTexture, boxRect)
+                                             : engine::Sprite::create();
+            if (!boxTexture) box->setContentSize({120, 120});
             box->setPosition(ActionStagePages::boxX(n), ActionStagePages::boxY(n));
             page->addChild(box, 10, n);
 
-            if (auto* number = engine::CharMapLabel::create(std::to_string(n), image("list_action_all.png"), 24, 40, '0')) {
+            if (auto* number = engine::CharMapLabel::create(std::to_string(n), image("list_action_all.png"),
+                                                            24, 40, '0')) {
                 number->setPosition(ActionStagePages::numberX(n), 70);
                 box->addChild(number, 3);
             }
@@ -123,8 +114,7 @@ void Action::displayStage()
     }
 }
 
-void Action::displayMainMenu()
-{
+void Action::displayMainMenu() {
     struct ButtonPlace {
         std::string normal, selected;
         float x, y;
@@ -137,47 +127,39 @@ void Action::displayMainMenu()
         {image("list_action_next2.png"), image("list_action_next2.png"), 540, 140, kTagNext},
     };
     for (const ButtonPlace& b : buttons) {
-        if (KaButton* button = KaButton::create(this, b.normal, b.selected, &Action::callbackClick, KaButton::kTypeImage)) {
+        if (KaButton* button =
+                KaButton::create(this, b.normal, b.selected, &Action::callbackClick, KaButton::kTypeImage)) {
             button->setPosition(b.x, b.y);
             designRoot->addChild(button, 10, b.tag);
         }
     }
 }
 
-engine::Node* Action::page(int i) const
-{
-    return designRoot ? designRoot->getChildByTag(i + 1) : nullptr;
-}
+engine::Node* Action::page(int i) const { return designRoot ? designRoot->getChildByTag(i + 1) : nullptr; }
 
-void Action::callbackClick(engine::Node* sender)
-{
-    if (!sender || leaving_)
-        return;
+void Action::callbackClick(engine::Node* sender) {
+    if (!sender || leaving_) return;
     switch (sender->getTag()) {
-    case kTagHome: goHome(); break;
-    case kTagPrevious: moveToPreviousPage(); break;
-    case kTagNext: moveToNextPage(); break;
-    default: break;
+        case kTagHome: goHome(); break;
+        case kTagPrevious: moveToPreviousPage(); break;
+        case kTagNext: moveToNextPage(); break;
+        default: break;
     }
 }
 
-void Action::goHome()
-{
+void Action::goHome() {
     playSound(kClickSound);
     cleanLayer();
     leaving_ = true;
     replaceFadeScene(this, Menu::scene());
 }
 
-void Action::turnPages(float dx)
-{
+void Action::turnPages(float dx) {
     for (int i = 0; i < ActionStagePages::kPages; ++i)
-        if (engine::Node* p = page(i))
-            p->runAction(engine::MoveBy::create(0.3f, {dx, 0}));
+        if (engine::Node* p = page(i)) p->runAction(engine::MoveBy::create(0.3f, {dx, 0}));
 }
 
-void Action::moveToPreviousPage()
-{
+void Action::moveToPreviousPage() {
     if (!pages_ || !pages_->turnPrevious()) {
         playSound(kLockedSound);
         return;
@@ -186,8 +168,7 @@ void Action::moveToPreviousPage()
     playSound(kClickSound);
 }
 
-void Action::moveToNextPage()
-{
+void Action::moveToNextPage() {
     if (!pages_ || !pages_->turnNext()) {
         playSound(kLockedSound);
         return;
@@ -196,35 +177,28 @@ void Action::moveToNextPage()
     playSound(kClickSound);
 }
 
-void Action::cleanLayer()
-{
+void Action::cleanLayer() {
     for (int i = 0; i < ActionStagePages::kPages; ++i) {
-        if (i == pageIndex())
-            continue;
-        if (engine::Node* p = page(i))
-            p->removeFromParent(true);
+        if (i == pageIndex()) continue;
+        if (engine::Node* p = page(i)) p->removeFromParent(true);
     }
 }
 
-bool Action::onTouchBegan(engine::Touch* touch)
-{
+bool Action::onTouchBegan(engine::Touch* touch) {
     touchStart_ = designRoot->convertTouchToNodeSpace(touch);
     return true;
 }
 
-void Action::onTouchEnded(engine::Touch* touch)
-{
-    if (leaving_)
-        return;
+void Action::onTouchEnded(engine::Touch* touch) {
+    if (leaving_) return;
     const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
     switch (ActionStagePages::swipeDirection(p.x - touchStart_.x)) {
-    case -1: moveToPreviousPage(); return;
-    case +1: moveToNextPage(); return;
-    default: break;
+        case -1: moveToPreviousPage(); return;
+        case +1: moveToNextPage(); return;
+        default: break;
     }
     engine::Node* shown = page(pageIndex());
-    if (!shown)
-        return;
+    if (!shown) return;
     const int first = ActionStagePages::kPerPage * pageIndex() + 1;
     for (int n = first; n < first + ActionStagePages::kPerPage; ++n) {
         engine::Node* box = shown->getChildByTag(n);
@@ -235,8 +209,7 @@ void Action::onTouchEnded(engine::Touch* touch)
     }
 }
 
-void Action::startStage(int n)
-{
+void Action::startStage(int n) {
     if (n > openStage_) {
         playSound(kLockedSound);
         return;
@@ -246,18 +219,15 @@ void Action::startStage(int n)
     st->actionStage = n;
     if (engine::Node* box = page(pageIndex()) ? page(pageIndex())->getChildByTag(n) : nullptr) {
         const int tag = n == openStage_ ? n + kMarkerTagOffset : n + kOverlayTagOffset;
-        if (engine::Node* mark = box->getChildByTag(tag))
-            mark->setVisible(false);
+        if (engine::Node* mark = box->getChildByTag(tag)) mark->setVisible(false);
     }
     playSound(kClickSound);
     leaving_ = true;
     replaceFadeScene(this, Classic::scene());
 }
 
-bool Action::onKeyDown(const std::string& name)
-{
-    if (leaving_)
-        return false;
+bool Action::onKeyDown(const std::string& name) {
+    if (leaving_) return false;
     if (name == "escape")
         goHome();
     else if (name == "left")

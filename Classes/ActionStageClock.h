@@ -20,8 +20,8 @@ public:
 
     float stageTime() const { return stageTime_; }
     float timeLeft() const { return stageTime_ - static_cast<float>(ticks_); }
-    int ticks() const { return ticks_; }                 // the playing time in seconds
-    float percentage() const;                            // 100 to 0
+    int ticks() const { return ticks_; }  // the playing time in seconds
+    float percentage() const;             // 100 to 0
     bool ended() const { return percentage() <= 0.0f; }
 
     // "%d : %02d": whole minutes and seconds of a time in seconds, negatives shown as 0.

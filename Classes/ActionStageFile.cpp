@@ -13,17 +13,14 @@
 namespace {
 
 // The tile of a "color" entry: a decimal integer (a number object also counts); -1 otherwise.
-int tileOf(const engine::Ref* color)
-{
+int tileOf(const engine::Ref* color) {
     const std::string text = engine::stringFromObject(color);
     std::size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return -1;
+    if (i == std::string::npos) return -1;
     const std::size_t end = text.find_last_not_of(" \t") + 1;
     int value = 0;
     for (; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9' || value > 1000)
-            return -1;
+        if (text[i] < '0' || text[i] > '9' || value > 1000) return -1;
         value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -31,15 +28,13 @@ int tileOf(const engine::Ref* color)
 
 }  // namespace
 
-std::string ActionStageFile::pathFor(int stage)
-{
+std::string ActionStageFile::pathFor(int stage) {
     char path[64];
     std::snprintf(path, sizeof path, "ActionData/action%d.plist", stage);
     return path;
 }
 
-ActionStageFile ActionStageFile::load(int stage)
-{
+ActionStageFile ActionStageFile::load(int stage) {
     const std::string path = pathFor(stage);
     if (!engine::FileUtils::instance().isFileExist(path)) {
         engine::logError("stage file %s is missing: empty board", path.c_str());
@@ -48,11 +43,9 @@ ActionStageFile ActionStageFile::load(int stage)
     return fromDictionary(engine::PropertyList::readDictionary(path), path);
 }
 
-ActionStageFile ActionStageFile::fromDictionary(const engine::Dictionary* root, const std::string& name)
-{
+ActionStageFile ActionStageFile::fromDictionary(const engine::Dictionary* root, const std::string& name) {
     ActionStageFile stage;
-    if (!root)
-        return stage;
+    if (!root) return stage;
 
     const engine::Ref* time = root->objectForKey("time");
     const double seconds = time ? engine::doubleFromObject(time, 0) : 0;
@@ -75,7 +68,8 @@ ActionStageFile ActionStageFile::fromDictionary(const engine::Dictionary* root, 
         if (usable) {
             const engine::Vec2 p = engine::pointFromString(engine::stringFromObject(position));
             // Truncation toward zero, as the file format says; NaN and huge values fail below.
-            usable = std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < 1000 && std::fabs(p.y) < 1000;
+            usable =
+                std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < 1000 && std::fabs(p.y) < 1000;
             if (usable) {
                 cell.column = static_cast<int>(p.x);
                 cell.row = static_cast<int>(p.y);
@@ -86,7 +80,8 @@ ActionStageFile ActionStageFile::fromDictionary(const engine::Dictionary* root, 
         }
         if (!usable) {
             ++stage.skipped_;
-            engine::logWarn("stage file %s: cell entry %zu skipped (off the board or not a tile)", name.c_str(), i);
+            engine::logWarn("stage file %s: cell entry %zu skipped (off the board or not a tile)",
+                            name.c_str(), i);
             continue;
         }
         stage.cells_.push_back(cell);

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-ActionStagePages::ActionStagePages(const std::array<int, kStages>& grades)
-    : grades_(grades)
-{
+ActionStagePages::ActionStagePages(const std::array<int, kStages>& grades) : grades_(grades) {
     for (int n = 1; n <= kStages; ++n) {
         if (grades_[n - 1] == 0) {
             openStage_ = n;
@@ -13,62 +11,47 @@ ActionStagePages::ActionStagePages(const std::array<int, kStages>& grades)
     }
 }
 
-bool ActionStagePages::clearedOverlay(int stage) const
-{
+bool ActionStagePages::clearedOverlay(int stage) const {
     return stage >= 1 && stage <= kStages && grades_[stage - 1] != 0;
 }
 
-int ActionStagePages::stars(int stage) const
-{
-    if (stage < 1 || stage > kStages)
-        return 0;
+int ActionStagePages::stars(int stage) const {
+    if (stage < 1 || stage > kStages) return 0;
     // The star pictures exist for 0 to 3; a damaged record shows no stars.
     const int g = grades_[stage - 1];
     return (g >= 0 && g <= 3) ? g : 0;
 }
 
-float ActionStagePages::boxX(int stage)
-{
+float ActionStagePages::boxX(int stage) {
     const int j = (stage - 1) % kPerPage;
     return 152.0f * static_cast<float>(j % kColumns) + 92.0f;
 }
 
-float ActionStagePages::boxY(int stage)
-{
+float ActionStagePages::boxY(int stage) {
     const int j = (stage - 1) % kPerPage;
     return 740.0f - 124.0f * static_cast<float>(j / kColumns);
 }
 
-float ActionStagePages::numberX(int stage)
-{
-    if (stage < 10)
-        return 84.0f;
-    if (stage < 100)
-        return 60.0f;
+float ActionStagePages::numberX(int stage) {
+    if (stage < 10) return 84.0f;
+    if (stage < 100) return 60.0f;
     return 36.0f;
 }
 
-bool ActionStagePages::turnPrevious()
-{
-    if (pageIndex_ < 1)
-        return false;
+bool ActionStagePages::turnPrevious() {
+    if (pageIndex_ < 1) return false;
     --pageIndex_;
     return true;
 }
 
-bool ActionStagePages::turnNext()
-{
-    if (pageIndex_ > kPages - 2)
-        return false;
+bool ActionStagePages::turnNext() {
+    if (pageIndex_ > kPages - 2) return false;
     ++pageIndex_;
     return true;
 }
 
-int ActionStagePages::swipeDirection(float dx)
-{
-    if (dx > kSwipeUnits)
-        return -1;
-    if (dx < -kSwipeUnits)
-        return +1;
+int ActionStagePages::swipeDirection(float dx) {
+    if (dx > kSwipeUnits) return -1;
+    if (dx < -kSwipeUnits) return +1;
     return 0;
 }

@@ -19,11 +19,11 @@ public:
     // grades[0] is stage 1.
     explicit ActionStagePages(const std::array<int, kStages>& grades);
 
-    int openStage() const { return openStage_; }   // 1 to 101
+    int openStage() const { return openStage_; }  // 1 to 101
     bool canStart(int stage) const { return stage >= 1 && stage <= openStage_; }
-    bool clearedOverlay(int stage) const;          // the stage has a grade
+    bool clearedOverlay(int stage) const;  // the stage has a grade
     bool frontierMarker(int stage) const { return stage == openStage_; }
-    int stars(int stage) const;                    // the stored grade, 0 to 3
+    int stars(int stage) const;  // the stored grade, 0 to 3
 
     // Box centre of stage n inside its page (row 0 at the top).
     static float boxX(int stage);

@@ -2,20 +2,17 @@
 
 #include <engine/HostServices.h>
 
-AppSettings& AppSettings::get()
-{
+AppSettings& AppSettings::get() {
     static AppSettings* settings = new AppSettings();
     return *settings;
 }
 
-std::string AppSettings::withoutTrailingSlash(std::string address)
-{
+std::string AppSettings::withoutTrailingSlash(std::string address) {
     while (!address.empty() && address.back() == '/') address.pop_back();
     return address;
 }
 
-std::string AppSettings::promotionServer() const
-{
+std::string AppSettings::promotionServer() const {
     const std::string chosen = engine::hostServices().promotionUrl();
     return chosen.empty() ? builtInPromotionServer_ : withoutTrailingSlash(chosen);
 }

@@ -27,14 +27,17 @@ public:
     std::string achievementA10 = "tessel_achievement_action_all_stars";
 
     // Opened by the bottom banner of every screen.
-    std::string defaultStorePage = "https://play.google.com/store/apps/details?id=com.lanternworks.rovozororev";
+    std::string defaultStorePage =
+        "https://play.google.com/store/apps/details?id=com.lanternworks.rovozororev";
 
     // Base address of the cross-promotion server, without a trailing slash: the host's choice
     // (the desktop's --promo-url) when it made one, else the built-in address. Empty means there
     // is no server: the intro then skips the promotion request as if offline.
     std::string promotionServer() const;
     // The built-in address (none is built in); trailing slashes are dropped.
-    void setBuiltInPromotionServer(const std::string& address) { builtInPromotionServer_ = withoutTrailingSlash(address); }
+    void setBuiltInPromotionServer(const std::string& address) {
+        builtInPromotionServer_ = withoutTrailingSlash(address);
+    }
 
     static std::string withoutTrailingSlash(std::string address);
 

@@ -4,48 +4,48 @@
 #include "engine/TextureCache.h"
 
 Cell* Cell::create() {
-  Cell* cell = new Cell();
-  if (!cell->init()) {
-    delete cell;
-    return nullptr;
-  }
-  cell->empty = true;
-  return engine::autoreleased(cell);
+    Cell* cell = new Cell();
+    if (!cell->init()) {
+        delete cell;
+        return nullptr;
+    }
+    cell->empty = true;
+    return engine::autoreleased(cell);
 }
 
 Cell* Cell::createWithTexture(engine::Texture* texture, const engine::Rect& rect) {
-  if (texture == nullptr) return nullptr;
-  Cell* cell = new Cell();
-  if (!cell->initWithTexture(texture, rect)) {
-    delete cell;
-    return nullptr;
-  }
-  cell->setFill();
-  return engine::autoreleased(cell);
+    if (texture == nullptr) return nullptr;
+    Cell* cell = new Cell();
+    if (!cell->initWithTexture(texture, rect)) {
+        delete cell;
+        return nullptr;
+    }
+    cell->setFill();
+    return engine::autoreleased(cell);
 }
 
 Cell* Cell::create(const std::string& file) {
-  engine::Texture* texture = engine::TextureCache::instance().addImage(file);
-  if (texture == nullptr) return nullptr;
-  return createWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()));
+    engine::Texture* texture = engine::TextureCache::instance().addImage(file);
+    if (texture == nullptr) return nullptr;
+    return createWithTexture(texture, engine::Rect(engine::Vec2(), texture->getContentSize()));
 }
 
 Cell* Cell::createForBoard(engine::Texture* sheet, const BoardCell& model) {
-  if (model.isEmpty()) return nullptr;
-  Cell* cell = createWithTexture(sheet, tileRect(model.tile));
-  if (cell != nullptr) cell->show(model);
-  return cell;
+    if (model.isEmpty()) return nullptr;
+    Cell* cell = createWithTexture(sheet, tileRect(model.tile));
+    if (cell != nullptr) cell->show(model);
+    return cell;
 }
 
 Cell* Cell::copy() const {
-  Cell* twin = getTexture() != nullptr ? createWithTexture(getTexture(), getTextureRect()) : create();
-  if (twin == nullptr) return nullptr;
-  static_cast<BoardCell&>(*twin) = static_cast<const BoardCell&>(*this);
-  twin->setPosition(getPosition());
-  return twin;
+    Cell* twin = getTexture() != nullptr ? createWithTexture(getTexture(), getTextureRect()) : create();
+    if (twin == nullptr) return nullptr;
+    static_cast<BoardCell&>(*twin) = static_cast<const BoardCell&>(*this);
+    twin->setPosition(getPosition());
+    return twin;
 }
 
 void Cell::show(const BoardCell& model) {
-  static_cast<BoardCell&>(*this) = model;
-  setPosition(boardPosition(posX, posY));
+    static_cast<BoardCell&>(*this) = model;
+    setPosition(boardPosition(posX, posY));
 }

@@ -14,32 +14,32 @@
 // Ownership follows the engine: every factory returns an autoreleased cell, or null when the
 // sprite cannot be made. Keep it with a parent (addChild) or an engine::RefPtr.
 class Cell : public engine::Sprite, public BoardCell {
- public:
-  // Pitch and cell size on the square board, in design units.
-  static constexpr float kBoardPitch = 38.f;
-  static constexpr float kTileSize = 36.f;
+public:
+    // Pitch and cell size on the square board, in design units.
+    static constexpr float kBoardPitch = 38.f;
+    static constexpr float kTileSize = 36.f;
 
-  // A placeholder: no texture, `empty` set; never drawn.
-  static Cell* create();
-  // A filled cell showing `rect` of `texture`.
-  static Cell* createWithTexture(engine::Texture* texture, const engine::Rect& rect);
-  // A filled cell showing the whole image file; null when the image does not load.
-  static Cell* create(const std::string& file);
-  // The view of a board cell: tile `model.tile` of the cell sheet `sheet` (36 x 36 tiles in
-  // one row), placed at the model's board position. Null for a placeholder model.
-  static Cell* createForBoard(engine::Texture* sheet, const BoardCell& model);
+    // A placeholder: no texture, `empty` set; never drawn.
+    static Cell* create();
+    // A filled cell showing `rect` of `texture`.
+    static Cell* createWithTexture(engine::Texture* texture, const engine::Rect& rect);
+    // A filled cell showing the whole image file; null when the image does not load.
+    static Cell* create(const std::string& file);
+    // The view of a board cell: tile `model.tile` of the cell sheet `sheet` (36 x 36 tiles in
+    // one row), placed at the model's board position. Null for a placeholder model.
+    static Cell* createForBoard(engine::Texture* sheet, const BoardCell& model);
 
-  // A new filled or empty cell with the same texture and rectangle, the same model fields and
-  // the same sprite position.
-  Cell* copy() const;
+    // A new filled or empty cell with the same texture and rectangle, the same model fields and
+    // the same sprite position.
+    Cell* copy() const;
 
-  // Takes the model's fields and moves the sprite to its board position.
-  void show(const BoardCell& model);
+    // Takes the model's fields and moves the sprite to its board position.
+    void show(const BoardCell& model);
 
-  // Centre of the cell in column `col`, row `row`, inside the board sprite.
-  static engine::Vec2 boardPosition(int col, int row) {
-    return {kBoardPitch * col + 44.f, kBoardPitch * row + 48.f};
-  }
-  // Rectangle of tile `tile` in a 36 x 36 cell sheet.
-  static engine::Rect tileRect(int tile) { return {kTileSize * tile, 0.f, kTileSize, kTileSize}; }
+    // Centre of the cell in column `col`, row `row`, inside the board sprite.
+    static engine::Vec2 boardPosition(int col, int row) {
+        return {kBoardPitch * col + 44.f, kBoardPitch * row + 48.f};
+    }
+    // Rectangle of tile `tile` in a 36 x 36 cell sheet.
+    static engine::Rect tileRect(int tile) { return {kTileSize * tile, 0.f, kTileSize, kTileSize}; }
 };

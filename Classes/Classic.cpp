@@ -13,13 +13,13 @@
 #include "Menu.h"
 
 #include <engine/ActionEase.h>
-#include <engine/Array.h>
-#include <engine/Dictionary.h>
 #include <engine/ActionInstant.h>
 #include <engine/ActionInterval.h>
+#include <engine/Array.h>
 #include <engine/Audio.h>
 #include <engine/CharMapLabel.h>
 #include <engine/ColorLayer.h>
+#include <engine/Dictionary.h>
 #include <engine/Director.h>
 #include <engine/Layer.h>
 #include <engine/Log.h>
@@ -42,37 +42,28 @@ constexpr const char* kFont = "Font/digital-7 (italic).ttf";
 const engine::Color3B kLabelColour{255, 211, 8};
 
 constexpr float kCellPitch = 38.0f;
-constexpr float kLeftRepeat = 0.15f;         // a held button
-constexpr float kGestureRepeat = 0.2f;       // after a drag step
+constexpr float kLeftRepeat = 0.15f;    // a held button
+constexpr float kGestureRepeat = 0.2f;  // after a drag step
 constexpr float kSoftDropRepeat = 0.3f;
 constexpr float kStripSeconds = 0.1f;
 constexpr int kGameOverRounds = 20;
 constexpr int kLastLevel = 50;
 
-std::string image(const char* name)
-{
-    return Common::addImageSuffix(name, "Images/");
-}
+std::string image(const char* name) { return Common::addImageSuffix(name, "Images/"); }
 
-GameStatus& status()
-{
-    return *GameStatus::getInstance();
-}
+GameStatus& status() { return *GameStatus::getInstance(); }
 
 }  // namespace
 
 // ------------------------------------------------------------------ set-up
 
-bool Classic::init()
-{
-    if (!Common::init())
-        return false;
+bool Classic::init() {
+    if (!Common::init()) return false;
     initLayer();
     return true;
 }
 
-void Classic::initLayer()
-{
+void Classic::initLayer() {
     boardBox_ = engine::Sprite::create();
     boardBox_->setContentSize({430, 810});
     boardBox_->setAnchorPoint({0, 0});
@@ -88,7 +79,8 @@ void Classic::initLayer()
     const int dimH = screenHeight;
     auto* dim = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, static_cast<float>(dimW),
                                            static_cast<float>(dimH));
-    dim->setPosition(static_cast<float>((designWidth - dimW) / 2), static_cast<float>((designHeight - dimH) / 2));
+    dim->setPosition(static_cast<float>((designWidth - dimW) / 2),
+                     static_cast<float>((designHeight - dimH) / 2));
     dim->setVisible(false);
     designRoot->addChild(dim, 999);
     dimLayer_ = dim;
@@ -103,8 +95,7 @@ void Classic::initLayer()
     nextSheet_ = engine::SpriteBatchNode::create(image("game_box_next.png"), 29);
     comboSheet_ = engine::SpriteBatchNode::create(image("combo_all.png"), 29);
     for (engine::SpriteBatchNode* sheet : {cellSheet_, nextSheet_, comboSheet_})
-        if (sheet)
-            designRoot->addChild(sheet);
+        if (sheet) designRoot->addChild(sheet);
 
     ClassicSetup setup;
     setup.level = status().level;
@@ -115,8 +106,7 @@ void Classic::initLayer()
     board_ = std::make_unique<ClassicBoard>(setup, [] { return engine::random(); });
 }
 
-void Classic::onEnter()
-{
+void Classic::onEnter() {
     // Registered before the children enter, so that the buttons (asked first, being added
     // later) see their touches before the board does.
     engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
@@ -127,8 +117,7 @@ void Classic::onEnter()
     displayBackground();
     displayMainMenu();
     displayHoldButton();
-    if (status().bgMusicOn)
-        engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
+    if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
 
     if (status().isActionMode) {
         createActionBlock();
@@ -150,17 +139,16 @@ void Classic::onEnter()
     setLocalBanner(this, &Classic::moveToLink);
 }
 
-void Classic::onExit()
-{
+void Classic::onExit() {
     engine::Director::instance().getTouchDispatcher().removeDelegate(this);
     engine::KeyDispatcher::instance().removeDelegate(this);
     Common::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
 }
 
-void Classic::displayBackground()
-{
-    if (auto* bg = engine::Sprite::create(image(status().isActionMode ? "game_bg_action.jpg" : "game_bg_classic.jpg"))) {
+void Classic::displayBackground() {
+    if (auto* bg = engine::Sprite::create(
+            image(status().isActionMode ? "game_bg_action.jpg" : "game_bg_classic.jpg"))) {
         bg->setPosition(320, 480);
         designRoot->addChild(bg, 0);
     }
@@ -179,8 +167,7 @@ void Classic::displayBackground()
     }
 }
 
-void Classic::displayMainMenu()
-{
+void Classic::displayMainMenu() {
     if (auto* pause = KaButton::create(this, image("game_bt_pause.png"), image("game_bt_pause_on.png"),
                                        &Classic::callbackMainMenu, KaButton::kTypeImage)) {
         pause->setPosition(96, 900);
@@ -230,25 +217,23 @@ void Classic::displayMainMenu()
     }
 }
 
-void Classic::displayHoldButton()
-{
-    holdButton_ = KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
+void Classic::displayHoldButton() {
+    holdButton_ =
+        KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
     if (holdButton_) {
         holdButton_->setPosition(100, 554);
         designRoot->addChild(holdButton_, 2, kTagHold);
     }
 }
 
-engine::TextLabel* Classic::makeLabel(const std::string& text, float size, float w, float h)
-{
-    engine::TextLabel* label = engine::TextLabel::create(text, kFont, size, engine::Size(w, h),
-                                                         engine::TextHAlign::Center, engine::TextVAlign::Center);
+engine::TextLabel* Classic::makeLabel(const std::string& text, float size, float w, float h) {
+    engine::TextLabel* label = engine::TextLabel::create(
+        text, kFont, size, engine::Size(w, h), engine::TextHAlign::Center, engine::TextVAlign::Center);
     label->setColor(kLabelColour);
     return label;
 }
 
-void Classic::displayLabelImage()
-{
+void Classic::displayLabelImage() {
     auto* intro = engine::Layer::create();
     intro->setContentSize({220, 80});
     intro->setPosition(80, 390);
@@ -258,8 +243,8 @@ void Classic::displayLabelImage()
         text->setPosition(170, 0);
         intro->addChild(text, 11);
     }
-    if (auto* number = engine::CharMapLabel::create(std::to_string(status().level), image("level_num_all.png"), 36,
-                                                    60, '0')) {
+    if (auto* number = engine::CharMapLabel::create(std::to_string(status().level),
+                                                    image("level_num_all.png"), 36, 60, '0')) {
         number->setAnchorPoint({0, 0});
         number->setPosition(180, 8);
         intro->addChild(number, 11);
@@ -268,14 +253,12 @@ void Classic::displayLabelImage()
                                               engine::CallFuncN::create(this, &Classic::removeLevelIntro)));
 }
 
-void Classic::removeLevelIntro(engine::Node* intro)
-{
+void Classic::removeLevelIntro(engine::Node* intro) {
     intro->removeFromParent(true);
     displayReadyGoImage();
 }
 
-void Classic::displayReadyGoImage()
-{
+void Classic::displayReadyGoImage() {
     auto drop = [] {
         return engine::Sequence::create(
             engine::MoveBy::create(0.5f, {0, -600}),
@@ -284,9 +267,10 @@ void Classic::displayReadyGoImage()
     if (auto* ready = engine::Sprite::create(image("game_ready.png"))) {
         ready->setPosition(214, 960);
         boardBox_->addChild(ready, 11);
-        ready->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f), engine::CallFunc::create([] { Common::playSound("Sound/readygo.wav"); }),
-            drop(), engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+        ready->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                     engine::CallFunc::create([] { Common::playSound("Sound/readygo.wav"); }),
+                                     drop(), engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
     }
     // The go image carries the start of play, so that pausing during ready-go holds it too.
     engine::Sprite* go = engine::Sprite::create(image("game_go.png"));
@@ -295,15 +279,13 @@ void Classic::displayReadyGoImage()
     }
     go->setPosition(214, 960);
     boardBox_->addChild(go, 11);
-    go->runAction(engine::Sequence::create(engine::DelayTime::create(1.7f), drop(), engine::DelayTime::create(0.5f),
-                                           engine::CallFunc::create(this, &Classic::startGame),
-                                           engine::RemoveSelf::create()));
+    go->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.7f), drop(), engine::DelayTime::create(0.5f),
+        engine::CallFunc::create(this, &Classic::startGame), engine::RemoveSelf::create()));
 }
 
-void Classic::startGame()
-{
-    if (leaving_)
-        return;
+void Classic::startGame() {
+    if (leaving_) return;
     schedule(&Classic::onFallTimer, board_->params().fallInterval);
     if (status().isActionMode)
         schedule(&Classic::onStageTimer, 1.0f);
@@ -315,145 +297,109 @@ void Classic::startGame()
 
 // ------------------------------------------------------------------ timers
 
-void Classic::onFallTimer(float)
-{
+void Classic::onFallTimer(float) {
     board_->blockMoveDown();
     syncBoard();
 }
 
-void Classic::onUpBlockTimer(float)
-{
+void Classic::onUpBlockTimer(float) {
     board_->createUpBlock();
     syncBoard();
 }
 
-void Classic::onStageTimer(float)
-{
-    decreaseStageTime();
-}
+void Classic::onStageTimer(float) { decreaseStageTime(); }
 
-void Classic::onLeftRepeat(float)
-{
+void Classic::onLeftRepeat(float) {
     board_->blockMoveLeft();
     syncBoard();
 }
 
-void Classic::onRightRepeat(float)
-{
+void Classic::onRightRepeat(float) {
     board_->blockMoveRight();
     syncBoard();
 }
 
-void Classic::onSoftDropTimer(float)
-{
+void Classic::onSoftDropTimer(float) {
     board_->blockMoveDown();
     syncBoard();
 }
 
-void Classic::stopPlayTimers()
-{
+void Classic::stopPlayTimers() {
     unschedule(&Classic::onFallTimer);
     unschedule(&Classic::onUpBlockTimer);
 }
 
 // ------------------------------------------------------------------ controls
 
-bool Classic::acceptsPlayInput() const
-{
+bool Classic::acceptsPlayInput() const {
     const GameStatus& st = *GameStatus::getInstance();
     return !leaving_ && st.isBlockActive && !st.isGameEnded && !st.isPaused;
 }
 
-bool Classic::leftShown() const
-{
-    return leftPressed_ && leftPressed_->isVisible();
+bool Classic::leftShown() const { return leftPressed_ && leftPressed_->isVisible(); }
+
+bool Classic::rightShown() const { return rightPressed_ && rightPressed_->isVisible(); }
+
+void Classic::callbackMainMenu(engine::Node* sender) {
+    if (sender) playCommand(sender->getTag());
 }
 
-bool Classic::rightShown() const
-{
-    return rightPressed_ && rightPressed_->isVisible();
-}
-
-void Classic::callbackMainMenu(engine::Node* sender)
-{
-    if (sender)
-        playCommand(sender->getTag());
-}
-
-void Classic::playCommand(int tag)
-{
-    if (!acceptsPlayInput())
-        return;
+void Classic::playCommand(int tag) {
+    if (!acceptsPlayInput()) return;
     switch (tag) {
-    case kTagPause:
-        playSound(kClickSound);
-        displayPauseMenu();
-        break;
-    case kTagHold:
-        if (holdButton_ && holdButton_->getEnable()) {
-            board_->currentBlockHold();
+        case kTagPause:
+            playSound(kClickSound);
+            displayPauseMenu();
+            break;
+        case kTagHold:
+            if (holdButton_ && holdButton_->getEnable()) {
+                board_->currentBlockHold();
+                syncBoard();
+            }
+            break;
+        case kTagRotate:
+            board_->blockRotate();
             syncBoard();
-        }
-        break;
-    case kTagRotate:
-        board_->blockRotate();
-        syncBoard();
-        break;
-    case kTagFall:
-        board_->blockFall();
-        syncBoard();
-        break;
-    default:
-        break;
+            break;
+        case kTagFall:
+            board_->blockFall();
+            syncBoard();
+            break;
+        default: break;
     }
 }
 
-void Classic::onTouchingLeftBt()
-{
+void Classic::onTouchingLeftBt() {
     pressSideButton(leftPressed_, &ClassicBoard::blockMoveLeft, &Classic::onLeftRepeat);
 }
 
-void Classic::offTouchingLeftBt()
-{
-    releaseSideButton(leftPressed_, &Classic::onLeftRepeat);
-}
+void Classic::offTouchingLeftBt() { releaseSideButton(leftPressed_, &Classic::onLeftRepeat); }
 
-void Classic::onTouchingRightBt()
-{
+void Classic::onTouchingRightBt() {
     pressSideButton(rightPressed_, &ClassicBoard::blockMoveRight, &Classic::onRightRepeat);
 }
 
-void Classic::offTouchingRightBt()
-{
-    releaseSideButton(rightPressed_, &Classic::onRightRepeat);
-}
+void Classic::offTouchingRightBt() { releaseSideButton(rightPressed_, &Classic::onRightRepeat); }
 
 // One step at once, then the repeat while the button stays down (slower after a drag step). A
 // press while the button already shows pressed restarts its repeat.
-void Classic::pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(), void (Classic::*repeat)(float))
-{
-    if (!acceptsPlayInput())
-        return;
-    if (pressed && pressed->isVisible())
-        releaseSideButton(pressed, repeat);
+void Classic::pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
+                              void (Classic::*repeat)(float)) {
+    if (!acceptsPlayInput()) return;
+    if (pressed && pressed->isVisible()) releaseSideButton(pressed, repeat);
     ((*board_).*move)();
     syncBoard();
-    if (pressed)
-        pressed->setVisible(true);
+    if (pressed) pressed->setVisible(true);
     schedule(repeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
 }
 
-void Classic::releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float))
-{
-    if (pressed)
-        pressed->setVisible(false);
+void Classic::releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float)) {
+    if (pressed) pressed->setVisible(false);
     unschedule(repeat);
 }
 
-void Classic::onMovingDown()
-{
-    if (!acceptsPlayInput())
-        return;
+void Classic::onMovingDown() {
+    if (!acceptsPlayInput()) return;
     board_->blockMoveDown();
     syncBoard();
     offTouchingLeftBt();
@@ -461,16 +407,11 @@ void Classic::onMovingDown()
     schedule(&Classic::onSoftDropTimer, kSoftDropRepeat);
 }
 
-void Classic::offMovingDown()
-{
-    unschedule(&Classic::onSoftDropTimer);
-}
+void Classic::offMovingDown() { unschedule(&Classic::onSoftDropTimer); }
 
-bool Classic::onControl(engine::Node* control, const engine::Vec2& p) const
-{
+bool Classic::onControl(engine::Node* control, const engine::Vec2& p) const {
     // The controls are drawn at the screen scale, so their hit area is scaled with them.
-    if (!control)
-        return false;
+    if (!control) return false;
     const engine::Size size = control->getContentSize();
     const float w = size.width * control->getScaleX();
     const float h = size.height * control->getScaleY();
@@ -481,44 +422,38 @@ bool Classic::onControl(engine::Node* control, const engine::Vec2& p) const
     return left < p.x && p.x < left + w && bottom < p.y && p.y < bottom + h;
 }
 
-void Classic::runGestureCommands(const std::vector<ClassicGesture::Command>& commands)
-{
+void Classic::runGestureCommands(const std::vector<ClassicGesture::Command>& commands) {
     using C = ClassicGesture::Command;
     for (C c : commands) {
         switch (c) {
-        case C::SoftDrop: onMovingDown(); break;
-        case C::StartLeftHold: onTouchingLeftBt(); break;
-        case C::StartRightHold: onTouchingRightBt(); break;
-        case C::ReleaseHolds:
-            if (leftShown())
-                offTouchingLeftBt();
-            if (rightShown())
-                offTouchingRightBt();
-            break;
-        case C::StopSoftDrop: offMovingDown(); break;
-        case C::Rotate:
-            if (acceptsPlayInput()) {
-                board_->blockRotate();
-                syncBoard();
-            }
-            break;
-        case C::HardDrop:
-            if (acceptsPlayInput()) {
-                board_->blockFall();
-                syncBoard();
-            }
-            break;
+            case C::SoftDrop: onMovingDown(); break;
+            case C::StartLeftHold: onTouchingLeftBt(); break;
+            case C::StartRightHold: onTouchingRightBt(); break;
+            case C::ReleaseHolds:
+                if (leftShown()) offTouchingLeftBt();
+                if (rightShown()) offTouchingRightBt();
+                break;
+            case C::StopSoftDrop: offMovingDown(); break;
+            case C::Rotate:
+                if (acceptsPlayInput()) {
+                    board_->blockRotate();
+                    syncBoard();
+                }
+                break;
+            case C::HardDrop:
+                if (acceptsPlayInput()) {
+                    board_->blockFall();
+                    syncBoard();
+                }
+                break;
         }
     }
 }
 
-bool Classic::onTouchBegan(engine::Touch* touch)
-{
-    if (!acceptsPlayInput())
-        return false;
+bool Classic::onTouchBegan(engine::Touch* touch) {
+    if (!acceptsPlayInput()) return false;
     const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    if (p.y < 0 || p.y > 960)
-        return false;
+    if (p.y < 0 || p.y > 960) return false;
     // Gesture times count from the touch's own start (the epoch clock does not fit a float).
     touchStartMs_ = getCurrentTime();
     gesture_.begin(p.x, p.y, 0.0f, isTouchSpriteTouchPoint(boardBox_, p));
@@ -530,52 +465,39 @@ bool Classic::onTouchBegan(engine::Touch* touch)
     return true;
 }
 
-void Classic::onTouchMoved(engine::Touch* touch)
-{
-    if (leaving_)
-        return;
+void Classic::onTouchMoved(engine::Touch* touch) {
+    if (leaving_) return;
     const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
     runGestureCommands(gesture_.move(p.x, p.y, status().gestureOn));
     const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
     if (onControl(leftButton_, sp)) {
-        if (!leftShown())
-            onTouchingLeftBt();
+        if (!leftShown()) onTouchingLeftBt();
     } else if (onControl(rightButton_, sp)) {
-        if (!rightShown())
-            onTouchingRightBt();
+        if (!rightShown()) onTouchingRightBt();
     }
 }
 
-void Classic::onTouchEnded(engine::Touch* touch)
-{
-    if (leaving_)
-        return;
+void Classic::onTouchEnded(engine::Touch* touch) {
+    if (leaving_) return;
     const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
     const float sinceStart = static_cast<float>(getCurrentTime() - touchStartMs_);
     runGestureCommands(gesture_.end(p.x, p.y, sinceStart, status().gestureOn));
 }
 
-void Classic::onTouchCancelled(engine::Touch*)
-{
-    if (leaving_)
-        return;
-    if (leftShown())
-        offTouchingLeftBt();
-    if (rightShown())
-        offTouchingRightBt();
+void Classic::onTouchCancelled(engine::Touch*) {
+    if (leaving_) return;
+    if (leftShown()) offTouchingLeftBt();
+    if (rightShown()) offTouchingRightBt();
     offMovingDown();
 }
 
 // Keys: the arrows, space and C play like the controls (through the same guards); Escape and
 // P open the pause menu and close it again; Escape on a result goes back.
-bool Classic::onKeyDown(const std::string& name)
-{
-    if (leaving_)
-        return false;
+bool Classic::onKeyDown(const std::string& name) {
+    if (leaving_) return false;
     if (name == "escape" || name == "p") {
         if (resultShown_) {
-            if (name == "escape")
-                doQuit();
+            if (name == "escape") doQuit();
         } else if (pauseShown_) {
             doResume();
         } else {
@@ -600,10 +522,8 @@ bool Classic::onKeyDown(const std::string& name)
     return true;
 }
 
-void Classic::onKeyUp(const std::string& name)
-{
-    if (leaving_)
-        return;
+void Classic::onKeyUp(const std::string& name) {
+    if (leaving_) return;
     if (name == "left" && leftShown())
         offTouchingLeftBt();
     else if (name == "right" && rightShown())
@@ -614,10 +534,8 @@ void Classic::onKeyUp(const std::string& name)
 
 // ------------------------------------------------------------------ drawing the board
 
-void Classic::syncBoard()
-{
-    if (!board_)
-        return;
+void Classic::syncBoard() {
+    if (!board_) return;
     std::vector<BoardEvent> events = board_->takeEvents();
     redrawCells();
     GameStatus& st = status();
@@ -625,14 +543,11 @@ void Classic::syncBoard()
     st.lineCount = board_->lineCount();
     st.isBlockActive = board_->isBlockActive();
     st.currentBlockType = board_->currentBlockType();
-    for (const BoardEvent& e : events)
-        handleEvent(e);
+    for (const BoardEvent& e : events) handleEvent(e);
 }
 
-void Classic::redrawCells()
-{
-    if (!boardBox_)
-        return;
+void Classic::redrawCells() {
+    if (!boardBox_) return;
     engine::Texture* sheet = cellSheet_ ? cellSheet_->getTexture() : nullptr;
     std::set<int> seen;
     for (const ClassicBoard::DrawnCell& d : board_->drawnCells()) {
@@ -641,10 +556,8 @@ void Classic::redrawCells()
         auto it = cellSprites_.find(c.id);
         if (it == cellSprites_.end()) {
             Cell* sprite = sheet ? Cell::createForBoard(sheet, c) : nullptr;
-            if (!sprite)
-                continue;
-            if (d.ghost)
-                sprite->setOpacity(80);
+            if (!sprite) continue;
+            if (d.ghost) sprite->setOpacity(80);
             boardBox_->addChild(sprite, d.ghost ? 9 : 10);
             it = cellSprites_.emplace(c.id, sprite).first;
         }
@@ -660,59 +573,50 @@ void Classic::redrawCells()
     }
 }
 
-void Classic::handleEvent(const BoardEvent& e)
-{
-    if (const char* sound = e.sound())
-        playSound(sound);
+void Classic::handleEvent(const BoardEvent& e) {
+    if (const char* sound = e.sound()) playSound(sound);
     switch (e.kind) {
-    case BoardEventKind::PreviewChanged: displayNextBlock(); break;
-    case BoardEventKind::HoldShown:
-        if (holdButton_)
-            holdButton_->setVisible(true);
-        break;
-    case BoardEventKind::HoldHidden:
-        if (holdButton_)
-            holdButton_->setVisible(false);
-        break;
-    case BoardEventKind::HardDropped: bounceBoard(); break;
-    case BoardEventKind::Landed: pulseCells(e.cellIds); break;
-    case BoardEventKind::LineCleared:
-        particleEffect(e.value);
-        updateLineLabel();
-        break;
-    case BoardEventKind::Combo: displayComboImage(e.value); break;
-    case BoardEventKind::Achievement: {
-        const AppSettings& ids = AppSettings::get();
-        const std::string* id[] = {&ids.achievementA1, &ids.achievementA2, &ids.achievementA3, &ids.achievementA4};
-        if (e.value >= 1 && e.value <= 4)
-            KaLib::getInstance()->KaProc(KaLib::kReportAchievement, kTag, *id[e.value - 1]);
-        break;
+        case BoardEventKind::PreviewChanged: displayNextBlock(); break;
+        case BoardEventKind::HoldShown:
+            if (holdButton_) holdButton_->setVisible(true);
+            break;
+        case BoardEventKind::HoldHidden:
+            if (holdButton_) holdButton_->setVisible(false);
+            break;
+        case BoardEventKind::HardDropped: bounceBoard(); break;
+        case BoardEventKind::Landed: pulseCells(e.cellIds); break;
+        case BoardEventKind::LineCleared:
+            particleEffect(e.value);
+            updateLineLabel();
+            break;
+        case BoardEventKind::Combo: displayComboImage(e.value); break;
+        case BoardEventKind::Achievement: {
+            const AppSettings& ids = AppSettings::get();
+            const std::string* id[] = {&ids.achievementA1, &ids.achievementA2, &ids.achievementA3,
+                                       &ids.achievementA4};
+            if (e.value >= 1 && e.value <= 4)
+                KaLib::getInstance()->KaProc(KaLib::kReportAchievement, kTag, *id[e.value - 1]);
+            break;
+        }
+        case BoardEventKind::ScoreChanged: updateScoreLabel(); break;
+        case BoardEventKind::LevelCleared: levelClear(e.value); break;
+        case BoardEventKind::GameOver: gameOver(); break;
+        default: break;
     }
-    case BoardEventKind::ScoreChanged: updateScoreLabel(); break;
-    case BoardEventKind::LevelCleared: levelClear(e.value); break;
-    case BoardEventKind::GameOver: gameOver(); break;
-    default: break;
-    }
 }
 
-void Classic::updateScoreLabel()
-{
-    if (scoreLabel_ && !status().isActionMode)
-        scoreLabel_->setString(std::to_string(board_->score()));
+void Classic::updateScoreLabel() {
+    if (scoreLabel_ && !status().isActionMode) scoreLabel_->setString(std::to_string(board_->score()));
 }
 
-void Classic::updateLineLabel()
-{
-    if (lineLabel_)
-        lineLabel_->setString(std::to_string(board_->linesLeft()));
+void Classic::updateLineLabel() {
+    if (lineLabel_) lineLabel_->setString(std::to_string(board_->linesLeft()));
 }
 
-void Classic::displayNextBlock()
-{
+void Classic::displayNextBlock() {
     previewNode_->removeAllChildren(true);
     engine::Texture* sheet = nextSheet_ ? nextSheet_->getTexture() : nullptr;
-    if (!sheet)
-        return;
+    if (!sheet) return;
     const std::vector<int>& queue = board_->blockQueue();
     struct Slot {
         std::size_t index;
@@ -720,20 +624,18 @@ void Classic::displayNextBlock()
     };
     const Slot slots[] = {{0, 1.0f, 98, 786}, {1, 0.5f, 98, 684}, {3, 0.8f, 98, 554}};
     for (const Slot& slot : slots) {
-        if (slot.index >= queue.size())
-            continue;
-        auto* sprite = engine::Sprite::createWithTexture(sheet, engine::Rect(120.0f * queue[slot.index], 0, 120, 120));
+        if (slot.index >= queue.size()) continue;
+        auto* sprite =
+            engine::Sprite::createWithTexture(sheet, engine::Rect(120.0f * queue[slot.index], 0, 120, 120));
         sprite->setScale(slot.scale);
         sprite->setPosition(slot.x, slot.y);
         previewNode_->addChild(sprite, 5);
     }
 }
 
-void Classic::displayComboImage(int combo)
-{
+void Classic::displayComboImage(int combo) {
     engine::Texture* sheet = comboSheet_ ? comboSheet_->getTexture() : nullptr;
-    if (!sheet || combo < 1)
-        return;
+    if (!sheet || combo < 1) return;
     const float x = static_cast<float>((combo - 1) % 10) * 160.0f;
     const float y = static_cast<float>((combo - 1) / 10) * 120.0f;
     auto* picture = engine::Sprite::createWithTexture(sheet, engine::Rect(x, y, 160, 120));
@@ -742,8 +644,7 @@ void Classic::displayComboImage(int combo)
     picture->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f), engine::RemoveSelf::create()));
 }
 
-void Classic::particleEffect(int row)
-{
+void Classic::particleEffect(int row) {
     if (auto* burst = engine::ParticleSystem::create("Images/lineclear.plist")) {
         burst->setAutoRemoveOnFinish(true);
         burst->setPosition(212, kCellPitch * static_cast<float>(row) + 48.0f);
@@ -752,30 +653,25 @@ void Classic::particleEffect(int row)
     }
 }
 
-void Classic::bounceBoard()
-{
-    boardBox_->runAction(engine::EaseBounceOut::create(
-        engine::Sequence::create(engine::MoveBy::create(0.2f, {0, -10}), engine::MoveBy::create(0.2f, {0, 10}))));
+void Classic::bounceBoard() {
+    boardBox_->runAction(engine::EaseBounceOut::create(engine::Sequence::create(
+        engine::MoveBy::create(0.2f, {0, -10}), engine::MoveBy::create(0.2f, {0, 10}))));
 }
 
-void Classic::pulseCells(const std::vector<int>& ids)
-{
+void Classic::pulseCells(const std::vector<int>& ids) {
     for (int id : ids) {
         auto it = cellSprites_.find(id);
-        if (it == cellSprites_.end())
-            continue;
-        it->second->runAction(
-            engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f), engine::ScaleTo::create(0.15f, 1.0f)));
+        if (it == cellSprites_.end()) continue;
+        it->second->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
+                                                       engine::ScaleTo::create(0.15f, 1.0f)));
     }
 }
 
 // ------------------------------------------------------------------ pause
 
-void Classic::displayPauseMenu()
-{
+void Classic::displayPauseMenu() {
     GameStatus& st = status();
-    if (leaving_ || st.isGameEnded || st.isPaused)
-        return;
+    if (leaving_ || st.isGameEnded || st.isPaused) return;
     st.isPaused = true;
     pauseShown_ = true;
     controlsLayer_->setVisible(false);
@@ -783,19 +679,18 @@ void Classic::displayPauseMenu()
         bg->setPosition(320, 480);
         overlayNode_->addChild(bg, 16);
     }
-    if (KaButton* resume = overlayButton("game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                                         &Classic::doResume))
+    if (KaButton* resume = overlayButton("game_pause_resume.png", "game_pause_resume_on.png", 320, 540,
+                                         kTagResume, &Classic::doResume))
         resume->setInPopup(true);
-    overlayButton("game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame, &Classic::doRestart);
+    overlayButton("game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
+                  &Classic::doRestart);
     overlayButton("game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit, &Classic::doQuit);
     engine::Director::instance().pause();
     dimLayer_->setVisible(true);
 }
 
-void Classic::doResume()
-{
-    if (leaving_ || !pauseShown_)
-        return;
+void Classic::doResume() {
+    if (leaving_ || !pauseShown_) return;
     playSound(kClickSound);
     engine::Director::instance().resume();
     status().isPaused = false;
@@ -805,10 +700,8 @@ void Classic::doResume()
     dimLayer_->setVisible(false);
 }
 
-void Classic::doRestart()
-{
-    if (leaving_)
-        return;
+void Classic::doRestart() {
+    if (leaving_) return;
     playSound(kClickSound);
     engine::Director::instance().resume();
     status().isPaused = false;
@@ -818,10 +711,8 @@ void Classic::doRestart()
     replaceFadeScene(this, Classic::scene());
 }
 
-void Classic::doQuit()
-{
-    if (leaving_)
-        return;
+void Classic::doQuit() {
+    if (leaving_) return;
     playSound(kClickSound);
     engine::Director::instance().resume();
     status().isPaused = false;
@@ -845,8 +736,7 @@ void Classic::doQuit()
     replaceFadeScene(this, status().isActionMode ? Action::scene() : Menu::scene());
 }
 
-void Classic::clearAllLevelSetting()
-{
+void Classic::clearAllLevelSetting() {
     GameStatus& st = status();
     st.isGameEnded = true;
     st.isBlockActive = false;
@@ -856,39 +746,30 @@ void Classic::clearAllLevelSetting()
 }
 
 KaButton* Classic::overlayButton(const char* normal, const char* selected, float x, float y, int tag,
-                                 void (Classic::*callback)())
-{
+                                 void (Classic::*callback)()) {
     KaButton* button = KaButton::create(this, localizedImage(normal), localizedImage(selected), callback,
                                         KaButton::kTypeImage);
-    if (!button)
-        return nullptr;
+    if (!button) return nullptr;
     button->setPosition(x, y);
     overlayNode_->addChild(button, 17, tag);
     return button;
 }
 
-engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, float w, float h, float x, float y)
-{
+engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, float w, float h, float x,
+                                         float y) {
     engine::TextLabel* label = makeLabel(text, size, w, h);
     label->setPosition(x, y);
     overlayNode_->addChild(label, 17);
     return label;
 }
 
-std::string Classic::localizedImage(const char* key)
-{
-    return image(KALocalizedString(key, nullptr));
-}
+std::string Classic::localizedImage(const char* key) { return image(KALocalizedString(key, nullptr)); }
 
-void Classic::sendInterstitial()
-{
-    KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, "");
-}
+void Classic::sendInterstitial() { KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, ""); }
 
 // ------------------------------------------------------------------ end of a level
 
-void Classic::gameOver()
-{
+void Classic::gameOver() {
     GameStatus& st = status();
     st.isGameEnded = true;
     st.isBlockActive = false;
@@ -916,8 +797,7 @@ void Classic::gameOver()
     runEndStrips(kGameOverRounds, 0.0f, &Classic::afterGameOver);
 }
 
-void Classic::levelClear(int highestRow)
-{
+void Classic::levelClear(int highestRow) {
     GameStatus& st = status();
     st.isGameEnded = true;
     st.isBlockActive = false;
@@ -927,7 +807,8 @@ void Classic::levelClear(int highestRow)
         unschedule(&Classic::onStageTimer);
     }
     playSound("Sound/levelup.wav");
-    if (auto* banner = engine::Sprite::create(image(st.isActionMode ? "game_cleared.png" : "game_levelup.png"))) {
+    if (auto* banner =
+            engine::Sprite::create(image(st.isActionMode ? "game_cleared.png" : "game_levelup.png"))) {
         banner->setPosition(220, 420);
         boardBox_->addChild(banner, 14);
     }
@@ -947,34 +828,27 @@ void Classic::levelClear(int highestRow)
     updateScoreLabel();
 }
 
-void Classic::runEndStrips(int rounds, float finalWait, void (Classic::*then)())
-{
+void Classic::runEndStrips(int rounds, float finalWait, void (Classic::*then)()) {
     std::vector<engine::FiniteTimeAction*> steps;
     if (rounds > 0)
         steps.push_back(engine::Repeat::create(
             engine::Sequence::create(engine::CallFunc::create(this, &Classic::levelEndAnimaition),
                                      engine::DelayTime::create(kStripSeconds)),
             static_cast<unsigned>(rounds)));
-    if (finalWait > 0)
-        steps.push_back(engine::DelayTime::create(finalWait));
+    if (finalWait > 0) steps.push_back(engine::DelayTime::create(finalWait));
     steps.push_back(engine::CallFunc::create(this, then));
     runAction(engine::Sequence::createWithList(steps));
 }
 
-void Classic::levelEndAnimaition()
-{
-    if (endStrips_.empty())
-        return;
-    if (endStripCounter < 0 || endStripCounter >= static_cast<int>(endStrips_.size()))
-        endStripCounter = 0;
+void Classic::levelEndAnimaition() {
+    if (endStrips_.empty()) return;
+    if (endStripCounter < 0 || endStripCounter >= static_cast<int>(endStrips_.size())) endStripCounter = 0;
     endStrips_[static_cast<std::size_t>(endStripCounter)]->setVisible(true);
     ++endStripCounter;
 }
 
-void Classic::afterLevelClear()
-{
-    if (leaving_)
-        return;
+void Classic::afterLevelClear() {
+    if (leaving_) return;
     if (status().isActionMode)
         displayActionResult();
     else if (status().level >= kLastLevel)
@@ -983,26 +857,22 @@ void Classic::afterLevelClear()
         moveToNextLevel();
 }
 
-void Classic::afterGameOver()
-{
-    if (leaving_)
-        return;
+void Classic::afterGameOver() {
+    if (leaving_) return;
     if (status().isActionMode)
         displayActionResult();
     else
         displayClassicResult();
 }
 
-void Classic::moveToNextLevel()
-{
+void Classic::moveToNextLevel() {
     unscheduleAllSelectors();
     status().level += 1;
     leaving_ = true;
     replaceFadeScene(this, Classic::scene());
 }
 
-void Classic::displayClassicResult()
-{
+void Classic::displayClassicResult() {
     GameStatus& st = status();
     st.isPaused = true;
     resultShown_ = true;
@@ -1013,7 +883,8 @@ void Classic::displayClassicResult()
     }
     overlayButton("game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
                   &Classic::displayLeaderboard);
-    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry, &Classic::doRestart);
+    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry,
+                  &Classic::doRestart);
     overlayButton("game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit, &Classic::doQuit);
 
     overlayLabel(std::to_string(st.level), 50, 180, 50, 240, 656);
@@ -1022,16 +893,14 @@ void Classic::displayClassicResult()
     overlayLabel("Best Score", 22, 360, 22, 230, 552);
     const int best = GameRecords::bestScore();
     overlayLabel(std::to_string(best), 26, 360, 26, 230, 524);
-    if (best < st.score)
-        GameRecords::saveBestScore(st.score);
+    if (best < st.score) GameRecords::saveBestScore(st.score);
 
     registerGamecenter();
     dimLayer_->setVisible(true);
     sendInterstitial();
 }
 
-void Classic::registerGamecenter()
-{
+void Classic::registerGamecenter() {
     KaLib* lib = KaLib::getInstance();
     const AppSettings& ids = AppSettings::get();
     if (!status().isActionMode) {
@@ -1047,34 +916,30 @@ void Classic::registerGamecenter()
     for (ActionGrading::Achievement a : ActionGrading::achievements(grades)) {
         const std::string* id = nullptr;
         switch (a) {
-        case ActionGrading::Achievement::AllCleared: id = &ids.achievementA8; break;
-        case ActionGrading::Achievement::Perfect10: id = &ids.achievementA5; break;
-        case ActionGrading::Achievement::Perfect20: id = &ids.achievementA6; break;
-        case ActionGrading::Achievement::Perfect40: id = &ids.achievementA7; break;
-        case ActionGrading::Achievement::Perfect100: id = &ids.achievementA10; break;
+            case ActionGrading::Achievement::AllCleared: id = &ids.achievementA8; break;
+            case ActionGrading::Achievement::Perfect10: id = &ids.achievementA5; break;
+            case ActionGrading::Achievement::Perfect20: id = &ids.achievementA6; break;
+            case ActionGrading::Achievement::Perfect40: id = &ids.achievementA7; break;
+            case ActionGrading::Achievement::Perfect100: id = &ids.achievementA10; break;
         }
         lib->KaProc(KaLib::kReportAchievement, kTag, *id);
     }
 }
 
-void Classic::displayLeaderboard()
-{
+void Classic::displayLeaderboard() {
     KaLib::getInstance()->KaProc(KaLib::kShowLeaderboard, kSceneMenu, AppSettings::get().leaderboardL11);
 }
 
 // ------------------------------------------------------------------ Action mode
 
-void Classic::createActionBlock()
-{
+void Classic::createActionBlock() {
     const ActionStageFile stage = ActionStageFile::load(status().actionStage);
-    for (const ActionStageFile::StageCell& c : stage.cells())
-        board_->placeCell(c.column, c.row, c.tile);
+    for (const ActionStageFile::StageCell& c : stage.cells()) board_->placeCell(c.column, c.row, c.tile);
     stageClock_ = std::make_unique<ActionStageClock>(stage.stageSeconds());
     syncBoard();
 }
 
-void Classic::displayStageTimer()
-{
+void Classic::displayStageTimer() {
     if (auto* bar = engine::ProgressBar::create(engine::Sprite::create(image("game_game_action_bar.png")))) {
         bar->setMidpoint({0.5f, 0});
         bar->setBarChangeRate({0, 1});
@@ -1089,15 +954,11 @@ void Classic::displayStageTimer()
     timeLabel_->setString(ActionStageClock::format(stageClock_->timeLeft()));
 }
 
-void Classic::decreaseStageTime()
-{
-    if (!stageClock_)
-        return;
+void Classic::decreaseStageTime() {
+    if (!stageClock_) return;
     const bool ended = stageClock_->tick();
-    if (timeBar_)
-        timeBar_->setPercentage(stageClock_->percentage());
-    if (timeLabel_)
-        timeLabel_->setString(ActionStageClock::format(stageClock_->timeLeft()));
+    if (timeBar_) timeBar_->setPercentage(stageClock_->percentage());
+    if (timeLabel_) timeLabel_->setString(ActionStageClock::format(stageClock_->timeLeft()));
     if (ended) {
         unschedule(&Classic::onStageTimer);
         board_->endPlay();
@@ -1106,8 +967,7 @@ void Classic::decreaseStageTime()
     }
 }
 
-void Classic::displayActionResult()
-{
+void Classic::displayActionResult() {
     GameStatus& st = status();
     st.isPaused = true;
     resultShown_ = true;
@@ -1118,17 +978,16 @@ void Classic::displayActionResult()
         bg->setPosition(320, 480);
         overlayNode_->addChild(bg, 16);
     }
-    KaButton* achievement = overlayButton("game_result_achievement.png", "game_result_achievement_on.png", 332, 390,
-                                          kTagAchievement, &Classic::displayAchievement);
+    KaButton* achievement = overlayButton("game_result_achievement.png", "game_result_achievement_on.png",
+                                          332, 390, kTagAchievement, &Classic::displayAchievement);
     KaButton* next = overlayButton("game_result_next.png", "game_result_next_on.png", 332, 390, kTagNext,
                                    &Classic::doNextGame);
-    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagNewGame, &Classic::doRestart);
+    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagNewGame,
+                  &Classic::doRestart);
     overlayButton("game_pause_quit.png", "game_pause_quit_on.png", 332, 210, kTagQuit, &Classic::doQuit);
     if (stageCleared_) {
-        if (achievement)
-            achievement->removeFromParent(true);
-        if (next && st.actionStage > 99)
-            next->removeFromParent(true);
+        if (achievement) achievement->removeFromParent(true);
+        if (next && st.actionStage > 99) next->removeFromParent(true);
     } else if (next) {
         next->removeFromParent(true);
     }
@@ -1172,18 +1031,14 @@ void Classic::displayActionResult()
     sendInterstitial();
 }
 
-void Classic::displayAchievement()
-{
+void Classic::displayAchievement() {
     engine::Node* button = overlayNode_ ? overlayNode_->getChildByTag(kTagAchievement) : nullptr;
-    if (button && button->isVisible())
-        KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, "");
+    if (button && button->isVisible()) KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, "");
 }
 
-void Classic::doNextGame()
-{
+void Classic::doNextGame() {
     engine::Node* button = overlayNode_ ? overlayNode_->getChildByTag(kTagNext) : nullptr;
-    if (leaving_ || !button || !button->isVisible())
-        return;
+    if (leaving_ || !button || !button->isVisible()) return;
     playSound(kClickSound);
     GameStatus& st = status();
     st.isPaused = false;

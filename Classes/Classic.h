@@ -34,7 +34,6 @@ class KaButton;
 
 class Classic : public CommonScreen<Classic, 9992>, public engine::KeyDelegate {
 public:
-
     // Node tags.
     enum Tag {
         kTagPause = 100,
@@ -117,7 +116,8 @@ private:
     void offTouchingLeftBt();
     void onTouchingRightBt();
     void offTouchingRightBt();
-    void pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(), void (Classic::*repeat)(float));
+    void pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
+                         void (Classic::*repeat)(float));
     void releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float));
     void onMovingDown();
     void offMovingDown();
@@ -192,8 +192,8 @@ private:
     // stays valid while an effect runs on it after its cell left the board).
     std::map<int, engine::RefPtr<Cell>> cellSprites_;
 
-    double touchStartMs_ = 0;   // base-layer clock when the current touch began
-    bool leaving_ = false;      // a scene change is under way: input and timers do nothing
+    double touchStartMs_ = 0;  // base-layer clock when the current touch began
+    bool leaving_ = false;     // a scene change is under way: input and timers do nothing
     bool pauseShown_ = false;
     bool resultShown_ = false;
     bool stageCleared_ = false;

@@ -1,7 +1,6 @@
 #include "ClassicGesture.h"
 
-void ClassicGesture::begin(float x, float y, float nowMs, bool onBoard)
-{
+void ClassicGesture::begin(float x, float y, float nowMs, bool onBoard) {
     startX_ = lastX_ = x;
     startY_ = lastY_ = y;
     startMs_ = nowMs;
@@ -11,11 +10,9 @@ void ClassicGesture::begin(float x, float y, float nowMs, bool onBoard)
     moved_ = false;
 }
 
-std::vector<ClassicGesture::Command> ClassicGesture::move(float x, float y, bool gestureOn)
-{
+std::vector<ClassicGesture::Command> ClassicGesture::move(float x, float y, bool gestureOn) {
     std::vector<Command> out;
-    if (!boardTouch_ || !gestureOn)
-        return out;
+    if (!boardTouch_ || !gestureOn) return out;
     if (lastY_ - y > kStepUnits) {
         out = {Command::SoftDrop, Command::ReleaseHolds};
     } else if (lastX_ - x > kStepUnits) {
@@ -31,12 +28,10 @@ std::vector<ClassicGesture::Command> ClassicGesture::move(float x, float y, bool
     return out;
 }
 
-std::vector<ClassicGesture::Command> ClassicGesture::end(float x, float y, float nowMs, bool gestureOn)
-{
+std::vector<ClassicGesture::Command> ClassicGesture::end(float x, float y, float nowMs, bool gestureOn) {
     (void)x;
     std::vector<Command> out{Command::ReleaseHolds};
-    if (!boardTouch_ || !gestureOn)
-        return out;
+    if (!boardTouch_ || !gestureOn) return out;
     if (!moved_) {
         out.push_back(Command::Rotate);
         boardTouch_ = false;
@@ -44,7 +39,6 @@ std::vector<ClassicGesture::Command> ClassicGesture::end(float x, float y, float
         moved_ = false;
         out.push_back(Command::StopSoftDrop);
     }
-    if (startY_ - y > kFlickUnits && nowMs - startMs_ < kFlickMs)
-        out.push_back(Command::HardDrop);
+    if (startY_ - y > kFlickUnits && nowMs - startMs_ < kFlickMs) out.push_back(Command::HardDrop);
     return out;
 }

@@ -83,7 +83,8 @@ bool Common::isTouchSpriteTouchPoint(const engine::Node* sprite, const engine::V
     const engine::Vec2 pos = sprite->getPosition();
     const float left = pos.x - size.width * anchor.x;
     const float bottom = pos.y - size.height * anchor.y;
-    return left < point.x && point.x < left + size.width && bottom < point.y && point.y < bottom + size.height;
+    return left < point.x && point.x < left + size.width && bottom < point.y &&
+           point.y < bottom + size.height;
 }
 
 double Common::getCurrentTime() {

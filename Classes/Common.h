@@ -94,8 +94,8 @@ public:
     float scale = 1;
     int32_t screenWidth = 0, screenHeight = 0;
     int32_t designWidth = 640, designHeight = 960;
-    engine::Sprite* designRoot = nullptr;   // owned by the layer (child)
-    engine::Sprite* screenRoot = nullptr;   // owned by the layer (child)
+    engine::Sprite* designRoot = nullptr;  // owned by the layer (child)
+    engine::Sprite* screenRoot = nullptr;  // owned by the layer (child)
 
 protected:
     // Places the already-made banner button (shared part of setLocalBanner).
@@ -128,6 +128,7 @@ public:
 
 template <class T, class M>
 void Common::setLocalBanner(T* target, void (M::*selector)()) {
-    KaButton* banner = KaButton::create(target, kBannerImage, "", selector, KaButton::kTypeTint, false, nullptr);
+    KaButton* banner =
+        KaButton::create(target, kBannerImage, "", selector, KaButton::kTypeTint, false, nullptr);
     placeBanner(banner);
 }

@@ -5,11 +5,11 @@
 #include <engine/HostServices.h>
 #include <engine/Log.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 
 extern char** environ;
@@ -18,8 +18,7 @@ namespace {
 
 DesktopBridge::Launcher g_launcher;
 
-bool startsWithIgnoringCase(const std::string& text, const char* prefix)
-{
+bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
     const size_t n = std::strlen(prefix);
     if (text.size() < n) return false;
     for (size_t i = 0; i < n; ++i)
@@ -27,8 +26,7 @@ bool startsWithIgnoringCase(const std::string& text, const char* prefix)
     return true;
 }
 
-std::vector<std::string> splitFields(const std::string& text, const std::string& separator)
-{
+std::vector<std::string> splitFields(const std::string& text, const std::string& separator) {
     std::vector<std::string> fields;
     size_t start = 0;
     for (;;) {
@@ -42,10 +40,9 @@ std::vector<std::string> splitFields(const std::string& text, const std::string&
     }
 }
 
-} // namespace
+}  // namespace
 
-std::string DesktopBridge::printable(const std::string& text)
-{
+std::string DesktopBridge::printable(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
@@ -64,8 +61,7 @@ std::string DesktopBridge::printable(const std::string& text)
     return out;
 }
 
-bool DesktopBridge::isOpenableUrl(const std::string& address)
-{
+bool DesktopBridge::isOpenableUrl(const std::string& address) {
     size_t hostStart = 0;
     if (startsWithIgnoringCase(address, "https://"))
         hostStart = 8;
@@ -76,14 +72,14 @@ bool DesktopBridge::isOpenableUrl(const std::string& address)
     for (unsigned char c : address)
         if (c <= 0x20 || c == 0x7F) return false;
     const size_t hostEnd = address.find_first_of("/?#", hostStart);
-    const std::string authority = address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+    const std::string authority =
+        address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
     const size_t at = authority.rfind('@');
     const std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
     return !host.empty() && host[0] != ':';
 }
 
-bool DesktopBridge::launchWithXdgOpen(const std::string& address)
-{
+bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -96,20 +92,19 @@ bool DesktopBridge::launchWithXdgOpen(const std::string& address)
     // Reap the child so that no zombie stays behind; the browser outlives it anyway.
     std::thread([child] {
         int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }
 
 void DesktopBridge::setLauncher(Launcher launcher) { g_launcher = std::move(launcher); }
 
-void DesktopBridge::command(const std::string& command, const std::string& argument)
-{
+void DesktopBridge::command(const std::string& command, const std::string& argument) {
     engine::logInfo("command %s \"%s\"", printable(command).c_str(), printable(argument).c_str());
     if (command != "openURL") return;
     if (!isOpenableUrl(argument)) {
-        engine::logInfo("openURL refused: \"%s\" is not an http or https address", printable(argument).c_str());
+        engine::logInfo("openURL refused: \"%s\" is not an http or https address",
+                        printable(argument).c_str());
         return;
     }
     if (g_launcher)
@@ -120,29 +115,27 @@ void DesktopBridge::command(const std::string& command, const std::string& argum
 
 bool DesktopBridge::networkAvailable() { return engine::hostServices().isOnline(); }
 
-DesktopBridge::RatingDialog DesktopBridge::ratingDialog(const std::string& message)
-{
+DesktopBridge::RatingDialog DesktopBridge::ratingDialog(const std::string& message) {
     static const char* fallback[3] = {"Later", "Rate now", "Cancel"};
     const std::vector<std::string> fields = splitFields(message, "/--/");
     RatingDialog dialog;
     dialog.text = fields.empty() ? std::string() : fields[0];
     for (size_t i = 0; i < 3; ++i)
-        dialog.buttons.push_back(i + 1 < fields.size() && !fields[i + 1].empty() ? fields[i + 1] : fallback[i]);
+        dialog.buttons.push_back(i + 1 < fields.size() && !fields[i + 1].empty() ? fields[i + 1]
+                                                                                 : fallback[i]);
     return dialog;
 }
 
-const char* DesktopBridge::ratingAnswer(int button)
-{
+const char* DesktopBridge::ratingAnswer(int button) {
     switch (button) {
-    case 0: return "LATER";
-    case kRateNowButton: return "REVIEWED";
-    case 2: return "CANCEL";
-    default: return nullptr;
+        case 0: return "LATER";
+        case kRateNowButton: return "REVIEWED";
+        case 2: return "CANCEL";
+        default: return nullptr;
     }
 }
 
-bool DesktopBridge::rate(const std::string& message, int64_t handle)
-{
+bool DesktopBridge::rate(const std::string& message, int64_t handle) {
     engine::HostServices& host = engine::hostServices();
     if (host.isHeadless()) {
         engine::logInfo("rating dialog not shown: headless");

@@ -24,14 +24,14 @@ public:
 
     // Starts the browser for a checked address; false when it could not be started.
     using Launcher = std::function<bool(const std::string& address)>;
-    static void setLauncher(Launcher launcher);   // tests; {} restores xdg-open
+    static void setLauncher(Launcher launcher);  // tests; {} restores xdg-open
     static bool launchWithXdgOpen(const std::string& address);
 
     // The rating message "text/--/later/--/now/--/cancel" split into the text and three captions
     // (missing captions are filled with English ones).
     struct RatingDialog {
         std::string text;
-        std::vector<std::string> buttons;   // later, rate now, cancel
+        std::vector<std::string> buttons;  // later, rate now, cancel
     };
     static RatingDialog ratingDialog(const std::string& message);
     // The answer for the index of the pressed button (-1: none).

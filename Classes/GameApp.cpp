@@ -2,10 +2,10 @@
 
 #include "GameStatus.h"
 
+#include "Classic.h"
 #include "Intro.h"
 #include "Menu.h"
 #include "PromotionFetch.h"
-#include "Classic.h"
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
@@ -26,8 +26,7 @@ constexpr const char* kPauseTime = "PauseTime";
 constexpr const char* kMusicSwitch = "USER_DEF_BG_MUSIC";
 
 // "PauseTime" as the 32-bit clock value it was written from; empty or unparsable text gives 0.
-uint32_t storedPauseTime()
-{
+uint32_t storedPauseTime() {
     const std::string text = engine::Settings::instance().getString(kPauseTime, "");
     errno = 0;
     char* end = nullptr;
@@ -36,33 +35,29 @@ uint32_t storedPauseTime()
     return static_cast<uint32_t>(value);
 }
 
-} // namespace
+}  // namespace
 
 void GameApp::setFirstScene(SceneFactory factory) { g_firstScene = std::move(factory); }
 
-int32_t GameApp::getCurrentTime()
-{
+int32_t GameApp::getCurrentTime() {
     const int64_t micros = engine::clock().microseconds();
     const uint32_t seconds = static_cast<uint32_t>(micros / 1000000);
     const uint32_t millis = static_cast<uint32_t>((micros % 1000000) / 1000);
     return static_cast<int32_t>(seconds * 1000u + millis);
 }
 
-int32_t GameApp::elapsedMilliseconds(int32_t later, int32_t earlier)
-{
+int32_t GameApp::elapsedMilliseconds(int32_t later, int32_t earlier) {
     return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
 }
 
 bool GameApp::musicSwitchOn() { return engine::Settings::instance().getInt(kMusicSwitch, 1) != 0; }
 
-void GameApp::flushSettings()
-{
+void GameApp::flushSettings() {
     // Atomic; a failure is logged at error level by the store itself.
     engine::Settings::instance().flush();
 }
 
-bool GameApp::onLaunchFinished()
-{
+bool GameApp::onLaunchFinished() {
     // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
     // worker threads can start (the same once-only call the intro makes).
     PromotionFetch::globalInit();
@@ -75,8 +70,7 @@ bool GameApp::onLaunchFinished()
     return true;
 }
 
-void GameApp::onEnterBackground()
-{
+void GameApp::onEnterBackground() {
     if (musicSwitchOn()) engine::Audio::instance().pauseBackgroundMusic();
 
     pauseRunningGame();
@@ -86,8 +80,7 @@ void GameApp::onEnterBackground()
     engine::Director::instance().stopAnimation();
 }
 
-void GameApp::onEnterForeground()
-{
+void GameApp::onEnterForeground() {
     engine::Director::instance().startAnimation();
     if (musicSwitchOn()) engine::Audio::instance().resumeBackgroundMusic();
 
@@ -105,16 +98,14 @@ namespace {
 
 // The layer under `tag` in the running scene, if it is a T.
 template <class T>
-T* runningLayer(int tag)
-{
+T* runningLayer(int tag) {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     return scene ? dynamic_cast<T*>(scene->getChildByTag(tag)) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-void GameApp::pauseRunningGame()
-{
+void GameApp::pauseRunningGame() {
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
     // Menus are never paused; the Hexa and brick-breaker games are not part of this build.
@@ -122,7 +113,6 @@ void GameApp::pauseRunningGame()
     if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
 }
 
-void GameApp::offerCrossBanner()
-{
+void GameApp::offerCrossBanner() {
     if (Menu* menu = runningLayer<Menu>(kSceneMenu)) menu->createCrossBanner(false);
 }

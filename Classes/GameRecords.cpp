@@ -19,8 +19,7 @@ constexpr const char* kBestTime = "BestTime";
 
 // Keeps the bytes of a records file we cannot read under a new name beside it, so that the fresh
 // file written next does not destroy what may still be recovered by hand.
-bool moveAside(const std::string& path)
-{
+bool moveAside(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     for (int n = 1; n < 1000; ++n) {
@@ -32,17 +31,17 @@ bool moveAside(const std::string& path)
                              path.c_str(), error.message().c_str());
             return false;
         }
-        engine::logError("%s cannot be read: kept as %s, starting from the default records",
-                         path.c_str(), target.c_str());
+        engine::logError("%s cannot be read: kept as %s, starting from the default records", path.c_str(),
+                         target.c_str());
         return true;
     }
-    engine::logError("%s cannot be read and too many unreadable copies exist; records not written", path.c_str());
+    engine::logError("%s cannot be read and too many unreadable copies exist; records not written",
+                     path.c_str());
     return false;
 }
 
 // The default records among the assets, or a minimal one when the assets lack it.
-engine::Dictionary* defaultRecords()
-{
+engine::Dictionary* defaultRecords() {
     auto& files = engine::FileUtils::instance();
     const std::string text = files.getStringFromFile(GameRecords::kFileName);
     engine::Dictionary* records = engine::PropertyList::parseDictionary(text);
@@ -55,8 +54,7 @@ engine::Dictionary* defaultRecords()
 
 // Adds an empty record ("Grade" "0", and "BestTime" "0" for timed stages) under every stage key
 // 1..count that is absent.
-void addMissingStages(engine::Dictionary* records, int count, std::string (*keyFor)(int), bool timed)
-{
+void addMissingStages(engine::Dictionary* records, int count, std::string (*keyFor)(int), bool timed) {
     for (int i = 1; i <= count; ++i) {
         const std::string key = keyFor(i);
         if (records->hasKey(key)) continue;
@@ -71,8 +69,7 @@ bool isStage(int stage, int count) { return stage >= 1 && stage <= count; }
 
 // The stage's dictionary; a value of another kind under the stage's key (hand-edited file) is
 // replaced by an empty stage so that the new record can be kept.
-engine::Dictionary* stageEntry(engine::Dictionary* records, const std::string& key)
-{
+engine::Dictionary* stageEntry(engine::Dictionary* records, const std::string& key) {
     engine::Dictionary* entry = records->dictionaryForKey(key);
     if (entry == nullptr) {
         entry = engine::Dictionary::create();
@@ -81,13 +78,12 @@ engine::Dictionary* stageEntry(engine::Dictionary* records, const std::string& k
     return entry;
 }
 
-int gradeIn(engine::Dictionary* records, const std::string& key)
-{
+int gradeIn(engine::Dictionary* records, const std::string& key) {
     engine::Dictionary* entry = records->dictionaryForKey(key);
     return entry ? entry->intForKey(kGrade, 0) : 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string GameRecords::path() { return engine::FileUtils::instance().getWritablePath() + kFileName; }
 
@@ -95,15 +91,13 @@ std::string GameRecords::actionKey(int stage) { return KaUtil::string_format("st
 
 std::string GameRecords::brickKey(int stage) { return KaUtil::string_format("brick_stage - %02d", stage); }
 
-engine::Dictionary* GameRecords::load()
-{
+engine::Dictionary* GameRecords::load() {
     const std::string file = path();
     if (!engine::FileUtils::instance().isFileExist(file)) return engine::Dictionary::create();
     return engine::PropertyList::readDictionary(file);
 }
 
-engine::Dictionary* GameRecords::loadComplete()
-{
+engine::Dictionary* GameRecords::loadComplete() {
     const std::string file = path();
     engine::Dictionary* records = nullptr;
     if (engine::FileUtils::instance().isFileExist(file)) {
@@ -121,15 +115,13 @@ engine::Dictionary* GameRecords::loadComplete()
     return records;
 }
 
-bool GameRecords::write(engine::Dictionary* records)
-{
+bool GameRecords::write(engine::Dictionary* records) {
     if (engine::PropertyList::write(records, path())) return true;
     engine::logError("%s could not be written: the records of this run are not saved", path().c_str());
     return false;
 }
 
-bool GameRecords::initUserData()
-{
+bool GameRecords::initUserData() {
     engine::Dictionary* records = loadComplete();
     if (records == nullptr) return false;
     // Written even when nothing was added: the bytes come out the same for a complete file.
@@ -142,16 +134,14 @@ int GameRecords::bestScoreHexa() { return load()->intForKey(kBestScoreHexa, 0); 
 
 int GameRecords::actionGrade(int stage) { return gradeIn(load(), actionKey(stage)); }
 
-double GameRecords::actionBestTime(int stage)
-{
+double GameRecords::actionBestTime(int stage) {
     engine::Dictionary* entry = load()->dictionaryForKey(actionKey(stage));
     return entry ? entry->doubleForKey(kBestTime, 0) : 0;
 }
 
 int GameRecords::brickGrade(int stage) { return gradeIn(load(), brickKey(stage)); }
 
-int GameRecords::countActionStages(int minGrade)
-{
+int GameRecords::countActionStages(int minGrade) {
     engine::Dictionary* records = load();
     int count = 0;
     for (int i = 1; i <= kActionStages; ++i)
@@ -163,16 +153,14 @@ bool GameRecords::saveBestScore(int score) { return saveScore(kBestScore, score)
 
 bool GameRecords::saveBestScoreHexa(int score) { return saveScore(kBestScoreHexa, score); }
 
-bool GameRecords::saveScore(const char* key, int score)
-{
+bool GameRecords::saveScore(const char* key, int score) {
     engine::Dictionary* records = loadComplete();
     if (records == nullptr || score <= records->intForKey(key, 0)) return false;
     records->setString(std::to_string(score), key);
     return write(records);
 }
 
-bool GameRecords::saveActionResult(int stage, int grade, double seconds)
-{
+bool GameRecords::saveActionResult(int stage, int grade, double seconds) {
     if (!isStage(stage, kActionStages)) return false;
     engine::Dictionary* records = loadComplete();
     if (records == nullptr) return false;
@@ -190,8 +178,7 @@ bool GameRecords::saveActionResult(int stage, int grade, double seconds)
     return improved && write(records);
 }
 
-bool GameRecords::saveBrickGrade(int stage, int grade)
-{
+bool GameRecords::saveBrickGrade(int stage, int grade) {
     if (!isStage(stage, kBrickStages)) return false;
     engine::Dictionary* records = loadComplete();
     if (records == nullptr) return false;

@@ -4,14 +4,12 @@ GameStatus::GameStatus() : promotion(new PromotionInfo()) {}
 
 GameStatus::~GameStatus() { delete promotion; }
 
-GameStatus* GameStatus::getInstance()
-{
+GameStatus* GameStatus::getInstance() {
     static GameStatus* instance = new GameStatus();
     return instance;
 }
 
-void GameStatus::reset()
-{
+void GameStatus::reset() {
     PromotionInfo* record = promotion;
     *record = PromotionInfo();
     buttonsEnabled = bgMusicOn = effectSoundOn = forecastOn = gestureOn = true;

@@ -8,12 +8,14 @@ bool Help::init() {
     if (!Common::init()) return false;
     GameStatus::getInstance()->currentScene = kSceneHelp;
 
-    if (engine::Sprite* picture = engine::Sprite::create(addImageSuffix(KALocalizedString("help.jpg", nullptr)))) {
+    if (engine::Sprite* picture =
+            engine::Sprite::create(addImageSuffix(KALocalizedString("help.jpg", nullptr)))) {
         picture->setPosition(320, 480);
         designRoot->addChild(picture, 0);
     }
-    if (KaButton* home = KaButton::create(this, addImageSuffix("help_bt_home.png"), addImageSuffix("help_bt_home_on.png"),
-                                          &Help::callbackClick, KaButton::kTypeImage, false, nullptr)) {
+    if (KaButton* home =
+            KaButton::create(this, addImageSuffix("help_bt_home.png"), addImageSuffix("help_bt_home_on.png"),
+                             &Help::callbackClick, KaButton::kTypeImage, false, nullptr)) {
         home->setTag(kHomeTag);
         home->setAnchorPoint(engine::Vec2(1, 1));
         home->setPosition(float(designWidth), float(designHeight));

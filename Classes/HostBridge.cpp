@@ -25,8 +25,7 @@ HostBridge::RateObserver g_rateObserver;
 // Standard UTF-8 to UTF-16. NewStringUTF expects the JVM's modified UTF-8 and misreads
 // four-byte sequences and stray bytes, which can come from outside (a promotion link);
 // malformed input becomes U+FFFD instead.
-std::vector<jchar> toUtf16(const std::string& text)
-{
+std::vector<jchar> toUtf16(const std::string& text) {
     std::vector<jchar> out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -48,7 +47,7 @@ std::vector<jchar> toUtf16(const std::string& text)
             len = 4;
             cp = c & 0x07;
         } else {
-            len = 0;   // continuation or invalid lead byte
+            len = 0;  // continuation or invalid lead byte
         }
         if (len == 0 || i + len > n) {
             out.push_back(0xFFFD);
@@ -81,15 +80,13 @@ std::vector<jchar> toUtf16(const std::string& text)
     return out;
 }
 
-jstring newJavaString(JNIEnv* env, const std::string& text)
-{
+jstring newJavaString(JNIEnv* env, const std::string& text) {
     const std::vector<jchar> units = toUtf16(text);
     return env->NewString(units.data(), static_cast<jsize>(units.size()));
 }
 
 // A Java exception left pending makes every later JNI call undefined: report and clear it.
-bool clearException(JNIEnv* env, const char* what)
-{
+bool clearException(JNIEnv* env, const char* what) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionClear();
     engine::logError("%s: the host threw an exception", what);
@@ -97,8 +94,7 @@ bool clearException(JNIEnv* env, const char* what)
 }
 
 // The environment of the calling thread, attaching it when needed; null when that fails.
-JNIEnv* attachedEnv(const char* caller, bool logFailures)
-{
+JNIEnv* attachedEnv(const char* caller, bool logFailures) {
     auto* vm = static_cast<JavaVM*>(g_javaVM);
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK) return env;
@@ -116,22 +112,21 @@ struct HostMethod {
     jclass cls = nullptr;
     jmethodID method = nullptr;
     explicit operator bool() const { return method != nullptr; }
-    ~HostMethod()
-    {
+    ~HostMethod() {
         if (env && cls) env->DeleteLocalRef(cls);
     }
 };
 
 void findHostMethod(HostMethod& found, const char* caller, const char* name, const char* signature,
-                    bool logFailures)
-{
+                    bool logFailures) {
     found.env = attachedEnv(caller, logFailures);
     if (!found.env) return;
     JNIEnv* env = found.env;
     found.cls = env->FindClass(g_activityClassName);
     if (found.cls == nullptr) {
         env->ExceptionClear();
-        if (logFailures) engine::logError("Native registration unable to find class '%s'", g_activityClassName);
+        if (logFailures)
+            engine::logError("Native registration unable to find class '%s'", g_activityClassName);
         return;
     }
     found.method = env->GetMethodID(found.cls, name, signature);
@@ -142,8 +137,7 @@ void findHostMethod(HostMethod& found, const char* caller, const char* name, con
 }
 
 // A bare instance of the activity class: no constructor runs, the host methods use static state.
-jobject bareInstance(const HostMethod& found, const char* caller)
-{
+jobject bareInstance(const HostMethod& found, const char* caller) {
     jobject object = found.env->AllocObject(found.cls);
     if (object == nullptr) clearException(found.env, caller);
     return object;
@@ -152,8 +146,7 @@ jobject bareInstance(const HostMethod& found, const char* caller)
 // Calls one host method on a bare instance: `call(env, host, method)` makes the call itself.
 // False when the class or method is missing, no instance could be made or the host threw.
 template <class Call>
-bool callHost(const char* caller, const char* name, const char* signature, bool logFailures, Call call)
-{
+bool callHost(const char* caller, const char* name, const char* signature, bool logFailures, Call call) {
     HostMethod found;
     findHostMethod(found, caller, name, signature, logFailures);
     if (!found) return false;
@@ -165,15 +158,14 @@ bool callHost(const char* caller, const char* name, const char* signature, bool 
     return called && !threw;
 }
 
-#endif // TESSEL_HAVE_JNI
+#endif  // TESSEL_HAVE_JNI
 
-} // namespace
+}  // namespace
 
 void HostBridge::setJavaVM(void* vm) { g_javaVM = vm; }
 void* HostBridge::javaVM() { return g_javaVM; }
 
-void HostBridge::setActivityClassName(const char* name)
-{
+void HostBridge::setActivityClassName(const char* name) {
     std::memset(g_activityClassName, 0, sizeof g_activityClassName);
     if (name) std::strncpy(g_activityClassName, name, sizeof g_activityClassName - 1);
 }
@@ -183,8 +175,7 @@ const char* HostBridge::activityClassName() { return g_activityClassName; }
 void HostBridge::setCommandObserver(CommandObserver observer) { g_commandObserver = std::move(observer); }
 void HostBridge::setRateObserver(RateObserver observer) { g_rateObserver = std::move(observer); }
 
-void java_funcType2(const std::string& command, const std::string& argument)
-{
+void java_funcType2(const std::string& command, const std::string& argument) {
     if (g_commandObserver) g_commandObserver(command, argument);
 #ifdef TESSEL_HAVE_JNI
     if (g_javaVM) {
@@ -203,8 +194,7 @@ void java_funcType2(const std::string& command, const std::string& argument)
     DesktopBridge::command(command, argument);
 }
 
-bool java_getNetworkStatus()
-{
+bool java_getNetworkStatus() {
 #ifdef TESSEL_HAVE_JNI
     if (g_javaVM) {
         bool online = false;
@@ -219,8 +209,7 @@ bool java_getNetworkStatus()
     return DesktopBridge::networkAvailable();
 }
 
-bool java_KaRateHandle(const std::string& message, int64_t handle)
-{
+bool java_KaRateHandle(const std::string& message, int64_t handle) {
     engine::logInfo("java_KaRate");
     if (g_rateObserver) g_rateObserver(message, handle);
 #ifdef TESSEL_HAVE_JNI
@@ -238,8 +227,7 @@ bool java_KaRateHandle(const std::string& message, int64_t handle)
     return DesktopBridge::rate(message, handle);
 }
 
-void java_KaRate(const std::string& message, engine::CallFuncWithObject* callback)
-{
+void java_KaRate(const std::string& message, engine::CallFuncWithObject* callback) {
     if (callback == nullptr) return;
     RatingCallbacks& callbacks = RatingCallbacks::instance();
     const int64_t handle = callbacks.issue(callback);

@@ -37,5 +37,5 @@ public:
     using RateObserver = std::function<void(const std::string& message, int64_t handle)>;
     static void setRateObserver(RateObserver observer);
 
-    static constexpr size_t kClassNameCapacity = 100;   // bytes, terminator included
+    static constexpr size_t kClassNameCapacity = 100;  // bytes, terminator included
 };

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kMusic[] = {"Sound/gamebgm.mp3", "Sound/mainbgm.mp3"};
 constexpr const char* kEffects[] = {
-    "Sound/comboclear.wav", "Sound/failed.wav",   "Sound/fall.wav",      "Sound/levelup.wav", "Sound/move.wav",
+    "Sound/comboclear.wav", "Sound/failed.wav",  "Sound/fall.wav",      "Sound/levelup.wav", "Sound/move.wav",
     "Sound/move_01.wav",    "Sound/readygo.wav", "Sound/rotate_01.wav", "Sound/upblock.wav",
 };
 
@@ -58,8 +58,8 @@ void Intro::buildLogo() {
     }
     std::vector<engine::SpriteFrame*> frames;
     for (int i = 0; i < kFrameCount; ++i) {
-        const engine::Rect rect(kFrameWidth * (i % kFramesPerRow), kFrameHeight * (i / kFramesPerRow), kFrameWidth,
-                                kFrameHeight);
+        const engine::Rect rect(kFrameWidth * (i % kFramesPerRow), kFrameHeight * (i / kFramesPerRow),
+                                kFrameWidth, kFrameHeight);
         frames.push_back(engine::SpriteFrame::create(batch->getTexture(), rect));
     }
     engine::Sprite* logo = engine::Sprite::createWithSpriteFrame(frames.front());

@@ -7,8 +7,7 @@
 
 namespace {
 
-void trimBlanks(std::string& s)
-{
+void trimBlanks(std::string& s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string::npos) {
         s.clear();
@@ -18,20 +17,17 @@ void trimBlanks(std::string& s)
     s.erase(s.find_last_not_of(" \t") + 1);
 }
 
-void trimLeading(std::string& s, char c)
-{
+void trimLeading(std::string& s, char c) {
     const auto first = s.find_first_not_of(c);
     s.erase(0, first == std::string::npos ? s.size() : first);
 }
 
-void trimTrailing(std::string& s, char c)
-{
+void trimTrailing(std::string& s, char c) {
     const auto last = s.find_last_not_of(c);
     s.erase(last == std::string::npos ? 0 : last + 1);
 }
 
-void expandNewlines(std::string& s)
-{
+void expandNewlines(std::string& s) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -45,10 +41,9 @@ void expandNewlines(std::string& s)
     s = std::move(out);
 }
 
-} // namespace
+}  // namespace
 
-bool LocalizedStrings::parseLine(const std::string& line, std::string& key, std::string& value)
-{
+bool LocalizedStrings::parseLine(const std::string& line, std::string& key, std::string& value) {
     if (line.find("/*") != std::string::npos || line.find("//") != std::string::npos ||
         line.find("*/") != std::string::npos)
         return false;
@@ -70,22 +65,20 @@ bool LocalizedStrings::parseLine(const std::string& line, std::string& key, std:
     return true;
 }
 
-void LocalizedStrings::load(const char* key, bool& found)
-{
+void LocalizedStrings::load(const char* key, bool& found) {
     std::string text;
     if (!source_ || !source_(text)) return;
     std::istringstream lines(text);
     std::string line, entryKey, entryValue, remembered;
     while (std::getline(lines, line)) {
         if (!parseLine(line, entryKey, entryValue)) continue;
-        table_.emplace(entryKey, entryValue);   // the first entry of a key wins
+        table_.emplace(entryKey, entryValue);  // the first entry of a key wins
         if (entryKey == key) remembered = entryValue;
     }
     found = !remembered.empty();
 }
 
-const char* LocalizedStrings::lookup(const char* key)
-{
+const char* LocalizedStrings::lookup(const char* key) {
     if (key == nullptr) return key;
     if (table_.empty()) {
         bool found = false;
@@ -97,8 +90,7 @@ const char* LocalizedStrings::lookup(const char* key)
     return it->second.c_str();
 }
 
-const char* KALocalizedString(const char* key, const char* /*comment*/)
-{
+const char* KALocalizedString(const char* key, const char* /*comment*/) {
     static LocalizedStrings strings([](std::string& text) {
         // The language is asked only while the table is empty.
         const char* file = engine::Application::getCurrentLanguage() == engine::Language::Korean

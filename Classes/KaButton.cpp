@@ -16,7 +16,7 @@ namespace {
 
 const engine::Color3B kPressedTint(128, 128, 128);
 const engine::Color3B kDisabledTint(96, 96, 96);
-constexpr int kLookActionTag = 0x4B42;   // the deferred pressed/released look
+constexpr int kLookActionTag = 0x4B42;  // the deferred pressed/released look
 
 }  // namespace
 
@@ -46,7 +46,8 @@ bool KaButton::initButton(const std::string& image) {
     }
     engine::Texture* texture = engine::TextureCache::instance().addImage(image);
     if (!texture) return false;
-    return initWithTexture(texture, engine::Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+    return initWithTexture(
+        texture, engine::Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
 }
 
 KaButton::~KaButton() {
@@ -92,13 +93,17 @@ void KaButton::applyTint(const engine::Color3B& colour) {
 }
 
 void KaButton::setSelected() {
-    if (buttonType == kTypeTint) applyTint(kPressedTint);
-    else showImage(selectedImage);
+    if (buttonType == kTypeTint)
+        applyTint(kPressedTint);
+    else
+        showImage(selectedImage);
 }
 
 void KaButton::setUnSelected() {
-    if (buttonType == kTypeTint) applyTint(engine::Color3B::white());
-    else showImage(normalImage);
+    if (buttonType == kTypeTint)
+        applyTint(engine::Color3B::white());
+    else
+        showImage(normalImage);
     KaUtil::getInstance()->resetTouchGate();
 }
 
@@ -179,8 +184,10 @@ void KaButton::onTouchMoved(engine::Touch* touch) {
     if (inScroll && (std::fabs(p.x - start.x) > kScrollSlop || std::fabs(p.y - start.y) > kScrollSlop)) {
         moved = true;
     }
-    if (isTouchedButton(p)) setSelected();
-    else setUnSelected();
+    if (isTouchedButton(p))
+        setSelected();
+    else
+        setUnSelected();
 }
 
 void KaButton::onTouchEnded(engine::Touch* touch) {
@@ -206,9 +213,8 @@ void KaButton::click() {
     engine::RefPtr<engine::Ref> keep(target);
     if (senderCallback) {
         auto call = senderCallback;
-        runAction(engine::CallFuncN::create([call, keep](engine::Node* sender) {
-            call(static_cast<KaButton*>(sender));
-        }));
+        runAction(engine::CallFuncN::create(
+            [call, keep](engine::Node* sender) { call(static_cast<KaButton*>(sender)); }));
     } else if (callback) {
         if (engine::Director::instance().isPaused()) {
             callback();

@@ -33,16 +33,16 @@ class KaScrollView;
 class KaButton : public engine::Sprite, public engine::TouchDelegate {
 public:
     // Pressed looks.
-    static constexpr int32_t kTypeImage = 10;   // selectedImage / normalImage are image files
-    static constexpr int32_t kTypeFrame = 11;   // ... are sprite-frame names
-    static constexpr int32_t kTypeTint = 12;    // pressed darkens the button and its sprite children
+    static constexpr int32_t kTypeImage = 10;  // selectedImage / normalImage are image files
+    static constexpr int32_t kTypeFrame = 11;  // ... are sprite-frame names
+    static constexpr int32_t kTypeTint = 12;   // pressed darkens the button and its sprite children
     static constexpr int kDispatchPriority = -128;
-    static constexpr float kScrollSlop = 5;     // points of travel a list button tolerates
+    static constexpr float kScrollSlop = 5;  // points of travel a list button tolerates
 
     // Call-back with the button as sender: `(target->*selector)(button)`. `selector` may take
     // any base of the button (engine::Ref*, engine::Node*). Null when normalImage does not load.
     template <class T, class M, class A>
-        requires std::is_convertible_v<KaButton*, A*>
+    requires std::is_convertible_v<KaButton*, A*>
     static KaButton* create(T* target, const std::string& normalImage, const std::string& selectedImage,
                             void (M::*selector)(A*), int32_t buttonType, bool inScroll = false,
                             KaScrollView* scrollView = nullptr) {
@@ -108,8 +108,8 @@ public:
     ~KaButton() override;
 
 private:
-    static KaButton* make(const std::string& normalImage, const std::string& selectedImage, int32_t buttonType,
-                          bool inScroll, KaScrollView* scrollView);
+    static KaButton* make(const std::string& normalImage, const std::string& selectedImage,
+                          int32_t buttonType, bool inScroll, KaScrollView* scrollView);
     bool initButton(const std::string& normalImage);
     void showImage(const std::string& image);
     void applyTint(const engine::Color3B& colour);
@@ -119,8 +119,8 @@ private:
 
     std::function<void(KaButton*)> senderCallback;
     std::function<void()> callback;
-    engine::Ref* target = nullptr;          // not retained
-    KaScrollView* scrollView = nullptr;     // not retained; the view outlives its buttons
+    engine::Ref* target = nullptr;       // not retained
+    KaScrollView* scrollView = nullptr;  // not retained; the view outlives its buttons
     bool enable = true;
     bool inScroll = false;
     bool swallow = true;

@@ -3,7 +3,8 @@
 #include <cmath>
 
 KaLabelTTF* KaLabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
-    return create(text, fontName, fontSize, engine::Size(), engine::TextHAlign::Center, engine::TextVAlign::Center);
+    return create(text, fontName, fontSize, engine::Size(), engine::TextHAlign::Center,
+                  engine::TextVAlign::Center);
 }
 
 KaLabelTTF* KaLabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -18,7 +19,8 @@ KaLabelTTF* KaLabelTTF::create(const std::string& text, const std::string& fontN
 }
 
 bool KaLabelTTF::initLabel(const std::string& text, const std::string& fontName, float fontSize,
-                           const engine::Size& dimensions, engine::TextHAlign hAlign, engine::TextVAlign vAlign) {
+                           const engine::Size& dimensions, engine::TextHAlign hAlign,
+                           engine::TextVAlign vAlign) {
     label = engine::TextLabel::create(text, fontName, fontSize, dimensions, hAlign, vAlign);
     if (!label) return false;
     const engine::Size size = label->getContentSize();
@@ -70,7 +72,8 @@ void KaLabelTTF::setFontFillColor(const engine::Color3B& colour) { label->setFon
 
 void KaLabelTTF::setStroke(const engine::Color3B& colour, float size) { label->enableStroke(colour, size); }
 
-void KaLabelTTF::setShadow(const engine::Color3B& colour, float opacity, float dx, float dy, float strokeSize) {
+void KaLabelTTF::setShadow(const engine::Color3B& colour, float opacity, float dx, float dy,
+                           float strokeSize) {
     if (shadowLabel) {
         shadowLabel->enableStroke(colour, strokeSize);
         shadowLabel->setOpacity(opacityByte(opacity));

@@ -5,19 +5,16 @@
 
 #include <engine/Log.h>
 
-KaLib* KaLib::getInstance()
-{
+KaLib* KaLib::getInstance() {
     static KaLib* instance = new KaLib();
     return instance;
 }
 
-void KaLib::KaProc(const std::string& command, int /*senderTag*/, const std::string& argument)
-{
+void KaLib::KaProc(const std::string& command, int /*senderTag*/, const std::string& argument) {
     java_funcType2(command, argument);
 }
 
-void KaLib::openUrl(const std::string& address)
-{
+void KaLib::openUrl(const std::string& address) {
     if (!DesktopBridge::isOpenableUrl(address)) {
         engine::logInfo("openURL refused: \"%s\" is not an http or https address",
                         DesktopBridge::printable(address).c_str());
@@ -28,13 +25,11 @@ void KaLib::openUrl(const std::string& address)
 
 bool KaLib::getNetworkState() { return java_getNetworkStatus(); }
 
-void KaLib::KaRate(const std::string& message, engine::CallFuncWithObject* callback)
-{
+void KaLib::KaRate(const std::string& message, engine::CallFuncWithObject* callback) {
     java_KaRate(message, callback);
 }
 
-std::string KaLib::joinFields(std::initializer_list<std::string> fields)
-{
+std::string KaLib::joinFields(std::initializer_list<std::string> fields) {
     std::string joined;
     bool first = true;
     for (const std::string& field : fields) {
@@ -45,7 +40,6 @@ std::string KaLib::joinFields(std::initializer_list<std::string> fields)
     return joined;
 }
 
-std::string KaLib::scoreArgument(const std::string& leaderboard, int score)
-{
+std::string KaLib::scoreArgument(const std::string& leaderboard, int score) {
     return leaderboard + kFieldSeparator + std::to_string(score);
 }

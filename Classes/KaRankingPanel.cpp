@@ -18,11 +18,11 @@
 namespace {
 
 constexpr float kMinElapsedMs = 50;
-constexpr float kFlingStep = 10;        // a last move of more than this many points glides
-constexpr float kSlowSpeed = 10;        // speeds up to this glide briefly
+constexpr float kFlingStep = 10;  // a last move of more than this many points glides
+constexpr float kSlowSpeed = 10;  // speeds up to this glide briefly
 constexpr float kSlowGlideSeconds = 0.2f;
 constexpr float kFastGlideSeconds = 3.0f;
-constexpr float kOverDragFactor = 3;    // beyond the ends the content follows at a third
+constexpr float kOverDragFactor = 3;  // beyond the ends the content follows at a third
 
 int truncAbs(float v) { return std::abs(static_cast<int>(v)); }
 
@@ -92,13 +92,13 @@ float KaRankingPanel::axisCoordinate(const engine::Touch* touch) const {
     return (scrollType ? p.x : p.y) / touchScale();
 }
 
-float KaRankingPanel::listOffset() const {
-    return scrollType ? list->getPositionX() : list->getPositionY();
-}
+float KaRankingPanel::listOffset() const { return scrollType ? list->getPositionX() : list->getPositionY(); }
 
 void KaRankingPanel::setListOffset(float offset) {
-    if (scrollType) list->setPositionX(offset);
-    else list->setPositionY(offset);
+    if (scrollType)
+        list->setPositionX(offset);
+    else
+        list->setPositionY(offset);
 }
 
 float KaRankingPanel::farEnd() const {
@@ -152,8 +152,10 @@ void KaRankingPanel::onTouchEnded(engine::Touch* touch) {
     const float glideSeconds = speed <= kSlowSpeed ? kSlowGlideSeconds : kFastGlideSeconds;
     const float glideDistance = speed * 3;
 
-    if (scrollType && moveType) snapToPage();
-    else glideOrSpringBack(step, glideSeconds, glideDistance);
+    if (scrollType && moveType)
+        snapToPage();
+    else
+        glideOrSpringBack(step, glideSeconds, glideDistance);
 }
 
 void KaRankingPanel::onTouchCancelled(engine::Touch* touch) {
@@ -166,7 +168,7 @@ void KaRankingPanel::snapToPage() {
     const float x = list->getPositionX();
     float target = 0;
     if (w > 0) {
-        const int pagesLeft = truncAbs(x) / w;   // whole pages scrolled past the left edge
+        const int pagesLeft = truncAbs(x) / w;  // whole pages scrolled past the left edge
         if (lastDelta > 0) {
             target = -float((pagesLeft + 1) * w);
             if (target < -maxPosition) target = -maxPosition;
@@ -188,7 +190,7 @@ void KaRankingPanel::postPageFinished() {
 
 void KaRankingPanel::glideOrSpringBack(float stepPoints, float glideSeconds, float glideDistance) {
     const float offset = listOffset();
-    const float lower = std::min(0.0f, farEnd());   // range as offsets, lower <= upper
+    const float lower = std::min(0.0f, farEnd());  // range as offsets, lower <= upper
     const float upper = std::max(0.0f, farEnd());
 
     auto moveTo = [this](float to) {
@@ -216,8 +218,10 @@ void KaRankingPanel::glideOrSpringBack(float stepPoints, float glideSeconds, flo
 void KaRankingPanel::setPage(int page, float duration) {
     list->stopAllActions();
     const engine::Vec2 target(float(page) * -float(getPageWidth()), list->getPositionY());
-    if (duration <= 0) list->setPosition(target);
-    else list->runAction(engine::MoveTo::create(duration, target));
+    if (duration <= 0)
+        list->setPosition(target);
+    else
+        list->runAction(engine::MoveTo::create(duration, target));
 }
 
 // ---- rows
@@ -328,15 +332,17 @@ void KaRankingPanel::refresh(engine::Node* node) {
 // ---- drawing
 
 void KaRankingPanel::updateRowVisibility() {
-    if (scrollType) return;   // pages stay visible; the clip hides what is off the view
+    if (scrollType) return;  // pages stay visible; the clip hides what is off the view
     const engine::Size view = getContentSize();
     const float listY = list->getPositionY();
     for (engine::Node* row : rowOrder) {
         const float h = rowLength(row);
         const engine::Vec2 a = row->getAnchorPoint();
-        const float cx = row->getPositionX() - (a.x - 0.5f) * row->getContentSize().width * std::fabs(row->getScaleX());
+        const float cx =
+            row->getPositionX() - (a.x - 0.5f) * row->getContentSize().width * std::fabs(row->getScaleX());
         const float cy = row->getPositionY() - (a.y - 0.5f) * h;
-        const bool visible = cx >= 0 && cx <= view.width && cy >= -h / 2 - listY && cy <= view.height + h / 2 - listY;
+        const bool visible =
+            cx >= 0 && cx <= view.width && cy >= -h / 2 - listY && cy <= view.height + h / 2 - listY;
         row->setVisible(visible);
     }
 }

@@ -39,7 +39,9 @@ public:
     static KaRankingPanel* create(engine::Node* scaleSource, const engine::Size& size);
     // Clear backdrop; touch coordinates are divided by the fixed scales.
     static KaRankingPanel* create(float scaleX, float scaleY, const engine::Size& size);
-    static KaRankingPanel* create(float scale, const engine::Size& size) { return create(scale, scale, size); }
+    static KaRankingPanel* create(float scale, const engine::Size& size) {
+        return create(scale, scale, size);
+    }
 
     void setScrollType(bool horizontal) { scrollType = horizontal; }
     bool getScrollType() const { return scrollType; }
@@ -67,7 +69,7 @@ public:
     void setRankChild(int index);
     void moveRankChild(int from, int to);
     void swapRankChild(int a, int b);
-    void removeRankChild(int index);          // also cleans up the row's descendants
+    void removeRankChild(int index);  // also cleans up the row's descendants
     void removeRankChild(engine::Node* node);
     void removeAllRankChild();
     // Re-measures after a row changed its size; the rows after it move by the difference.
@@ -117,7 +119,7 @@ private:
     bool moveType = false;
     bool enableTouch = true;
     bool tracking = false;
-    double beginTime = 0;       // milliseconds (Common::getCurrentTime)
+    double beginTime = 0;  // milliseconds (Common::getCurrentTime)
     double lastMoveTime = 0;
     float startCoord = 0;
     float lastDelta = 0;
@@ -126,8 +128,8 @@ private:
     float maxPosition = 0;
     float maxHeight = 0;
     float maxWidth = 0;
-    engine::Node* scaleSource = nullptr;   // not retained
+    engine::Node* scaleSource = nullptr;  // not retained
     float fixedScaleX = 1, fixedScaleY = 1;
-    KaRankingList* list = nullptr;          // child
-    std::vector<engine::Node*> rowOrder;    // retained
+    KaRankingList* list = nullptr;        // child
+    std::vector<engine::Node*> rowOrder;  // retained
 };

@@ -23,7 +23,8 @@ KaScrollView* KaScrollView::create(float scaleX, float scaleY, const engine::Siz
     return engine::autoreleased(view);
 }
 
-bool KaScrollView::initView(const engine::Color4B& colour, const engine::Size& size, KaRankingPanel* newPanel) {
+bool KaScrollView::initView(const engine::Color4B& colour, const engine::Size& size,
+                            KaRankingPanel* newPanel) {
     if (!newPanel || !initWithColor(colour, size.width, size.height)) return false;
     panel = newPanel;
     panel->setPosition(0, 0);

@@ -56,7 +56,7 @@ private:
     bool initView(const engine::Color4B& colour, const engine::Size& size, KaRankingPanel* panel);
 
     bool enableTouch = true;
-    engine::Node* scaleSource = nullptr;   // not retained
+    engine::Node* scaleSource = nullptr;  // not retained
     float scaleX = 1, scaleY = 1;
-    KaRankingPanel* panel = nullptr;       // child, tag 2000
+    KaRankingPanel* panel = nullptr;  // child, tag 2000
 };

@@ -4,14 +4,12 @@
 #include <cstdio>
 #include <sstream>
 
-KaUtil* KaUtil::getInstance()
-{
+KaUtil* KaUtil::getInstance() {
     static KaUtil* instance = new KaUtil();
     return instance;
 }
 
-std::string KaUtil::string_format(const char* format, ...)
-{
+std::string KaUtil::string_format(const char* format, ...) {
     std::string buffer(100, '\0');
     for (;;) {
         va_list args;
@@ -33,8 +31,7 @@ std::string KaUtil::string_format(const char* format, ...)
     }
 }
 
-std::vector<std::string> KaUtil::split(const std::string& text, char delimiter)
-{
+std::vector<std::string> KaUtil::split(const std::string& text, char delimiter) {
     std::vector<std::string> pieces;
     std::istringstream stream(text);
     std::string piece;

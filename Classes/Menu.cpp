@@ -73,8 +73,7 @@ bool Menu::init() {
     return true;
 }
 
-void Menu::loadOptionSwitches()
-{
+void Menu::loadOptionSwitches() {
     engine::Settings& settings = engine::Settings::instance();
     GameStatus* status = GameStatus::getInstance();
     status->bgMusicOn = settings.getInt(kSwitchKeys[0], 1) != 0;
@@ -106,14 +105,12 @@ void Menu::onExit() {
     engine::TextureCache::instance().removeUnusedTextures();
 }
 
-void Menu::initUserData() {
-    GameRecords::initUserData();
-}
+void Menu::initUserData() { GameRecords::initUserData(); }
 
-KaButton* Menu::addButton(int tag, const char* normal, const char* pressed, float x, float y, int32_t priority,
-                          bool ignoreTransparent) {
-    KaButton* button = KaButton::create(this, localizedImage(normal), localizedImage(pressed), &Menu::callbackClick,
-                                        KaButton::kTypeImage, false, nullptr);
+KaButton* Menu::addButton(int tag, const char* normal, const char* pressed, float x, float y,
+                          int32_t priority, bool ignoreTransparent) {
+    KaButton* button = KaButton::create(this, localizedImage(normal), localizedImage(pressed),
+                                        &Menu::callbackClick, KaButton::kTypeImage, false, nullptr);
     if (!button) return nullptr;  // its image is missing: the menu goes on without it
     button->setTag(tag);
     button->setPosition(x, y);
@@ -135,7 +132,11 @@ void Menu::buildContent() {
     }
 
     // The four mode buttons first, in a 2 × 2 block around the Classic button.
-    struct Mode { int tag; const char* normal; const char* pressed; };
+    struct Mode {
+        int tag;
+        const char* normal;
+        const char* pressed;
+    };
     const Mode modes[] = {
         {kAction, "bt_action.png", "bt_action_on.png"},
         {kHexa, "bt_hexa.png", "bt_hexa_on.png"},
@@ -211,7 +212,8 @@ void Menu::createCrossBanner(bool force) {
         return;
     }
 
-    KaButton* banner = KaButton::create(this, path, "", &Menu::callbackBanner, KaButton::kTypeTint, false, nullptr);
+    KaButton* banner =
+        KaButton::create(this, path, "", &Menu::callbackBanner, KaButton::kTypeTint, false, nullptr);
     if (!banner) return;  // the file does not load as an image: no banner
     const engine::Size size = banner->getContentSize();
     if (size.width <= 0 || size.height <= 0) return;
@@ -243,10 +245,10 @@ void Menu::callbackBanner(engine::Ref* sender) {
 }
 
 void Menu::doReviewAlert() {
-    const std::string message =
-        KaUtil::string_format("%s/--/%s/--/%s/--/%s", KALocalizedString("rate_msg", nullptr),
-                              KALocalizedString("btn_rate_later", nullptr), KALocalizedString("btn_rate_now", nullptr),
-                              KALocalizedString("btn_rate_cancel", nullptr));
+    const std::string message = KaUtil::string_format(
+        "%s/--/%s/--/%s/--/%s", KALocalizedString("rate_msg", nullptr),
+        KALocalizedString("btn_rate_later", nullptr), KALocalizedString("btn_rate_now", nullptr),
+        KALocalizedString("btn_rate_cancel", nullptr));
     KaLib::getInstance()->KaRate(message, engine::CallFuncWithObject::create(this, &Menu::callbackRate));
 }
 

@@ -25,9 +25,18 @@ class Menu : public CommonScreen<Menu, kSceneMenu> {
 public:
     // Button tags.
     enum : int {
-        kClassic = 100, kAction = 101, kHexa = 102, kBurster = 103, k1010 = 104,
-        kMore = 105, kRanking = 106, kAchieve = 107, kOption = 108, kHelp = 109,
-        kCrossBanner = 111, kCrossBannerClose = 112,
+        kClassic = 100,
+        kAction = 101,
+        kHexa = 102,
+        kBurster = 103,
+        k1010 = 104,
+        kMore = 105,
+        kRanking = 106,
+        kAchieve = 107,
+        kOption = 108,
+        kHelp = 109,
+        kCrossBanner = 111,
+        kCrossBannerClose = 112,
     };
     static constexpr int kRatingInterval = 30;
     static constexpr const char* kMenuMusic = "Sound/mainbgm.mp3";
@@ -54,9 +63,9 @@ public:
     // The scene a game button leads to, or null when that game is not part of this build.
     static engine::Scene* gameScene(int tag);
 
-    int32_t playTimes = 0;     // "USER_DEF_PLAY_TIMES" after this visit was counted
-    int32_t reviewed = 0;      // "USER_DEF_REVIEWED" as read when the layer was built
-    bool menuActive = true;    // false while the cross-promotion banner shows
+    int32_t playTimes = 0;   // "USER_DEF_PLAY_TIMES" after this visit was counted
+    int32_t reviewed = 0;    // "USER_DEF_REVIEWED" as read when the layer was built
+    bool menuActive = true;  // false while the cross-promotion banner shows
 
 private:
     void buildContent();

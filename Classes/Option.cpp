@@ -47,8 +47,9 @@ bool Option::init() {
         designRoot->addChild(button, 0);
         button->runAction(engine::CallFuncN::create(this, &Option::setOnOffBtn));
     }
-    if (KaButton* done = KaButton::create(this, localizedImage("bt_done.png"), localizedImage("bt_done_on.png"),
-                                          &Option::callbackClick, KaButton::kTypeImage, false, nullptr)) {
+    if (KaButton* done =
+            KaButton::create(this, localizedImage("bt_done.png"), localizedImage("bt_done_on.png"),
+                             &Option::callbackClick, KaButton::kTypeImage, false, nullptr)) {
         done->setTag(kDone);
         done->setPosition(320, 110);
         designRoot->addChild(done, 0);
@@ -73,8 +74,10 @@ void Option::setOnOffBtn(engine::Ref* sender) {
         case kGesture: on = status_->gestureOn; break;
         default: on = false; break;
     }
-    if (on) button->setSelected();
-    else button->setUnSelected();
+    if (on)
+        button->setSelected();
+    else
+        button->setUnSelected();
 }
 
 void Option::callbackClick(engine::Ref* sender) {

@@ -84,8 +84,10 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
     for (size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += size_t(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -262,9 +264,7 @@ void PromotionFetch::startDownload(const std::string& imageUrl, const std::strin
     }).detach();
 }
 
-int PromotionFetch::workersRunning() {
-    return gWorkersRunning.load();
-}
+int PromotionFetch::workersRunning() { return gWorkersRunning.load(); }
 
 bool PromotionFetch::downloadFinished(const bool& isDownloaded) {
     std::lock_guard<std::mutex> lock(downloadMutex());

@@ -25,10 +25,10 @@ public:
     // The transfer settings (tests shorten the time-out). GL thread only: a worker gets a copy
     // taken when it is started.
     struct Options {
-        long timeoutMs = 15000;                    // overall time-out of one transfer
-        std::size_t maxBytes = 4 * 1024 * 1024;    // body cap; more fails the transfer
-        std::size_t maxHeaderBytes = 64 * 1024;    // header cap of the promotion request
-        long maxRedirects = 5;                     // the promotion request follows redirects
+        long timeoutMs = 15000;                  // overall time-out of one transfer
+        std::size_t maxBytes = 4 * 1024 * 1024;  // body cap; more fails the transfer
+        std::size_t maxHeaderBytes = 64 * 1024;  // header cap of the promotion request
+        long maxRedirects = 5;                   // the promotion request follows redirects
     };
     static Options& options();
 
@@ -94,8 +94,8 @@ public:
     // starts a detached thread that runs downloadToFile and sets `isDownloaded` under the download
     // mutex, whether or not a file was kept. `isDownloaded` must live for the whole process (it
     // belongs to GameStatus's PromotionInfo).
-    static void startDownload(const std::string& imageUrl, const std::string& imagePath,
-                              bool& isDownloaded, BodyCheck check);
+    static void startDownload(const std::string& imageUrl, const std::string& imagePath, bool& isDownloaded,
+                              BodyCheck check);
     // GL thread, every 0.1 s: `isDownloaded` read under the download mutex.
     static bool downloadFinished(const bool& isDownloaded);
 

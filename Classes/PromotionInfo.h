@@ -10,8 +10,8 @@ public:
     PromotionInfo() = default;
     virtual ~PromotionInfo();
 
-    bool isDownloaded = false;   // the banner image file has been written
-    std::string imagePath;       // writable directory + last path component of imageUrl
-    std::string imageUrl;        // first field of the promotion server's answer
-    std::string linkUrl;         // second field: opened when the banner is tapped
+    bool isDownloaded = false;  // the banner image file has been written
+    std::string imagePath;      // writable directory + last path component of imageUrl
+    std::string imageUrl;       // first field of the promotion server's answer
+    std::string linkUrl;        // second field: opened when the banner is tapped
 };

@@ -2,22 +2,19 @@
 
 #include <engine/Value.h>
 
-RatingCallbacks& RatingCallbacks::instance()
-{
+RatingCallbacks& RatingCallbacks::instance() {
     static RatingCallbacks* callbacks = new RatingCallbacks();
     return *callbacks;
 }
 
-int64_t RatingCallbacks::issue(engine::CallFuncWithObject* callback)
-{
+int64_t RatingCallbacks::issue(engine::CallFuncWithObject* callback) {
     const int64_t handle = next_++;
     callback->retain();
     pending_.emplace(handle, callback);
     return handle;
 }
 
-bool RatingCallbacks::complete(int64_t handle, const std::string& result)
-{
+bool RatingCallbacks::complete(int64_t handle, const std::string& result) {
     const auto it = pending_.find(handle);
     if (it == pending_.end()) return false;
     engine::CallFuncWithObject* callback = it->second;
@@ -29,8 +26,7 @@ bool RatingCallbacks::complete(int64_t handle, const std::string& result)
     return true;
 }
 
-void RatingCallbacks::withdraw(int64_t handle)
-{
+void RatingCallbacks::withdraw(int64_t handle) {
     const auto it = pending_.find(handle);
     if (it == pending_.end()) return;
     engine::CallFuncWithObject* callback = it->second;
@@ -38,8 +34,7 @@ void RatingCallbacks::withdraw(int64_t handle)
     callback->release();
 }
 
-void RatingCallbacks::withdrawAll()
-{
+void RatingCallbacks::withdrawAll() {
     std::map<int64_t, engine::CallFuncWithObject*> pending;
     pending.swap(pending_);
     for (auto& entry : pending) entry.second->release();

@@ -24,26 +24,21 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60;
 
-Classic* runningGame()
-{
+Classic* runningGame() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     return scene ? dynamic_cast<Classic*>(scene->getChildByTag(Classic::kTag)) : nullptr;
 }
 
-double peakResidentMb()
-{
+double peakResidentMb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
+void report(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
@@ -53,8 +48,7 @@ void report(benchmark::State& state, std::vector<double>& ms)
     state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
 }
 
-void BM_ClassicFramePlaying(benchmark::State& state)
-{
+void BM_ClassicFramePlaying(benchmark::State& state) {
     harness::Harness h;
     GameStatus::getInstance()->reset();
     GameStatus::getInstance()->forecastOn = true;
@@ -74,8 +68,7 @@ void BM_ClassicFramePlaying(benchmark::State& state)
     // landings top such a board out within ten seconds; 480 frames (8 s) stay in play.
     for (int r = 0; r < 12; ++r)
         for (int c = 0; c < 10; ++c)
-            if (c != (r * 3) % 10)
-                game->boardForTests().placeCell(c, r, r % 9);
+            if (c != (r * 3) % 10) game->boardForTests().placeCell(c, r, r % 9);
     game->syncBoard();
     h.director().setRenderer(renderer.get());
 
@@ -83,7 +76,8 @@ void BM_ClassicFramePlaying(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         h.director().stepFrame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     h.director().setRenderer(nullptr);
     if (GameStatus::getInstance()->isGameEnded) {
@@ -97,22 +91,21 @@ void BM_ClassicFramePlaying(benchmark::State& state)
 }
 BENCHMARK(BM_ClassicFramePlaying)->Iterations(480)->Unit(benchmark::kMillisecond);
 
-void BM_ClassicGameHeadlessPeakMemory(benchmark::State& state)
-{
+void BM_ClassicGameHeadlessPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         harness::Harness h;
         GameStatus::getInstance()->reset();
         h.runScene(Classic::scene());
         int frames = 0;
         int lastId = -1;
-        while (frames++ < 60 * 60 * 30 && !(GameStatus::getInstance()->isPaused && GameStatus::getInstance()->isGameEnded)) {
+        while (frames++ < 60 * 60 * 30 &&
+               !(GameStatus::getInstance()->isPaused && GameStatus::getInstance()->isGameEnded)) {
             h.step();
             Classic* game = runningGame();
             if (!game || !GameStatus::getInstance()->isBlockActive || game->board().blockCells().empty())
                 continue;
             const int id = game->board().blockCells().front().id;
-            if (id == lastId)
-                continue;
+            if (id == lastId) continue;
             lastId = id;
             const std::uint32_t r = engine::random();
             const char* key = r % 2 ? "left" : "right";

@@ -31,7 +31,8 @@ public:
         sink += t.tx + r.size.width + c.a;
         ++calls;
     }
-    void drawTriangles(const Texture&, const std::vector<TexturedVertex>& v, const AffineTransform&, BlendMode) override {
+    void drawTriangles(const Texture&, const std::vector<TexturedVertex>& v, const AffineTransform&,
+                       BlendMode) override {
         calls += v.size();
     }
     void drawSolidRect(const Rect&, const AffineTransform&, const Color4B&, BlendMode) override { ++calls; }
@@ -80,8 +81,8 @@ void buildScene() {
                 t->schedule(&Ticker::tick, timers % 2 ? 0 : 0.1f * float(1 + timers % 5));
                 ++timers;
             } else if (actions < kActions) {
-                child->runAction(RepeatForever::create(
-                    Sequence::create(MoveBy::create(0.5f, {10, 0}), EaseSineInOut::create(MoveBy::create(0.5f, {-10, 0})))));
+                child->runAction(RepeatForever::create(Sequence::create(
+                    MoveBy::create(0.5f, {10, 0}), EaseSineInOut::create(MoveBy::create(0.5f, {-10, 0})))));
                 ++actions;
             }
         }
@@ -103,7 +104,8 @@ void BM_EngineFrameHeadless(benchmark::State& state) {
     buildScene();
     auto& d = Director::instance();
     runFrames(state);
-    if (d.getActionManager().totalActions() != std::size_t(kActions) || d.getScheduler().timerCount() != std::size_t(kTimers))
+    if (d.getActionManager().totalActions() != std::size_t(kActions) ||
+        d.getScheduler().timerCount() != std::size_t(kTimers))
         state.SkipWithError("the scene does not hold the expected actions and timers");
     resetEngine();
 }

@@ -103,7 +103,9 @@ void frames(benchmark::State& state, int spinEvery, int fadeEvery) {
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))]; };
+    auto pct = [&](double q) {
+        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))];
+    };
     state.counters["p50_ms"] = pct(0.5);
     state.counters["p99_ms"] = pct(0.99);
     state.counters["p99_budget_pct"] = pct(0.99) / kBudgetMs * 100;

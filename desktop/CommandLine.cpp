@@ -44,9 +44,9 @@ std::string defaultDataDir(const EnvLookup& env) {
 }
 
 bool takesValue(const std::string& name) {
-    static const char* const withValue[] = {"--data-dir", "--assets", "--window", "--frames",
-                                            "--screenshot", "--screenshot-at", "--input", "--start",
-                                            "--seed", "--lang", "--promo-url"};
+    static const char* const withValue[] = {"--data-dir",   "--assets",        "--window",   "--frames",
+                                            "--screenshot", "--screenshot-at", "--input",    "--start",
+                                            "--seed",       "--lang",          "--promo-url"};
     for (const char* n : withValue)
         if (name == n) return true;
     return false;
@@ -67,7 +67,7 @@ EnvLookup processEnvironment() {
 }
 
 bool isKnownScreenName(const std::string& name) {
-    static const char* const plain[] = {"intro", "menu", "options", "help", "classic",
+    static const char* const plain[] = {"intro",         "menu", "options",      "help", "classic",
                                         "action-select", "hexa", "brick-select", "1010"};
     for (const char* p : plain)
         if (name == p) return true;
@@ -100,9 +100,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
         }
         if (isFlag(name)) {
             if (inlineValue) return fail("option " + name + " takes no value");
-            if (name == "--headless") o.headless = true;
-            else if (name == "--offline") o.offline = true;
-            else o.help = true;
+            if (name == "--headless")
+                o.headless = true;
+            else if (name == "--offline")
+                o.offline = true;
+            else
+                o.help = true;
             continue;
         }
         if (!takesValue(name)) {
@@ -116,10 +119,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
 
         if (name == "--data-dir" || name == "--assets" || name == "--input" || name == "--screenshot") {
             if (value.empty()) return fail("option " + name + " needs a non-empty path");
-            if (name == "--data-dir") o.dataDir = value;
-            else if (name == "--assets") o.assetsDir = value;
-            else if (name == "--input") o.inputFile = value;
-            else o.screenshot = value;
+            if (name == "--data-dir")
+                o.dataDir = value;
+            else if (name == "--assets")
+                o.assetsDir = value;
+            else if (name == "--input")
+                o.inputFile = value;
+            else
+                o.screenshot = value;
         } else if (name == "--window") {
             if (!parseWindowSize(value, o.windowWidth, o.windowHeight))
                 return fail("--window wants WIDTHxHEIGHT in points (1 to 16384 each), got \"" + value + "\"");
@@ -129,7 +136,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
         } else if (name == "--screenshot-at") {
             size_t colon = value.find(':');
             ScreenshotRequest shot;
-            if (colon == std::string::npos || !parseInteger(value.substr(0, colon), 1L, 1000000000L, shot.frame) ||
+            if (colon == std::string::npos ||
+                !parseInteger(value.substr(0, colon), 1L, 1000000000L, shot.frame) ||
                 colon + 1 >= value.size())
                 return fail("--screenshot-at wants FRAME:PATH with FRAME from 1, got \"" + value + "\"");
             shot.path = value.substr(colon + 1);
@@ -162,7 +170,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
 
 std::string usageText() {
     return "Usage: tessel [options]\n"
-           "  --data-dir DIR        writable directory (default $XDG_DATA_HOME/tessel, else ~/.local/share/tessel)\n"
+           "  --data-dir DIR        writable directory (default $XDG_DATA_HOME/tessel, else "
+           "~/.local/share/tessel)\n"
            "  --assets DIR          asset root (default: the built or installed assets)\n"
            "  --window WxH          window size in points (default: 640x960 scaled to fit the display)\n"
            "  --headless            no window and no audio device\n"

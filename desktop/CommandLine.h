@@ -9,23 +9,23 @@
 namespace desktop {
 
 struct ScreenshotRequest {
-    long frame = 0;         // 1 is the first frame
+    long frame = 0;  // 1 is the first frame
     std::string path;
 };
 
 struct Options {
-    std::string dataDir;            // writable directory (always set after parsing)
-    std::string assetsDir;          // empty: the built assets, else the installed ones
-    int windowWidth = 0;            // points; 0: the 640 x 960 design scaled to fit the display
+    std::string dataDir;    // writable directory (always set after parsing)
+    std::string assetsDir;  // empty: the built assets, else the installed ones
+    int windowWidth = 0;    // points; 0: the 640 x 960 design scaled to fit the display
     int windowHeight = 0;
     bool headless = false;
-    long frames = 0;                // 0: run until the window closes
-    std::string screenshot;         // the last frame as PNG at exit
+    long frames = 0;         // 0: run until the window closes
+    std::string screenshot;  // the last frame as PNG at exit
     std::vector<ScreenshotRequest> screenshotsAt;
     std::string inputFile;
     std::string start = "intro";
     std::optional<uint32_t> seed;
-    std::string language;           // "en" or "ko" (always set after parsing)
+    std::string language;  // "en" or "ko" (always set after parsing)
     bool offline = false;
     std::string promoUrl;
     bool help = false;
@@ -34,7 +34,7 @@ struct Options {
 struct ParseResult {
     bool ok = false;
     Options options;
-    std::string error;              // one line, when !ok (the host exits with status 2)
+    std::string error;  // one line, when !ok (the host exits with status 2)
 };
 
 // Reads environment variables (XDG_DATA_HOME, HOME, LC_ALL, LC_MESSAGES, LANG); tests pass a table.

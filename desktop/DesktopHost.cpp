@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
-constexpr int kMouseTouchId = 1;      // the mouse and scripted touches; fingers count from 2
+constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
 
 std::atomic<bool> stopRequested{false};
 extern "C" void onStopSignal(int) { stopRequested = true; }
@@ -108,7 +108,8 @@ int Host::prepare() {
         if (!isDirectory(assets)) return refuse("--assets: no directory " + assets);
     } else {
         assets = isDirectory(TESSEL_BUILD_ASSETS) ? TESSEL_BUILD_ASSETS : TESSEL_INSTALL_ASSETS;
-        if (!isDirectory(assets)) engine::logWarn("no asset tree at %s; images and sounds will be missing", assets.c_str());
+        if (!isDirectory(assets))
+            engine::logWarn("no asset tree at %s; images and sounds will be missing", assets.c_str());
     }
     if (!o_.inputFile.empty()) {
         std::ifstream in(o_.inputFile);
@@ -181,7 +182,8 @@ int Host::openOutput() {
 int Host::run() {
     if (int status = prepare()) return status;
     if (int status = openOutput()) return status;
-    engine::Director::instance().setWindowSize(engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
+    engine::Director::instance().setWindowSize(
+        engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
     engine::Director::instance().setRenderer(renderer_.get());
     engine::logInfo("desktop: %dx%d%s, data in %s", width_, height_, o_.headless ? " headless" : "",
                     o_.dataDir.c_str());
@@ -192,8 +194,10 @@ int Host::run() {
 
     auto previousInt = std::signal(SIGINT, onStopSignal);
     auto previousTerm = std::signal(SIGTERM, onStopSignal);
-    if (o_.headless) loopHeadless();
-    else loopWindowed();
+    if (o_.headless)
+        loopHeadless();
+    else
+        loopWindowed();
     std::signal(SIGINT, previousInt);
     std::signal(SIGTERM, previousTerm);
 
@@ -279,7 +283,10 @@ void Host::deliverScripted(long frame) {
             case InputEvent::Kind::Down: touch(0, kMouseTouchId, e.x, e.y); break;
             case InputEvent::Kind::Move: touch(1, kMouseTouchId, e.x, e.y); break;
             case InputEvent::Kind::Up: touch(2, kMouseTouchId, e.x, e.y); break;
-            case InputEvent::Kind::Key: keys.keyDown(e.key); keys.keyUp(e.key); break;
+            case InputEvent::Kind::Key:
+                keys.keyDown(e.key);
+                keys.keyUp(e.key);
+                break;
             case InputEvent::Kind::KeyDown: keys.keyDown(e.key); break;
             case InputEvent::Kind::KeyUp: keys.keyUp(e.key); break;
             case InputEvent::Kind::Background: enterBackground(); break;
@@ -295,7 +302,9 @@ void Host::touch(int phase, int id, float windowX, float windowY) {
         // Window points to output pixels (they differ on scaled displays), then into the frame.
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        if (ww > 0 && wh > 0) p = engine::Vec2(windowX * renderer_->outputWidth() / ww, windowY * renderer_->outputHeight() / wh);
+        if (ww > 0 && wh > 0)
+            p = engine::Vec2(windowX * renderer_->outputWidth() / ww,
+                             windowY * renderer_->outputHeight() / wh);
         p = renderer_->outputToLogical(p);
     }
     std::vector<engine::TouchPoint> points{engine::TouchPoint{id, p.x, p.y}};
@@ -332,7 +341,8 @@ void Host::handleEvent(const SDL_Event& e) {
             touch(1, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
             mouseDown_ = false;
             touch(2, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
@@ -379,7 +389,8 @@ void Host::enterBackground() {
         mouseDown_ = false;
         engine::Director::instance().touchesCancelled({engine::TouchPoint{kMouseTouchId, 0, 0}});
     }
-    for (auto& [finger, id] : fingers_) engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
+    for (auto& [finger, id] : fingers_)
+        engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
     fingers_.clear();
     app_->onEnterBackground();
 }

@@ -13,7 +13,8 @@ void DesktopServices::dropDialogFocusEvents() {
     std::vector<SDL_Event> kept;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) continue;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            continue;
         kept.push_back(e);
     }
     for (auto& k : kept) SDL_PushEvent(&k);

@@ -12,7 +12,9 @@ namespace desktop {
 class DesktopServices : public engine::HostServices {
 public:
     DesktopServices(bool online, std::string promotionUrl, std::string startScreen, bool headless)
-        : online_(online), promotionUrl_(std::move(promotionUrl)), startScreen_(std::move(startScreen)),
+        : online_(online),
+          promotionUrl_(std::move(promotionUrl)),
+          startScreen_(std::move(startScreen)),
           headless_(headless) {}
 
     void setWindow(SDL_Window* window) { window_ = window; }

@@ -44,28 +44,34 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
 
         InputEvent e;
         e.line = lineNo;
-        if (!parseFrame(w[0], e.frame)) return fail("the frame number must be a whole number from 1, got \"" + w[0] + "\"");
+        if (!parseFrame(w[0], e.frame))
+            return fail("the frame number must be a whole number from 1, got \"" + w[0] + "\"");
         if (w.size() < 2) return fail("an event name must follow the frame number");
         const std::string& kind = w[1];
         if (kind == "down" || kind == "move" || kind == "up") {
-            e.kind = kind == "down" ? InputEvent::Kind::Down
-                   : kind == "move" ? InputEvent::Kind::Move : InputEvent::Kind::Up;
+            e.kind = kind == "down"   ? InputEvent::Kind::Down
+                     : kind == "move" ? InputEvent::Kind::Move
+                                      : InputEvent::Kind::Up;
             if (w.size() != 4) return fail(kind + " wants X Y");
             if (!parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y))
                 return fail(kind + " wants two numbers, got \"" + w[2] + " " + w[3] + "\"");
         } else if (kind == "key" || kind == "keydown" || kind == "keyup") {
-            e.kind = kind == "key" ? InputEvent::Kind::Key
-                   : kind == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            e.kind = kind == "key"       ? InputEvent::Kind::Key
+                     : kind == "keydown" ? InputEvent::Kind::KeyDown
+                                         : InputEvent::Kind::KeyUp;
             if (w.size() != 3) return fail(kind + " wants one key name");
             e.key = w[2];
             // Key names with a space ("left shift") are written with '_' in scripts.
             std::replace(e.key.begin(), e.key.end(), '_', ' ');
-            if (!isKeyName(e.key)) return fail("unknown key name \"" + e.key + "\" (lower-case key names: left, space, escape, a, ...)");
+            if (!isKeyName(e.key))
+                return fail("unknown key name \"" + e.key +
+                            "\" (lower-case key names: left, space, escape, a, ...)");
         } else if (kind == "background" || kind == "foreground") {
             e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
             if (w.size() != 2) return fail(kind + " takes no arguments");
         } else {
-            return fail("unknown event \"" + kind + "\" (down, move, up, key, keydown, keyup, background, foreground)");
+            return fail("unknown event \"" + kind +
+                        "\" (down, move, up, key, keydown, keyup, background, foreground)");
         }
         script.events.push_back(e);
     }

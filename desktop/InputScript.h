@@ -8,17 +8,17 @@ namespace desktop {
 
 struct InputEvent {
     enum class Kind { Down, Move, Up, Key, KeyDown, KeyUp, Background, Foreground };
-    long frame = 0;         // delivered just before this frame (1 is the first) is stepped
+    long frame = 0;  // delivered just before this frame (1 is the first) is stepped
     Kind kind = Kind::Down;
-    float x = 0, y = 0;     // window points, origin at the top left (touch kinds)
-    std::string key;        // lower-case key name (key kinds)
-    int line = 0;           // line in the script, for messages
+    float x = 0, y = 0;  // window points, origin at the top left (touch kinds)
+    std::string key;     // lower-case key name (key kinds)
+    int line = 0;        // line in the script, for messages
 };
 
 struct InputScript {
     bool ok = false;
-    std::vector<InputEvent> events;     // ordered by frame, then by line
-    std::string error;                  // "line N: reason" when !ok
+    std::vector<InputEvent> events;  // ordered by frame, then by line
+    std::string error;               // "line N: reason" when !ok
 };
 
 // `isKeyName` says whether a lower-case name is a key the host can deliver.

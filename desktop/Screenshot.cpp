@@ -11,8 +11,8 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
         if (error) *error = "no picture to write";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         if (error) *error = SDL_GetError();
         return false;

@@ -11,4 +11,4 @@ bool createSurface(int width, int height);
 // The context was lost and re-created: reload what the renderer holds, keep the scene graph.
 void restoreSurface(int width, int height);
 
-} // namespace tessel_jni
+}  // namespace tessel_jni

@@ -19,15 +19,14 @@
 
 namespace {
 
-JNIEnv* g_loadEnv = nullptr;   // the environment of the thread that loaded the library
-GameApp* g_app = nullptr;      // lives as long as the process
+JNIEnv* g_loadEnv = nullptr;  // the environment of the thread that loaded the library
+GameApp* g_app = nullptr;     // lives as long as the process
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
-{
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_loadEnv = nullptr;
     engine::logInfo("JNI_OnLoad");
     if (vm->GetEnv(reinterpret_cast<void**>(&g_loadEnv), JNI_VERSION_1_4) != JNI_OK || g_loadEnv == nullptr)
@@ -38,9 +37,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*)
     return JNI_VERSION_1_4;
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, jobject, jint width, jint height,
-                                                                   jstring activityClassName)
-{
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, jobject, jint width,
+                                                                   jint height, jstring activityClassName) {
     std::string name;
     if (activityClassName != nullptr) {
         if (const char* chars = env->GetStringUTFChars(activityClassName, nullptr)) {
@@ -59,21 +57,20 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, 
     if (g_app->run() != 0) engine::logError("nativeInit: the game did not start");
 }
 
-JNIEXPORT jint JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeGetGameStatus(JNIEnv*, jobject)
-{
+JNIEXPORT jint JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeGetGameStatus(JNIEnv*, jobject) {
     return GameStatus::getInstance()->isBlockActive ? 1 : 0;
 }
 
-JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDisplayPauseMenu(JNIEnv*, jobject)
-{
+JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDisplayPauseMenu(JNIEnv*,
+                                                                                            jobject) {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr) return;
     if (auto* game = dynamic_cast<Classic*>(scene->getChildByTag(kSceneClassic))) game->displayPauseMenu();
 }
 
-JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject, jlong handle,
-                                                                                  jstring result)
-{
+JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject,
+                                                                                   jlong handle,
+                                                                                   jstring result) {
     engine::logDebug("Java_org_hostx_lib_HostxActivity_nativeExecute S");
     std::string text;
     if (result != nullptr) {
@@ -89,4 +86,4 @@ JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecu
     engine::logDebug("Java_org_hostx_lib_HostxActivity_nativeExecute E");
 }
 
-} // extern "C"
+}  // extern "C"

@@ -10,6 +10,7 @@ packages=(
   python3 python3-pil lame
   fonts-dseg fonts-nanum fonts-dejavu-core
   xvfb xdotool xdg-utils
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

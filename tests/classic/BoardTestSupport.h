@@ -15,78 +15,74 @@ namespace boardtest {
 // Answers the scripted values in order, then a fixed-seed sequence, so a test can dictate
 // exactly the draws it cares about and the rest stays deterministic. Counts every draw.
 class ScriptedDraw {
- public:
-  explicit ScriptedDraw(std::vector<std::uint32_t> script = {}, std::uint32_t seed = 7)
-      : state_(std::make_shared<State>(std::move(script), seed)) {}
+public:
+    explicit ScriptedDraw(std::vector<std::uint32_t> script = {}, std::uint32_t seed = 7)
+        : state_(std::make_shared<State>(std::move(script), seed)) {}
 
-  std::uint32_t operator()() const {
-    State& s = *state_;
-    ++s.draws;
-    if (s.next < s.script.size()) return s.script[s.next++];
-    return s.rng();
-  }
-  int draws() const { return state_->draws; }
+    std::uint32_t operator()() const {
+        State& s = *state_;
+        ++s.draws;
+        if (s.next < s.script.size()) return s.script[s.next++];
+        return s.rng();
+    }
+    int draws() const { return state_->draws; }
 
- private:
-  struct State {
-    State(std::vector<std::uint32_t> sc, std::uint32_t seed) : script(std::move(sc)), rng(seed) {}
-    std::vector<std::uint32_t> script;
-    std::size_t next = 0;
-    std::mt19937 rng;
-    int draws = 0;
-  };
-  std::shared_ptr<State> state_;
+private:
+    struct State {
+        State(std::vector<std::uint32_t> sc, std::uint32_t seed) : script(std::move(sc)), rng(seed) {}
+        std::vector<std::uint32_t> script;
+        std::size_t next = 0;
+        std::mt19937 rng;
+        int draws = 0;
+    };
+    std::shared_ptr<State> state_;
 };
 
 inline std::vector<BoardPos> positions(const std::vector<BoardCell>& cells) {
-  std::vector<BoardPos> out;
-  for (const BoardCell& c : cells) out.push_back({c.posX, c.posY});
-  return out;
+    std::vector<BoardPos> out;
+    for (const BoardCell& c : cells) out.push_back({c.posX, c.posY});
+    return out;
 }
 
-inline std::vector<BoardPos> blockAt(const ClassicBoard& board) {
-  return positions(board.blockCells());
-}
+inline std::vector<BoardPos> blockAt(const ClassicBoard& board) { return positions(board.blockCells()); }
 
-inline std::vector<BoardPos> ghostAt(const ClassicBoard& board) {
-  return positions(board.forecastCells());
-}
+inline std::vector<BoardPos> ghostAt(const ClassicBoard& board) { return positions(board.forecastCells()); }
 
 // An Action-mode board (every type dealt, no rising rows) whose spawned blocks have the given
 // types in order; the first one is already falling. Later spawns come from the seeded tail.
 inline ClassicBoard actionBoardFalling(std::vector<std::uint32_t> types, bool forecast = false) {
-  // The queue takes three draws, the first spawn a fourth: the queue is first-in first-out.
-  while (types.size() < 4) types.push_back(0);
-  ClassicSetup setup;
-  setup.isActionMode = true;
-  setup.forecastOn = forecast;
-  ClassicBoard board(setup, ScriptedDraw(types));
-  board.createBlockPool();
-  board.takeEvents();
-  return board;
+    // The queue takes three draws, the first spawn a fourth: the queue is first-in first-out.
+    while (types.size() < 4) types.push_back(0);
+    ClassicSetup setup;
+    setup.isActionMode = true;
+    setup.forecastOn = forecast;
+    ClassicBoard board(setup, ScriptedDraw(types));
+    board.createBlockPool();
+    board.takeEvents();
+    return board;
 }
 
 // Fills visible row `row` with tile 9 except the listed columns.
 inline void fillRow(ClassicBoard& board, int row, std::vector<int> holes = {}) {
-  for (int c = 0; c < 10; ++c) {
-    bool hole = false;
-    for (int h : holes) hole = hole || h == c;
-    if (!hole) board.placeCell(c, row, 9);
-  }
+    for (int c = 0; c < 10; ++c) {
+        bool hole = false;
+        for (int h : holes) hole = hole || h == c;
+        if (!hole) board.placeCell(c, row, 9);
+    }
 }
 
 inline int count(const std::vector<BoardEvent>& events, BoardEventKind kind) {
-  int n = 0;
-  for (const BoardEvent& e : events) n += e.kind == kind;
-  return n;
+    int n = 0;
+    for (const BoardEvent& e : events) n += e.kind == kind;
+    return n;
 }
 
 inline std::vector<int> values(const std::vector<BoardEvent>& events, BoardEventKind kind) {
-  std::vector<int> out;
-  for (const BoardEvent& e : events) {
-    if (e.kind == kind) out.push_back(e.value);
-  }
-  return out;
+    std::vector<int> out;
+    for (const BoardEvent& e : events) {
+        if (e.kind == kind) out.push_back(e.value);
+    }
+    return out;
 }
 
 }  // namespace boardtest
@@ -94,5 +90,5 @@ inline std::vector<int> values(const std::vector<BoardEvent>& events, BoardEvent
 // Readable failure messages for positions.
 #include <ostream>
 inline std::ostream& operator<<(std::ostream& os, const BoardPos& p) {
-  return os << "(" << p.col << "," << p.row << ")";
+    return os << "(" << p.col << "," << p.row << ")";
 }

@@ -14,15 +14,15 @@ namespace {
 
 // Turns the falling block (of an empty board) to orientation k with k rotations at its spawn.
 ClassicBoard turnedAtSpawn(int type, int k) {
-  ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
-  for (int i = 0; i < k; ++i) board.blockRotate();
-  board.takeEvents();
-  return board;
+    ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
+    for (int i = 0; i < k; ++i) board.blockRotate();
+    board.takeEvents();
+    return board;
 }
 
 struct SpawnSteps {
-  int type;
-  std::vector<Cells> afterStep;  // cells after steps 1, 2, 3 and 4
+    int type;
+    std::vector<Cells> afterStep;  // cells after steps 1, 2, 3 and 4
 };
 
 const SpawnSteps kSpawnSteps[] = {
@@ -62,19 +62,19 @@ const SpawnSteps kSpawnSteps[] = {
 
 // Moves the block sideways until the wall stops it (dx = -1 left, +1 right).
 void pushToWall(ClassicBoard& board, int dx) {
-  for (int i = 0; i < 12; ++i) dx < 0 ? board.blockMoveLeft() : board.blockMoveRight();
+    for (int i = 0; i < 12; ++i) dx < 0 ? board.blockMoveLeft() : board.blockMoveRight();
 }
 
 void pushToFloor(ClassicBoard& board) {
-  while (board.canMoveDown()) board.blockMoveDown();
+    while (board.canMoveDown()) board.blockMoveDown();
 }
 
 // One rotation from a given place: the block's cells before, and after (nullopt: refused).
 struct EdgeCase {
-  int type;
-  int k;  // orientation before the step
-  Cells before;
-  std::optional<Cells> after;
+    int type;
+    int k;  // orientation before the step
+    Cells before;
+    std::optional<Cells> after;
 };
 const std::nullopt_t kRefused = std::nullopt;
 
@@ -186,126 +186,126 @@ const EdgeCase kFloor[] = {
 };
 
 void expectStep(ClassicBoard& board, const EdgeCase& c) {
-  SCOPED_TRACE(::testing::Message() << "type " << c.type << " from orientation " << c.k);
-  ASSERT_EQ(blockAt(board), c.before);
-  const int angle = board.rotationAngle();
-  board.blockRotate();
-  const auto events = board.takeEvents();
-  if (c.after) {
-    EXPECT_EQ(blockAt(board), *c.after);
-    EXPECT_EQ(board.rotationAngle(), angle % 360 + 90);
-    EXPECT_EQ(count(events, BoardEventKind::Rotated), 1);
-  } else {
-    EXPECT_EQ(blockAt(board), c.before);
-    EXPECT_EQ(board.rotationAngle() % 360, angle % 360);
-    EXPECT_TRUE(events.empty()) << "a refused turn is silent";
-  }
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " from orientation " << c.k);
+    ASSERT_EQ(blockAt(board), c.before);
+    const int angle = board.rotationAngle();
+    board.blockRotate();
+    const auto events = board.takeEvents();
+    if (c.after) {
+        EXPECT_EQ(blockAt(board), *c.after);
+        EXPECT_EQ(board.rotationAngle(), angle % 360 + 90);
+        EXPECT_EQ(count(events, BoardEventKind::Rotated), 1);
+    } else {
+        EXPECT_EQ(blockAt(board), c.before);
+        EXPECT_EQ(board.rotationAngle() % 360, angle % 360);
+        EXPECT_TRUE(events.empty()) << "a refused turn is silent";
+    }
 }
 
 }  // namespace
 
 TEST(Rotation, EveryStepFromSpawnWithTheTopCorrection) {
-  for (const SpawnSteps& t : kSpawnSteps) {
-    ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(t.type)});
-    for (int k = 0; k < 4; ++k) {
-      SCOPED_TRACE(::testing::Message() << "type " << t.type << " step " << k + 1);
-      board.blockRotate();
-      EXPECT_EQ(blockAt(board), t.afterStep[k]);
-      EXPECT_EQ(board.rotationAngle(), 90 * (k + 1));
+    for (const SpawnSteps& t : kSpawnSteps) {
+        ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(t.type)});
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(::testing::Message() << "type " << t.type << " step " << k + 1);
+            board.blockRotate();
+            EXPECT_EQ(blockAt(board), t.afterStep[k]);
+            EXPECT_EQ(board.rotationAngle(), 90 * (k + 1));
+        }
     }
-  }
 }
 
 TEST(Rotation, AtTheLeftWall) {
-  for (const EdgeCase& c : kLeftWall) {
-    ClassicBoard board = turnedAtSpawn(c.type, c.k);
-    pushToWall(board, -1);
-    board.takeEvents();
-    expectStep(board, c);
-  }
+    for (const EdgeCase& c : kLeftWall) {
+        ClassicBoard board = turnedAtSpawn(c.type, c.k);
+        pushToWall(board, -1);
+        board.takeEvents();
+        expectStep(board, c);
+    }
 }
 
 TEST(Rotation, AtTheRightWall) {
-  for (const EdgeCase& c : kRightWall) {
-    ClassicBoard board = turnedAtSpawn(c.type, c.k);
-    pushToWall(board, +1);
-    board.takeEvents();
-    expectStep(board, c);
-  }
+    for (const EdgeCase& c : kRightWall) {
+        ClassicBoard board = turnedAtSpawn(c.type, c.k);
+        pushToWall(board, +1);
+        board.takeEvents();
+        expectStep(board, c);
+    }
 }
 
 TEST(Rotation, OnTheFloorThereIsNoCorrection) {
-  for (const EdgeCase& c : kFloor) {
-    ClassicBoard board = turnedAtSpawn(c.type, c.k);
-    pushToFloor(board);
-    board.takeEvents();
-    expectStep(board, c);
-  }
+    for (const EdgeCase& c : kFloor) {
+        ClassicBoard board = turnedAtSpawn(c.type, c.k);
+        pushToFloor(board);
+        board.takeEvents();
+        expectStep(board, c);
+    }
 }
 
 // Every successful step is a clockwise quarter turn of the shape, wherever it happens.
 TEST(Rotation, EveryStepIsAClockwiseQuarterTurn) {
-  auto normalised = [](Cells cells) {
-    int minC = 99, minR = 99;
-    for (const BoardPos& p : cells) minC = std::min(minC, p.col), minR = std::min(minR, p.row);
-    for (BoardPos& p : cells) p = {p.col - minC, p.row - minR};
-    std::sort(cells.begin(), cells.end(),
-              [](BoardPos a, BoardPos b) { return a.col != b.col ? a.col < b.col : a.row < b.row; });
-    return cells;
-  };
-  auto clockwise = [&](Cells cells) {
-    for (BoardPos& p : cells) p = {p.row, -p.col};
-    return normalised(cells);
-  };
-  for (const auto* table : {&kLeftWall, &kRightWall, &kFloor}) {
-    for (const EdgeCase& c : *table) {
-      if (!c.after) continue;
-      EXPECT_EQ(normalised(*c.after), clockwise(c.before)) << "type " << c.type << " k " << c.k;
+    auto normalised = [](Cells cells) {
+        int minC = 99, minR = 99;
+        for (const BoardPos& p : cells) minC = std::min(minC, p.col), minR = std::min(minR, p.row);
+        for (BoardPos& p : cells) p = {p.col - minC, p.row - minR};
+        std::sort(cells.begin(), cells.end(),
+                  [](BoardPos a, BoardPos b) { return a.col != b.col ? a.col < b.col : a.row < b.row; });
+        return cells;
+    };
+    auto clockwise = [&](Cells cells) {
+        for (BoardPos& p : cells) p = {p.row, -p.col};
+        return normalised(cells);
+    };
+    for (const auto* table : {&kLeftWall, &kRightWall, &kFloor}) {
+        for (const EdgeCase& c : *table) {
+            if (!c.after) continue;
+            EXPECT_EQ(normalised(*c.after), clockwise(c.before)) << "type " << c.type << " k " << c.k;
+        }
     }
-  }
 }
 
 TEST(Rotation, RefusedOnAFilledTargetSlot) {
-  // Type 2 at its spawn turns into column 4, rows 15-17; a cell at (4,15) blocks that.
-  ClassicBoard board = actionBoardFalling({2});
-  board.placeCell(4, 15, 3);
-  board.blockRotate();
-  EXPECT_EQ(blockAt(board), (Cells{{3, 17}, {4, 17}, {5, 17}}));
-  EXPECT_EQ(board.rotationAngle(), 0);
-  EXPECT_TRUE(board.takeEvents().empty());
-  EXPECT_FALSE(board.canRotate());
+    // Type 2 at its spawn turns into column 4, rows 15-17; a cell at (4,15) blocks that.
+    ClassicBoard board = actionBoardFalling({2});
+    board.placeCell(4, 15, 3);
+    board.blockRotate();
+    EXPECT_EQ(blockAt(board), (Cells{{3, 17}, {4, 17}, {5, 17}}));
+    EXPECT_EQ(board.rotationAngle(), 0);
+    EXPECT_TRUE(board.takeEvents().empty());
+    EXPECT_FALSE(board.canRotate());
 }
 
 TEST(Rotation, ASingleCellTurnsInPlaceButCountsTheTurn) {
-  ClassicBoard board = actionBoardFalling({0}, /*forecast=*/true);
-  board.blockRotate();
-  const auto events = board.takeEvents();
-  EXPECT_EQ(blockAt(board), (Cells{{4, 17}}));
-  EXPECT_EQ(board.rotationAngle(), 90);
-  EXPECT_EQ(count(events, BoardEventKind::Rotated), 1);
-  EXPECT_EQ(ghostAt(board), (Cells{{4, 0}}));
+    ClassicBoard board = actionBoardFalling({0}, /*forecast=*/true);
+    board.blockRotate();
+    const auto events = board.takeEvents();
+    EXPECT_EQ(blockAt(board), (Cells{{4, 17}}));
+    EXPECT_EQ(board.rotationAngle(), 90);
+    EXPECT_EQ(count(events, BoardEventKind::Rotated), 1);
+    EXPECT_EQ(ghostAt(board), (Cells{{4, 0}}));
 }
 
 TEST(Rotation, FourTurnsRestoreTheSpawnShapeAndTheAngleWraps) {
-  for (int type = 1; type < BlockShapes::kTypeCount; ++type) {
-    ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
-    const Cells spawn = blockAt(board);
-    for (int i = 0; i < 4; ++i) board.blockMoveDown();  // away from the top correction
-    for (int i = 0; i < 4; ++i) board.blockRotate();
-    Cells expected = spawn;
-    for (BoardPos& p : expected) p.row -= 4;
-    EXPECT_EQ(blockAt(board), expected) << "type " << type;
-    EXPECT_EQ(board.rotationAngle(), 360);
-    board.blockRotate();
-    EXPECT_EQ(board.rotationAngle(), 90) << "the angle is taken modulo 360 before a step";
-  }
+    for (int type = 1; type < BlockShapes::kTypeCount; ++type) {
+        ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
+        const Cells spawn = blockAt(board);
+        for (int i = 0; i < 4; ++i) board.blockMoveDown();  // away from the top correction
+        for (int i = 0; i < 4; ++i) board.blockRotate();
+        Cells expected = spawn;
+        for (BoardPos& p : expected) p.row -= 4;
+        EXPECT_EQ(blockAt(board), expected) << "type " << type;
+        EXPECT_EQ(board.rotationAngle(), 360);
+        board.blockRotate();
+        EXPECT_EQ(board.rotationAngle(), 90) << "the angle is taken modulo 360 before a step";
+    }
 }
 
 TEST(Rotation, NothingWithoutAnActiveBlock) {
-  ClassicSetup setup;
-  setup.isActionMode = true;
-  ClassicBoard board(setup, ScriptedDraw({2, 2, 2, 2}));
-  board.blockRotate();
-  EXPECT_EQ(board.rotationAngle(), 0);
-  EXPECT_TRUE(board.takeEvents().empty());
+    ClassicSetup setup;
+    setup.isActionMode = true;
+    ClassicBoard board(setup, ScriptedDraw({2, 2, 2, 2}));
+    board.blockRotate();
+    EXPECT_EQ(board.rotationAngle(), 0);
+    EXPECT_TRUE(board.takeEvents().empty());
 }

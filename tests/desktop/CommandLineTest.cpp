@@ -19,7 +19,7 @@ desktop::EnvLookup env(std::map<std::string, std::string> vars) {
 
 struct Refusal {
     std::vector<std::string> args;
-    const char* errorPart;   // a piece of the one-line reason
+    const char* errorPart;  // a piece of the one-line reason
 };
 
 class CommandLineRefusal : public ::testing::TestWithParam<Refusal> {};
@@ -31,39 +31,49 @@ TEST_P(CommandLineRefusal, BadInputIsRefusedWithAOneLineReason) {
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineRefusal, ::testing::Values(
-    Refusal{{"--bogus"}, "unknown option --bogus"},
-    Refusal{{"-x"}, "unknown option -x"},
-    Refusal{{"stray"}, "unexpected argument stray"},
-    Refusal{{"--frames"}, "--frames needs a value"},
-    Refusal{{"--frames", "0"}, "--frames"},
-    Refusal{{"--frames", "-5"}, "--frames"},
-    Refusal{{"--frames", "12x"}, "--frames"},
-    Refusal{{"--window", "640"}, "--window"},
-    Refusal{{"--window", "0x960"}, "--window"},
-    Refusal{{"--window", "640x"}, "--window"},
-    Refusal{{"--window", "640X960"}, "--window"},
-    Refusal{{"--screenshot-at", "12"}, "--screenshot-at"},
-    Refusal{{"--screenshot-at", "0:a.png"}, "--screenshot-at"},
-    Refusal{{"--screenshot-at", "5:"}, "--screenshot-at"},
-    Refusal{{"--start", "credits"}, "unknown screen \"credits\""},
-    Refusal{{"--start", "action:0"}, "unknown screen"},
-    Refusal{{"--start", "action:101"}, "unknown screen"},
-    Refusal{{"--start", "brick:151"}, "unknown screen"},
-    Refusal{{"--start", "brick:"}, "unknown screen"},
-    Refusal{{"--seed", "4294967296"}, "--seed"},
-    Refusal{{"--seed", "-1"}, "--seed"},
-    Refusal{{"--lang", "fr"}, "--lang"},
-    Refusal{{"--promo-url", "ftp://x"}, "--promo-url"},
-    Refusal{{"--promo-url", "file:///etc/passwd"}, "--promo-url"},
-    Refusal{{"--headless=yes"}, "takes no value"},
-    Refusal{{"--data-dir", ""}, "non-empty"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRefusal,
+    ::testing::Values(
+        Refusal{{"--bogus"}, "unknown option --bogus"}, Refusal{{"-x"}, "unknown option -x"},
+        Refusal{{"stray"}, "unexpected argument stray"}, Refusal{{"--frames"}, "--frames needs a value"},
+        Refusal{{"--frames", "0"}, "--frames"}, Refusal{{"--frames", "-5"}, "--frames"},
+        Refusal{{"--frames", "12x"}, "--frames"}, Refusal{{"--window", "640"}, "--window"},
+        Refusal{{"--window", "0x960"}, "--window"}, Refusal{{"--window", "640x"}, "--window"},
+        Refusal{{"--window", "640X960"}, "--window"}, Refusal{{"--screenshot-at", "12"}, "--screenshot-at"},
+        Refusal{{"--screenshot-at", "0:a.png"}, "--screenshot-at"},
+        Refusal{{"--screenshot-at", "5:"}, "--screenshot-at"},
+        Refusal{{"--start", "credits"}, "unknown screen \"credits\""},
+        Refusal{{"--start", "action:0"}, "unknown screen"},
+        Refusal{{"--start", "action:101"}, "unknown screen"},
+        Refusal{{"--start", "brick:151"}, "unknown screen"}, Refusal{{"--start", "brick:"}, "unknown screen"},
+        Refusal{{"--seed", "4294967296"}, "--seed"}, Refusal{{"--seed", "-1"}, "--seed"},
+        Refusal{{"--lang", "fr"}, "--lang"}, Refusal{{"--promo-url", "ftp://x"}, "--promo-url"},
+        Refusal{{"--promo-url", "file:///etc/passwd"}, "--promo-url"},
+        Refusal{{"--headless=yes"}, "takes no value"}, Refusal{{"--data-dir", ""}, "non-empty"}));
 
 TEST(CommandLine, EveryOptionIsReadInBothForms) {
-    auto r = parseCommandLine({"--data-dir", "/tmp/d", "--assets=/tmp/a", "--window", "320x480", "--headless",
-                               "--frames=120", "--screenshot", "out.png", "--screenshot-at", "10:ten.png",
-                               "--screenshot-at=20:dir/with:colon.png", "--input", "in.txt", "--start", "brick:150",
-                               "--seed", "4294967295", "--lang", "ko", "--offline", "--promo-url",
+    auto r = parseCommandLine({"--data-dir",
+                               "/tmp/d",
+                               "--assets=/tmp/a",
+                               "--window",
+                               "320x480",
+                               "--headless",
+                               "--frames=120",
+                               "--screenshot",
+                               "out.png",
+                               "--screenshot-at",
+                               "10:ten.png",
+                               "--screenshot-at=20:dir/with:colon.png",
+                               "--input",
+                               "in.txt",
+                               "--start",
+                               "brick:150",
+                               "--seed",
+                               "4294967295",
+                               "--lang",
+                               "ko",
+                               "--offline",
+                               "--promo-url",
                                "http://127.0.0.1:8080/promo"},
                               env({}));
     ASSERT_TRUE(r.ok) << r.error;
@@ -107,21 +117,27 @@ TEST_P(CommandLineDefaults, DataDirAndLanguageFollowTheEnvironment) {
     EXPECT_FALSE(r.options.offline);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineDefaults, ::testing::Values(
-    DefaultCase{{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}}, "/x/data/tessel", "en"},
-    DefaultCase{{{"HOME", "/home/p"}}, "/home/p/.local/share/tessel", "en"},
-    // A relative XDG_DATA_HOME is invalid and ignored.
-    DefaultCase{{{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}}, "/home/p/.local/share/tessel", "en"},
-    DefaultCase{{{"HOME", "/h"}, {"LANG", "ko_KR.UTF-8"}}, "/h/.local/share/tessel", "ko"},
-    DefaultCase{{{"HOME", "/h"}, {"LANG", "ko_KR.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}}, "/h/.local/share/tessel", "en"},
-    DefaultCase{{{"HOME", "/h"}, {"LC_MESSAGES", "ko_KR"}, {"LANG", "C"}}, "/h/.local/share/tessel", "ko"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineDefaults,
+    ::testing::Values(
+        DefaultCase{{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}}, "/x/data/tessel", "en"},
+        DefaultCase{{{"HOME", "/home/p"}}, "/home/p/.local/share/tessel", "en"},
+        // A relative XDG_DATA_HOME is invalid and ignored.
+        DefaultCase{{{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}}, "/home/p/.local/share/tessel", "en"},
+        DefaultCase{{{"HOME", "/h"}, {"LANG", "ko_KR.UTF-8"}}, "/h/.local/share/tessel", "ko"},
+        DefaultCase{{{"HOME", "/h"}, {"LANG", "ko_KR.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}},
+                    "/h/.local/share/tessel",
+                    "en"},
+        DefaultCase{
+            {{"HOME", "/h"}, {"LC_MESSAGES", "ko_KR"}, {"LANG", "C"}}, "/h/.local/share/tessel", "ko"}));
 
 TEST(CommandLine, HelpAndRepeatedOptions) {
     auto r = parseCommandLine({"--help"}, env({}));
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.options.help);
-    for (const char* option : {"--data-dir", "--assets", "--window", "--headless", "--frames", "--screenshot-at",
-                               "--input", "--start", "--seed", "--lang", "--offline", "--promo-url", "--help"})
+    for (const char* option :
+         {"--data-dir", "--assets", "--window", "--headless", "--frames", "--screenshot-at", "--input",
+          "--start", "--seed", "--lang", "--offline", "--promo-url", "--help"})
         EXPECT_NE(desktop::usageText().find(option), std::string::npos) << option;
     auto last = parseCommandLine({"--start", "menu", "--start", "hexa"}, env({}));
     ASSERT_TRUE(last.ok);

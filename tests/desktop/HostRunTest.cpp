@@ -5,11 +5,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "DesktopHost.h"
 #include "ProbeApp.h"
@@ -44,7 +44,8 @@ protected:
         return dir / name;
     }
     int host(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--data-dir", (dir / "data").string(), "--assets", dir.string()});
+        args.insert(args.begin(),
+                    {"--headless", "--data-dir", (dir / "data").string(), "--assets", dir.string()});
         return desktop::hostMain(args, probe::entry(false));
     }
     // Runs a shell command; returns its exit status, with stderr in *err.
@@ -61,12 +62,13 @@ protected:
 std::string record0() { return probe::record().events.empty() ? "" : probe::record().events[0]; }
 
 TEST_F(HostRun, CommandLineChoicesReachTheGame) {
-    ASSERT_EQ(host({"--frames", "2", "--lang", "ko", "--offline", "--promo-url", "http://127.0.0.1:9/p", "--start",
-                    "menu", "--seed", "5"}),
+    ASSERT_EQ(host({"--frames", "2", "--lang", "ko", "--offline", "--promo-url", "http://127.0.0.1:9/p",
+                    "--start", "menu", "--seed", "5"}),
               0);
     ASSERT_FALSE(probe::record().events.empty());
     std::string launch = probe::record().events[0];
-    EXPECT_EQ(launch.rfind("launch lang kr online 0 promo http://127.0.0.1:9/p start menu random ", 0), 0u) << launch;
+    EXPECT_EQ(launch.rfind("launch lang kr online 0 promo http://127.0.0.1:9/p start menu random ", 0), 0u)
+        << launch;
     probe::record() = probe::Record{};
     engine::resetEngine();
     ASSERT_EQ(host({"--frames", "2", "--lang", "en", "--seed", "5"}), 0);
@@ -91,9 +93,10 @@ TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
     ASSERT_EQ(host({"--frames", "20", "--input", script.string()}), 0);
     EXPECT_EQ(probe::record().launches, 1);
     // Window points (origin top-left) become engine points (y-up) in a 640 x 960 window.
-    std::vector<std::string> expected = {record0(), "began 100 760", "began-design 100 760", "moved 110 750", "ended 120 740", "key-down left",
-                                         "key-up left",   "key-down space", "key-up space", "background",
-                                         "foreground"};
+    std::vector<std::string> expected = {record0(),       "began 100 760",  "began-design 100 760",
+                                         "moved 110 750", "ended 120 740",  "key-down left",
+                                         "key-up left",   "key-down space", "key-up space",
+                                         "background",    "foreground"};
     EXPECT_EQ(probe::record().events, expected);
 }
 
@@ -103,7 +106,8 @@ TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
     ASSERT_EQ(host({"--window", "320x480", "--frames", "6", "--input", script.string(), "--screenshot-at",
                     "3:" + at3.string(), "--screenshot", last.string()}),
               0);
-    EXPECT_EQ(probe::record().events, (std::vector<std::string>{record0(), "began 10 460", "began-design 20 920", "ended 10 460"}));
+    EXPECT_EQ(probe::record().events,
+              (std::vector<std::string>{record0(), "began 10 460", "began-design 20 920", "ended 10 460"}));
     for (const fs::path& p : {at3, last}) {
         SDL_Surface* s = IMG_Load(p.c_str());
         ASSERT_TRUE(s) << p;
@@ -131,12 +135,13 @@ TEST_P(HostRefusal, ExitsWithStatusTwoBeforeTheGameStarts) {
     EXPECT_EQ(probe::record().launches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostRefusal, ::testing::Values(
-    Refusal{"UnofferedScreen", {"--start", "hexa"}, nullptr},
-    Refusal{"MalformedScript", {}, "1 down 1 1\n2 jump\n"},
-    Refusal{"MissingScript", {"--input", "/nonexistent/input.txt"}, nullptr},
-    Refusal{"MissingAssets", {"--assets", "/nonexistent/assets"}, nullptr},
-    Refusal{"BadOption", {"--frames", "many"}, nullptr}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostRefusal,
+    ::testing::Values(Refusal{"UnofferedScreen", {"--start", "hexa"}, nullptr},
+                      Refusal{"MalformedScript", {}, "1 down 1 1\n2 jump\n"},
+                      Refusal{"MissingScript", {"--input", "/nonexistent/input.txt"}, nullptr},
+                      Refusal{"MissingAssets", {"--assets", "/nonexistent/assets"}, nullptr},
+                      Refusal{"BadOption", {"--frames", "many"}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef TESSEL_EXECUTABLE
@@ -145,8 +150,9 @@ TEST_F(HostRun, TheRealExecutableRunsHeadlessAndRepeatsItselfByteForByte) {
     auto run = [&](const std::string& png) {
         fs::remove_all(dir / "data");
         std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + TESSEL_EXECUTABLE +
-                          " --headless --offline --frames 120 --seed 42 --data-dir " + (dir / "data").string() +
-                          " --input " + script.string() + " --screenshot " + (dir / png).string();
+                          " --headless --offline --frames 120 --seed 42 --data-dir " +
+                          (dir / "data").string() + " --input " + script.string() + " --screenshot " +
+                          (dir / png).string();
         return shell(cmd);
     };
     ASSERT_EQ(run("a.png"), 0);

@@ -19,17 +19,18 @@ desktop::InputScript parse(const std::string& text) {
 }
 
 TEST(InputScript, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
-    auto s = parse("# a comment\n"
-                   "\n"
-                   "5 down 320 480\r\n"
-                   "6 move 321.5 470\n"
-                   "  7   up 322 460  \n"
-                   "8 key left\n"
-                   "9 keydown space\n"
-                   "12 keyup space\n"
-                   "20 background\n"
-                   "30 foreground\n"
-                   "31 key left_shift\n");
+    auto s = parse(
+        "# a comment\n"
+        "\n"
+        "5 down 320 480\r\n"
+        "6 move 321.5 470\n"
+        "  7   up 322 460  \n"
+        "8 key left\n"
+        "9 keydown space\n"
+        "12 keyup space\n"
+        "20 background\n"
+        "30 foreground\n"
+        "31 key left_shift\n");
     ASSERT_TRUE(s.ok) << s.error;
     ASSERT_EQ(s.events.size(), 9u);
     EXPECT_EQ(s.events[8].key, "left shift");
@@ -71,20 +72,15 @@ TEST_P(InputScriptRefusal, AMalformedLineIsNamedByItsNumber) {
     EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << s.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InputScriptRefusal, ::testing::Values(
-    BadLine{"0 down 1 1", "frame"},
-    BadLine{"-2 down 1 1", "frame"},
-    BadLine{"x down 1 1", "frame"},
-    BadLine{"5", "event"},
-    BadLine{"5 tap 1 1", "unknown event"},
-    BadLine{"5 down 1", "X Y"},
-    BadLine{"5 down 1 2 3", "X Y"},
-    BadLine{"5 down one 2", "numbers"},
-    BadLine{"5 move 1 nan", "numbers"},
-    BadLine{"5 key", "key name"},
-    BadLine{"5 key Left", "unknown key"},
-    BadLine{"5 keydown f13x", "unknown key"},
-    BadLine{"5 background now", "no arguments"},
-    BadLine{"5 DOWN 1 1", "unknown event"}));
+INSTANTIATE_TEST_SUITE_P(Table, InputScriptRefusal,
+                         ::testing::Values(BadLine{"0 down 1 1", "frame"}, BadLine{"-2 down 1 1", "frame"},
+                                           BadLine{"x down 1 1", "frame"}, BadLine{"5", "event"},
+                                           BadLine{"5 tap 1 1", "unknown event"}, BadLine{"5 down 1", "X Y"},
+                                           BadLine{"5 down 1 2 3", "X Y"}, BadLine{"5 down one 2", "numbers"},
+                                           BadLine{"5 move 1 nan", "numbers"}, BadLine{"5 key", "key name"},
+                                           BadLine{"5 key Left", "unknown key"},
+                                           BadLine{"5 keydown f13x", "unknown key"},
+                                           BadLine{"5 background now", "no arguments"},
+                                           BadLine{"5 DOWN 1 1", "unknown event"}));
 
 }  // namespace

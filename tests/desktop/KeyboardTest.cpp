@@ -11,7 +11,8 @@ namespace {
 using engine::KeyDispatcher;
 
 TEST(KeyNames, SdlNamesInLowerCase) {
-    for (const char* name : {"left", "right", "up", "down", "space", "escape", "return", "a", "1", "f1", "left shift"})
+    for (const char* name :
+         {"left", "right", "up", "down", "space", "escape", "return", "a", "1", "f1", "left shift"})
         EXPECT_TRUE(desktop::isKeyName(name)) << name;
     for (const char* name : {"", "Left", "SPACE", "nosuchkey", "left_shift"})
         EXPECT_FALSE(desktop::isKeyName(name)) << name;
@@ -23,7 +24,8 @@ TEST(KeyNames, SdlNamesInLowerCase) {
 
 // Records what it hears into a shared log; may act on the dispatcher from inside a call-back.
 struct Listener : engine::KeyDelegate {
-    Listener(std::string name, std::vector<std::string>& log, bool swallow) : name(std::move(name)), log(log), swallow(swallow) {}
+    Listener(std::string name, std::vector<std::string>& log, bool swallow)
+        : name(std::move(name)), log(log), swallow(swallow) {}
     bool onKeyDown(const std::string& key) override {
         log.push_back(name + " down " + key);
         if (onDown) onDown();
@@ -51,7 +53,7 @@ TEST_F(Keys, NewestDelegateFirstASwallowingOneEndsThePressAndUpsGoToAll) {
     keys.keyUp("left");
     EXPECT_EQ(log, (std::vector<std::string>{"newer down left", "newer up left", "older up left"}));
     log.clear();
-    keys.addDelegate(&older);  // again: moves to the front
+    keys.addDelegate(&older);            // again: moves to the front
     EXPECT_TRUE(keys.keyDown("space"));  // older passes it on, newer uses it
     EXPECT_EQ(log, (std::vector<std::string>{"older down space", "newer down space"}));
 }

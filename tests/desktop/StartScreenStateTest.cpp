@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -23,22 +23,19 @@ namespace fs = std::filesystem;
 
 class StartScreenState : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tessel-start-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         GameStatus::getInstance()->reset();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::resetEngine();
         GameStatus::getInstance()->reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
     // A settings file as the options screen leaves it with every switch off.
-    void writeSwitchesOff()
-    {
+    void writeSwitchesOff() {
         std::ofstream(dir_ / "settings.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                "<key>USER_DEF_PLAY_TIMES</key><integer>4</integer>"
@@ -49,16 +46,15 @@ protected:
                "<key>USER_DEF_GESTURE</key><integer>0</integer>"
                "</dict></plist>\n";
     }
-    int run(const char* start)
-    {
-        return desktop::hostMain({"--headless", "--offline", "--start", start, "--frames", "3", "--data-dir", dir_.string()},
-                                 desktop::gameEntry());
+    int run(const char* start) {
+        return desktop::hostMain(
+            {"--headless", "--offline", "--start", start, "--frames", "3", "--data-dir", dir_.string()},
+            desktop::gameEntry());
     }
     fs::path dir_;
 };
 
-TEST_P(StartScreenState, TheSavedSwitchesAndTheBannerAddressAreInPlace)
-{
+TEST_P(StartScreenState, TheSavedSwitchesAndTheBannerAddressAreInPlace) {
     writeSwitchesOff();
     ASSERT_EQ(run(GetParam()), 0);
     const GameStatus& status = *GameStatus::getInstance();
@@ -74,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, StartScreenState,
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
 

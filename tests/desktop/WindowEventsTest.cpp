@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "DesktopHost.h"
 #include "engine/Engine.h"
@@ -23,7 +23,9 @@ constexpr Uint32 kIterationMarker = SDL_USEREVENT;
 
 struct Log {
     std::vector<std::string> events;  // "began 2 80 240", "key-down a", "background", ...
-    bool has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    bool has(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
     int count(const std::string& prefix) const {
         int n = 0;
         for (const auto& e : events) n += e.rfind(prefix, 0) == 0;
@@ -36,8 +38,9 @@ Log& log() {
 }
 
 std::string touchLine(const char* what, Touch* t) {
-    return std::string(what) + " " + std::to_string(t->getId()) + " " + std::to_string(std::lround(t->getLocation().x)) +
-           " " + std::to_string(std::lround(t->getLocation().y));
+    return std::string(what) + " " + std::to_string(t->getId()) + " " +
+           std::to_string(std::lround(t->getLocation().x)) + " " +
+           std::to_string(std::lround(t->getLocation().y));
 }
 
 // A stage pushes its events once, then is done when `until` holds.
@@ -56,9 +59,9 @@ SDL_Window* hostWindow() {
 class Driver : public Layer, public KeyDelegate {
 public:
     static std::vector<Stage>* stages;
-    static long framesLeft;        // ceiling: the run gives up (and the test fails) after this many
-    static bool measureBurst;      // set by the app on its return to the foreground
-    static int burst;              // frames run in the first loop pass after that return
+    static long framesLeft;    // ceiling: the run gives up (and the test fails) after this many
+    static bool measureBurst;  // set by the app on its return to the foreground
+    static int burst;          // frames run in the first loop pass after that return
 
     static Driver* create() {
         auto* d = new Driver();
@@ -90,8 +93,10 @@ public:
             SDL_PushEvent(&marker);
         }
         if (measureBurst) {
-            if (newPass && burst > 0) measureBurst = false;
-            else ++burst;
+            if (newPass && burst > 0)
+                measureBurst = false;
+            else
+                ++burst;
         }
         if (--framesLeft <= 0) {
             ADD_FAILURE() << "gave up waiting at stage " << stage_;
@@ -267,17 +272,20 @@ TEST_F(WindowEvents, MinimiseAndFocusLossAreBackgroundAndReturnIsForegroundOnceE
         {[] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, [] { return log().has("foreground"); }},
         {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, [] { return !Driver::measureBurst; }},
         {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { return log().count("background") == 2; }},
-        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }, [] { return log().count("foreground") == 2; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); },
+         [] { return log().count("foreground") == 2; }},
         {[] { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }, nullptr},
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(log().events, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
+    EXPECT_EQ(log().events,
+              (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
 }
 
 TEST_F(WindowEvents, TheSlowReturnToTheForegroundIsNotReplayedAsABurstOfFrames) {
     int status = run({
         {[] { pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [] { return log().has("background"); }},
-        {[] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); }, [] { return log().has("foreground") && !Driver::measureBurst; }},
+        {[] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); },
+         [] { return log().has("foreground") && !Driver::measureBurst; }},
         {Driver::pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
@@ -288,10 +296,18 @@ TEST_F(WindowEvents, TheSlowReturnToTheForegroundIsNotReplayedAsABurstOfFrames) 
 
 TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameNeverSeesIt) {
     int status = run({
-        {[] { pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); pushKey(SDL_KEYDOWN, SDLK_a); },
+        {[] {
+             pushKey(SDL_KEYDOWN, SDLK_F11);
+             pushKey(SDL_KEYUP, SDLK_F11);
+             pushKey(SDL_KEYDOWN, SDLK_a);
+         },
          [] { return log().has("key-down a"); }},
         {[] { EXPECT_TRUE(fullscreen()); }, [] { return true; }},
-        {[] { pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); pushKey(SDL_KEYUP, SDLK_a); },
+        {[] {
+             pushKey(SDL_KEYDOWN, SDLK_F11);
+             pushKey(SDL_KEYUP, SDLK_F11);
+             pushKey(SDL_KEYUP, SDLK_a);
+         },
          [] { return log().has("key-up a"); }},
         {[] { EXPECT_FALSE(fullscreen()); }, [] { return true; }},
         {Driver::pushQuit, nullptr},
@@ -322,7 +338,9 @@ TEST_F(WindowEvents, TwoFingersBecomeTwoTouchesAtTheirWindowPoints) {
     ASSERT_EQ(log().events.size(), 5u);
     // Ids the host gives fingers: distinct, and not the mouse's.
     const auto& e = log().events;
-    auto idOf = [](const std::string& line) { return line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1); };
+    auto idOf = [](const std::string& line) {
+        return line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1);
+    };
     const std::string first = idOf(e[0]), second = idOf(e[1]);
     EXPECT_NE(first, second);
     EXPECT_NE(first, "1");
@@ -336,24 +354,39 @@ TEST_F(WindowEvents, TwoFingersBecomeTwoTouchesAtTheirWindowPoints) {
 
 TEST_F(WindowEvents, MouseButtonAndMotionAreOneTouchAndMotionWithoutAButtonIsNot) {
     int status = run({
-        {[] { pushMouseMotion(10, 10); pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 200); },
+        {[] {
+             pushMouseMotion(10, 10);
+             pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 200);
+         },
          [] { return log().count("began") == 1; }},
         {[] { pushMouseMotion(110, 230); }, [] { return log().count("moved") == 1; }},
         {[] { pushMouseButton(SDL_MOUSEBUTTONUP, 120, 240); }, [] { return log().count("ended") == 1; }},
-        {[] { pushMouseMotion(5, 5); pushKey(SDL_KEYDOWN, SDLK_a); }, [] { return log().has("key-down a"); }},
+        {[] {
+             pushMouseMotion(5, 5);
+             pushKey(SDL_KEYDOWN, SDLK_a);
+         },
+         [] { return log().has("key-down a"); }},
         {Driver::pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(log().events, (std::vector<std::string>{"began 1 100 280", "moved 1 110 250", "ended 1 120 240", "key-down a"}));
+    EXPECT_EQ(log().events, (std::vector<std::string>{"began 1 100 280", "moved 1 110 250", "ended 1 120 240",
+                                                      "key-down a"}));
 }
 
 TEST_F(WindowEvents, FocusLossCancelsTheTouchesThatAreDown) {
     int status = run({
-        {[] { pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 200); pushFinger(SDL_FINGERDOWN, 5, 0.5f, 0.5f); },
+        {[] {
+             pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 200);
+             pushFinger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+         },
          [] { return log().count("began") == 2; }},
         {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [] { return log().has("background"); }},
         // The button's release after the return is no second end.
-        {[] { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); pushMouseButton(SDL_MOUSEBUTTONUP, 100, 200); pushFinger(SDL_FINGERUP, 5, 0.5f, 0.5f); },
+        {[] {
+             pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+             pushMouseButton(SDL_MOUSEBUTTONUP, 100, 200);
+             pushFinger(SDL_FINGERUP, 5, 0.5f, 0.5f);
+         },
          [] { return log().has("foreground"); }},
         {[] { pushKey(SDL_KEYDOWN, SDLK_a); }, [] { return log().has("key-down a"); }},
         {Driver::pushQuit, nullptr},

@@ -5,13 +5,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,8 +35,10 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
     pid_t pid = fork();
     if (pid == 0) {
         for (const auto& [k, v] : env) {
-            if (v.empty()) unsetenv(k.c_str());
-            else setenv(k.c_str(), v.c_str(), 1);
+            if (v.empty())
+                unsetenv(k.c_str());
+            else
+                setenv(k.c_str(), v.c_str(), 1);
         }
         FILE* out = std::fopen(output.c_str(), "w");
         if (out) {
@@ -59,7 +61,8 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
     // A display number of our own, so parallel runs do not meet.
     int display = 200 + ::getpid() % 500;
     std::string name = ":" + std::to_string(display);
-    pid_t server = spawn({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir / "xvfb.txt");
+    pid_t server =
+        spawn({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir / "xvfb.txt");
     ASSERT_GT(server, 0);
     fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
     for (int i = 0; i < 500 && !fs::exists(socket); ++i) usleep(20'000);  // waits for start-up only
@@ -70,13 +73,15 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
     }
 
     fs::path shot = dir / "window.png";
-    pid_t game = spawn({TESSEL_PROBE, "--window", "320x480", "--frames", "36000", "--data-dir", (dir / "data").string(),
-                        "--screenshot", shot.string()},
-                       {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
+    pid_t game =
+        spawn({TESSEL_PROBE, "--window", "320x480", "--frames", "36000", "--data-dir",
+               (dir / "data").string(), "--screenshot", shot.string()},
+              {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
     ASSERT_GT(game, 0);
     std::string click = "DISPLAY=" + name +
                         " timeout 120 xdotool search --sync --name '^Tessel$' mousemove --window %1 80 120 "
-                        "click 1 >" + (dir / "xdotool.txt").string() + " 2>&1";
+                        "click 1 >" +
+                        (dir / "xdotool.txt").string() + " 2>&1";
     // The window may exist before it takes input: click until the probe has seen a touch (it
     // quits then), at most 50 times. This waits for readiness; nothing is judged by time: the
     // ceilings (10 minutes of frames, 2 minutes per xdotool search) only matter on a stalled machine.

@@ -49,9 +49,11 @@ TEST(Actions, EasedMovesEndExactlyOnTheirTarget) {
         {"bounce out", [](ActionInterval* a) -> ActionInterval* { return EaseBounceOut::create(a); }},
         {"bounce in", [](ActionInterval* a) -> ActionInterval* { return EaseBounceIn::create(a); }},
         {"bounce in-out", [](ActionInterval* a) -> ActionInterval* { return EaseBounceInOut::create(a); }},
-        {"exponential out", [](ActionInterval* a) -> ActionInterval* { return EaseExponentialOut::create(a); }},
+        {"exponential out",
+         [](ActionInterval* a) -> ActionInterval* { return EaseExponentialOut::create(a); }},
         {"exponential in", [](ActionInterval* a) -> ActionInterval* { return EaseExponentialIn::create(a); }},
-        {"exponential in-out", [](ActionInterval* a) -> ActionInterval* { return EaseExponentialInOut::create(a); }},
+        {"exponential in-out",
+         [](ActionInterval* a) -> ActionInterval* { return EaseExponentialInOut::create(a); }},
         {"sine in-out", [](ActionInterval* a) -> ActionInterval* { return EaseSineInOut::create(a); }},
         {"ease out rate 2", [](ActionInterval* a) -> ActionInterval* { return EaseOut::create(a, 2); }},
     };
@@ -74,8 +76,8 @@ TEST(Actions, EasingCurvesMatchTheirDefinitions) {
     EXPECT_NEAR(easing::exponentialIn(0.7f), std::pow(2.f, -3.f), 1e-6);
     EXPECT_NEAR(easing::sineInOut(0.25f), -0.5f * (std::cos(3.14159265f / 4) - 1), 1e-6);
     for (float (*f)(float) : {easing::bounceOut, easing::bounceIn, easing::bounceInOut, easing::exponentialIn,
-                              easing::exponentialOut, easing::exponentialInOut, easing::sineIn, easing::sineOut,
-                              easing::sineInOut}) {
+                              easing::exponentialOut, easing::exponentialInOut, easing::sineIn,
+                              easing::sineOut, easing::sineInOut}) {
         EXPECT_EQ(f(0), 0.f);
         EXPECT_EQ(f(1), 1.f);
     }
@@ -121,8 +123,10 @@ TEST(Actions, AnActionStartedByAnotherActionsCallBackWaitsForTheNextFrame) {
 TEST(Actions, RepeatRunsTheGivenNumberOfTimesAndRepeatForeverUntilStopped) {
     Stage s;
     // 3 × (0.1 s move + call-back) = 0.3 s = 18 ticks, three call-backs on ticks 6, 12, 18.
-    s.probe->runAction(Repeat::create(Sequence::create(MoveBy::create(0.1f, {10, 0}), CallFunc::create(s.probe, &Probe::done)), 3));
-    auto* forever = RepeatForever::create(Sequence::create(DelayTime::create(0.05f), CallFuncN::create(s.probe, &Probe::doneWith)));
+    s.probe->runAction(Repeat::create(
+        Sequence::create(MoveBy::create(0.1f, {10, 0}), CallFunc::create(s.probe, &Probe::done)), 3));
+    auto* forever = RepeatForever::create(
+        Sequence::create(DelayTime::create(0.05f), CallFuncN::create(s.probe, &Probe::doneWith)));
     forever->setTag(42);
     auto* other = Probe::create("other");
     s.probe->addChild(other);
@@ -141,19 +145,20 @@ TEST(Actions, RepeatRunsTheGivenNumberOfTimesAndRepeatForeverUntilStopped) {
 TEST(Actions, FadeTintRotateScaleReachTheirValues) {
     Stage s;
     s.probe->setOpacity(255);
-    s.probe->runAction(Spawn::create({FadeOut::create(0.5f), TintTo::create(0.5f, 10, 20, 30), RotateBy::create(0.5f, 270),
-                                      ScaleTo::create(0.5f, 2, 3)}));
+    s.probe->runAction(Spawn::create({FadeOut::create(0.5f), TintTo::create(0.5f, 10, 20, 30),
+                                      RotateBy::create(0.5f, 270), ScaleTo::create(0.5f, 2, 3)}));
     s.h.advance(0.5);
     EXPECT_EQ(s.probe->getOpacity(), 0);
     EXPECT_EQ(s.probe->getColor(), Color3B(10, 20, 30));
     EXPECT_FLOAT_EQ(s.probe->getRotation(), 270);
     EXPECT_FLOAT_EQ(s.probe->getScaleX(), 2);
     EXPECT_FLOAT_EQ(s.probe->getScaleY(), 3);
-    s.probe->runAction(Sequence::create(FadeIn::create(0.2f), TintBy::create(0.2f, -20, 0, 300), RotateTo::create(0.2f, 0),
-                                        ScaleBy::create(0.2f, 0.5f), Place::create({7, 8})));
+    s.probe->runAction(Sequence::create(FadeIn::create(0.2f), TintBy::create(0.2f, -20, 0, 300),
+                                        RotateTo::create(0.2f, 0), ScaleBy::create(0.2f, 0.5f),
+                                        Place::create({7, 8})));
     s.h.advance(0.8);
     EXPECT_EQ(s.probe->getOpacity(), 255);
-    EXPECT_EQ(s.probe->getColor(), Color3B(0, 20, 255));  // clamped
+    EXPECT_EQ(s.probe->getColor(), Color3B(0, 20, 255));                 // clamped
     EXPECT_NEAR(std::fmod(s.probe->getRotation() + 360, 360), 0, 1e-3);  // the short way: +90
     EXPECT_FLOAT_EQ(s.probe->getScaleX(), 1);
     EXPECT_EQ(s.probe->getPosition(), Vec2(7, 8));
@@ -221,7 +226,8 @@ TEST(Actions, CallFuncWithObjectPassesItsRetainedObject) {
     auto* r = autoreleased(new Receiver());
     r->init();
     s.probe->addChild(r);
-    RefPtr<CallFuncWithObject> call(CallFuncWithObject::create(r, &Receiver::receive, String::create("first")));
+    RefPtr<CallFuncWithObject> call(
+        CallFuncWithObject::create(r, &Receiver::receive, String::create("first")));
     s.h.step();  // drains the pool: only the action holds the string
     call->setObject(String::create("REVIEWED"));
     s.h.step();

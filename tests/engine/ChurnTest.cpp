@@ -50,12 +50,8 @@ public:
             case 5:
                 if (auto* c = dynamic_cast<Churner*>(n)) c->unschedule(&Churner::onTimer);
                 break;
-            case 6:
-                n->stopAllActions();
-                break;
-            case 7:
-                n->removeChildByTag(int(pick(10)), true);
-                break;
+            case 6: n->stopAllActions(); break;
+            case 7: n->removeChildByTag(int(pick(10)), true); break;
             case 8:
                 if (n->getParent()) n->setZOrder(int(pick(5)) - 2);
                 break;

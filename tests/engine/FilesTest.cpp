@@ -38,7 +38,8 @@ TEST(Files, RelativeNamesResolveUnderTheAssetRoot) {
 TEST(Files, RelativeNamesCannotClimbOutOfTheAssetRoot) {
     Tree t;
     auto& f = FileUtils::instance();
-    for (const char* name : {"../secret.txt", "Images/../../secret.txt", "Images/../Images/../../secret.txt"}) {
+    for (const char* name :
+         {"../secret.txt", "Images/../../secret.txt", "Images/../Images/../../secret.txt"}) {
         t.h.clearLog();
         EXPECT_EQ(f.fullPathForFilename(name), "") << name;
         EXPECT_TRUE(f.getFileData(name).empty()) << name;

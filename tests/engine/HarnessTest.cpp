@@ -46,7 +46,10 @@ TEST(Harness, TapsReachTheNodeUnderTheFinger) {
     harness::Harness h({768, 1024});
     struct Pad : Layer {
         Vec2 at{-1, -1};
-        bool onTouchBegan(Touch* t) override { at = t->getLocation(); return true; }
+        bool onTouchBegan(Touch* t) override {
+            at = t->getLocation();
+            return true;
+        }
     };
     auto* scene = Scene::create();
     auto* pad = autoreleased(new Pad());

@@ -8,8 +8,7 @@ using namespace engine;
 
 namespace {
 
-Node* onStage(harness::Harness& h)
-{
+Node* onStage(harness::Harness& h) {
     auto* scene = Scene::create();
     auto* node = Node::create();
     scene->addChild(node);
@@ -17,8 +16,7 @@ Node* onStage(harness::Harness& h)
     return node;
 }
 
-TEST(MoveByStack, OverlappingMovesAddUp)
-{
+TEST(MoveByStack, OverlappingMovesAddUp) {
     harness::Harness h;
     Node* node = onStage(h);
     node->runAction(MoveBy::create(0.3f, {-640, 0}));
@@ -28,13 +26,13 @@ TEST(MoveByStack, OverlappingMovesAddUp)
     EXPECT_FLOAT_EQ(node->getPositionX(), -1280.0f);
 }
 
-TEST(MoveByStack, ABounceThatOverlapsAnotherComesBackToRest)
-{
+TEST(MoveByStack, ABounceThatOverlapsAnotherComesBackToRest) {
     harness::Harness h;
     Node* node = onStage(h);
     node->setPosition(182, 226);
     auto bounce = [] {
-        return EaseBounceOut::create(Sequence::create(MoveBy::create(0.2f, {0, -10}), MoveBy::create(0.2f, {0, 10})));
+        return EaseBounceOut::create(
+            Sequence::create(MoveBy::create(0.2f, {0, -10}), MoveBy::create(0.2f, {0, 10})));
     };
     node->runAction(bounce());
     h.step(7);
@@ -44,8 +42,7 @@ TEST(MoveByStack, ABounceThatOverlapsAnotherComesBackToRest)
     EXPECT_FLOAT_EQ(node->getPositionX(), 182.0f);
 }
 
-TEST(MoveByStack, DirectPlacementDuringAMoveIsKept)
-{
+TEST(MoveByStack, DirectPlacementDuringAMoveIsKept) {
     harness::Harness h;
     Node* node = onStage(h);
     node->runAction(MoveBy::create(1.0f, {60, 0}));

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace engine;
 
@@ -90,7 +90,8 @@ def typed(v):
     if isinstance(v, list): return [typed(x) for x in v]
     return (type(v).__name__, v)
 print("SAME" if typed(got) == typed(expected) else "DIFFERENT %r" % (got,))
-)PY", h.writableDir(), file);
+)PY",
+                                h.writableDir(), file);
     EXPECT_EQ(out, "SAME\n");
 }
 
@@ -104,7 +105,8 @@ data["blob"] = b"\x00\x01"
 with open(sys.argv[1], "wb") as f:
     plistlib.dump(data, f)
 print("OK")
-)PY", h.writableDir(), file);
+)PY",
+                                h.writableDir(), file);
     ASSERT_EQ(out, "OK\n");
     Dictionary* d = PropertyList::readDictionary(file);
     EXPECT_EQ(d->stringForKey("name"), "Tessel & <friends>");
@@ -139,7 +141,8 @@ print("OK")
 with open(sys.argv[1], "rb") as f:
     got = plistlib.load(f)
 print("SAME" if got == expected and [type(got[k]) for k in expected] == [type(v) for v in expected.values()] else "DIFFERENT %r" % (got,))
-)PY", h.writableDir(), back);
+)PY",
+                    h.writableDir(), back);
     EXPECT_EQ(out, "SAME\n");
 }
 
@@ -203,7 +206,8 @@ TEST(PropertyList, WritesAreAtomic) {
     std::string sub = h.writableDir() + "/locked";
     std::filesystem::create_directory(sub);
     ASSERT_TRUE(PropertyList::write(d, sub + "/x.plist"));
-    std::filesystem::permissions(sub, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(sub,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     d->setString("3", "v");
     bool wrote = PropertyList::write(d, sub + "/x.plist");
     std::filesystem::permissions(sub, std::filesystem::perms::owner_all);

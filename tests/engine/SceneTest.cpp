@@ -17,7 +17,9 @@ Scene* sceneWith(Probe* layer) {
     return s;
 }
 
-int countOf(const std::string& e) { return static_cast<int>(std::count(events().begin(), events().end(), e)); }
+int countOf(const std::string& e) {
+    return static_cast<int>(std::count(events().begin(), events().end(), e));
+}
 
 TEST(Scenes, RunAndReplaceTakeEffectAtTheNextFrame) {
     harness::Harness h;
@@ -32,7 +34,8 @@ TEST(Scenes, RunAndReplaceTakeEffectAtTheNextFrame) {
     h.director().replaceScene(sceneWith(b));
     EXPECT_EQ(a->exited, 0);
     h.step();
-    EXPECT_EQ(events(), (std::vector<std::string>{"a:enter", "a:enterDone", "a:exit", "b:enter", "b:enterDone"}));
+    EXPECT_EQ(events(),
+              (std::vector<std::string>{"a:enter", "a:enterDone", "a:exit", "b:enter", "b:enterDone"}));
     EXPECT_EQ(a->cleanedUp, 1);
     EXPECT_EQ(h.scene()->getChildren()[0], b);
 }
@@ -77,7 +80,7 @@ TEST(Scenes, AFadeLeavesNoObjectBehind) {
             next->addChild(ColorLayer::create({1, 2, 3, 255}));
             next->getChildren()[0]->runAction(RepeatForever::create(RotateBy::create(0.1f, 5)));
             h.director().replaceScene(i % 2 ? static_cast<Scene*>(TransitionFade::create(0.3f, next))
-                                             : TransitionMoveInR::create(0.3f, next));
+                                            : TransitionMoveInR::create(0.3f, next));
             h.step(25);
         }
         EXPECT_EQ(h.director().getActionManager().totalActions(), 1u);  // only the running scene's
@@ -96,7 +99,7 @@ TEST(Scenes, FadeGoesThroughBlack) {
     auto* greenScene = sceneWith(Probe::create("green"));
     greenScene->addChild(ColorLayer::create({0, 255, 0, 255}));
     h.director().replaceScene(TransitionFade::create(0.4f, greenScene));
-    h.step();  // transition starts (progress 0): red, no veil
+    h.step();                                              // transition starts (progress 0): red, no veil
     std::vector<std::pair<Color4B, std::uint8_t>> frames;  // (scene colour, veil opacity)
     for (int i = 0; i < 24; ++i) {
         h.step();
@@ -106,10 +109,10 @@ TEST(Scenes, FadeGoesThroughBlack) {
         frames.push_back({draws.front().color, veil});
     }
     EXPECT_EQ(frames[5].first, Color4B(255, 0, 0, 255));   // first half shows the old scene
-    EXPECT_EQ(frames[11].second, 255);                       // fully black at half time
-    EXPECT_EQ(frames[17].first, Color4B(0, 255, 0, 255));   // second half the new one
+    EXPECT_EQ(frames[11].second, 255);                     // fully black at half time
+    EXPECT_EQ(frames[17].first, Color4B(0, 255, 0, 255));  // second half the new one
     EXPECT_LT(frames[17].second, 255);
-    EXPECT_EQ(frames[23].second, 0);                         // ended: no veil
+    EXPECT_EQ(frames[23].second, 0);  // ended: no veil
     EXPECT_GT(frames[3].second, frames[1].second);
     h.director().setRenderer(nullptr);
 }
@@ -134,7 +137,10 @@ TEST(Scenes, TouchesAreNotDeliveredDuringATransition) {
     harness::Harness h;
     struct Toucher : Probe {
         int began = 0;
-        bool onTouchBegan(Touch*) override { ++began; return true; }
+        bool onTouchBegan(Touch*) override {
+            ++began;
+            return true;
+        }
     };
     h.runScene(Scene::create());
     auto* t = autoreleased(new Toucher());

@@ -26,8 +26,9 @@ TEST(Scheduler, IntervalsFireOnTheirTicksWithoutDrift) {
         float interval;
         std::vector<std::uint64_t> expected;  // frames, scheduling after frame 1
     };
-    for (const Case& c : {Case{0.2f, {13, 25, 37, 49, 61}}, Case{0.1f, {7, 13, 19, 25, 31, 37, 43, 49, 55, 61}},
-                          Case{0.25f, {16, 31, 46, 61}}, Case{0.f, {}}}) {
+    for (const Case& c :
+         {Case{0.2f, {13, 25, 37, 49, 61}}, Case{0.1f, {7, 13, 19, 25, 31, 37, 43, 49, 55, 61}},
+          Case{0.25f, {16, 31, 46, 61}}, Case{0.f, {}}}) {
         Stage s;
         s.probe->schedule(&Probe::tick, c.interval);
         s.h.step(60);
@@ -66,9 +67,12 @@ TEST(Scheduler, UpdatesRunEveryFrameInPriorityOrderBeforeTimers) {
     std::vector<std::string> order;
     auto& sched = s.h.director().getScheduler();
     int a, b, c;
-    sched.scheduleUpdate(&a, [&](float) { order.push_back("a"); }, 5, false);
-    sched.scheduleUpdate(&b, [&](float) { order.push_back("b"); }, -5, false);
-    sched.schedule(&c, "t", [&](float) { order.push_back("timer"); }, 0, Scheduler::kRepeatForever, 0, false);
+    sched.scheduleUpdate(
+        &a, [&](float) { order.push_back("a"); }, 5, false);
+    sched.scheduleUpdate(
+        &b, [&](float) { order.push_back("b"); }, -5, false);
+    sched.schedule(
+        &c, "t", [&](float) { order.push_back("timer"); }, 0, Scheduler::kRepeatForever, 0, false);
     s.h.step();
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "timer"}));
     sched.unscheduleAllForTarget(&a);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace engine;
 
@@ -163,7 +163,10 @@ TEST(Application, RunCallsTheLaunchCallBackOnce) {
     struct App : Application {
         int launched = 0;
         bool ok = true;
-        bool onLaunchFinished() override { ++launched; return ok; }
+        bool onLaunchFinished() override {
+            ++launched;
+            return ok;
+        }
         void onEnterBackground() override {}
         void onEnterForeground() override {}
     };
@@ -204,7 +207,10 @@ TEST(Http, ContainersCarryTheExchangeAndRetainTheirTargets) {
     struct Target : Ref {
         long code = 0;
         Ref* sender = nullptr;
-        void onResponse(Ref* s, HttpResponse* r) { sender = s; code = r->getResponseCode(); }
+        void onResponse(Ref* s, HttpResponse* r) {
+            sender = s;
+            code = r->getResponseCode();
+        }
     };
     auto* target = new Target();
     RefPtr<HttpRequest> req(HttpRequest::create());

@@ -21,17 +21,31 @@ public:
         p->init();
         return engine::autoreleased(p);
     }
-    void onEnter() override { ++entered; events().push_back(name + ":enter"); engine::Layer::onEnter(); }
+    void onEnter() override {
+        ++entered;
+        events().push_back(name + ":enter");
+        engine::Layer::onEnter();
+    }
     void onEnterTransitionDidFinish() override {
         ++enterFinished;
         events().push_back(name + ":enterDone");
         engine::Layer::onEnterTransitionDidFinish();
     }
-    void onExit() override { ++exited; events().push_back(name + ":exit"); engine::Layer::onExit(); }
-    void cleanup() override { ++cleanedUp; engine::Layer::cleanup(); }
+    void onExit() override {
+        ++exited;
+        events().push_back(name + ":exit");
+        engine::Layer::onExit();
+    }
+    void cleanup() override {
+        ++cleanedUp;
+        engine::Layer::cleanup();
+    }
 
     static std::uint64_t frame() { return engine::Director::instance().getTotalFrames(); }
-    void tick(float dt) { fires.push_back(frame()); dts.push_back(dt); }
+    void tick(float dt) {
+        fires.push_back(frame());
+        dts.push_back(dt);
+    }
     void other(float) { otherFires.push_back(frame()); }
     void done() { doneAt.push_back(frame()); }
     void doneWith(engine::Node* sender) { senders.push_back(sender); }

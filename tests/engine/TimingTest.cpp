@@ -25,7 +25,7 @@ TEST(Timing, IntervalTimerFirstFiresOneIntervalAfterItStarts) {
     auto* scene = Scene::create();
     auto* probe = Probe::create();
     scene->addChild(probe);
-    h.runScene(scene);  // frame 1
+    h.runScene(scene);                     // frame 1
     probe->schedule(&Probe::tick, 0.15f);  // scheduled after frame 1: t = 1/60
     h.step(30);
     // 0.15 s = 9 ticks after frame 1, then every 9 ticks.

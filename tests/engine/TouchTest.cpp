@@ -11,7 +11,10 @@ namespace {
 
 struct Recorder : TouchDelegate {
     Recorder(std::string n, bool c, std::vector<std::string>* l) : name(std::move(n)), claims(c), log(l) {}
-    bool onTouchBegan(Touch*) override { log->push_back(name + ":began"); return claims; }
+    bool onTouchBegan(Touch*) override {
+        log->push_back(name + ":began");
+        return claims;
+    }
     void onTouchMoved(Touch*) override { log->push_back(name + ":moved"); }
     void onTouchEnded(Touch*) override { log->push_back(name + ":ended"); }
     void onTouchCancelled(Touch*) override { log->push_back(name + ":cancelled"); }
@@ -43,19 +46,30 @@ TEST_P(Swallowing, FollowsClaimAndSwallowRules) {
     d.removeAllDelegates();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Touch, Swallowing,
-    ::testing::Values(
-        Case{"a swallowing claimer hides the touch", true, true, {"first:began", "first:moved", "first:ended"}},
-        Case{"a non-swallowing claimer shares it", true, false,
-             {"first:began", "second:began", "first:moved", "second:moved", "first:ended", "second:ended"}},
-        Case{"a delegate that did not claim gets no moved or ended", false, true,
-             {"first:began", "second:began", "second:moved", "second:ended"}}));
+INSTANTIATE_TEST_SUITE_P(Touch, Swallowing,
+                         ::testing::Values(Case{"a swallowing claimer hides the touch",
+                                                true,
+                                                true,
+                                                {"first:began", "first:moved", "first:ended"}},
+                                           Case{"a non-swallowing claimer shares it",
+                                                true,
+                                                false,
+                                                {"first:began", "second:began", "first:moved", "second:moved",
+                                                 "first:ended", "second:ended"}},
+                                           Case{"a delegate that did not claim gets no moved or ended",
+                                                false,
+                                                true,
+                                                {"first:began", "second:began", "second:moved",
+                                                 "second:ended"}}));
 
 TEST(Touch, LocationsAreConvertedToYUpSpace) {
     harness::Harness h({320, 480});
     struct Grab : TouchDelegate {
-        bool onTouchBegan(Touch* t) override { began = t->getLocation(); raw = t->getLocationInWindow(); return true; }
+        bool onTouchBegan(Touch* t) override {
+            began = t->getLocation();
+            raw = t->getLocationInWindow();
+            return true;
+        }
         Vec2 began, raw;
     } grab;
     h.director().getTouchDispatcher().addDelegate(&grab, 0, true);
@@ -128,7 +142,10 @@ TEST(Touch, ALayerRegistersWhileOnStageWithItsPriorityAndSwallowFlag) {
     harness::Harness h;
     struct Pad : Layer {
         std::vector<Vec2> began, moved;
-        bool onTouchBegan(Touch* t) override { began.push_back(convertTouchToNodeSpace(t)); return true; }
+        bool onTouchBegan(Touch* t) override {
+            began.push_back(convertTouchToNodeSpace(t));
+            return true;
+        }
         void onTouchMoved(Touch* t) override { moved.push_back(t->getDelta()); }
     };
     auto* pad = autoreleased(new Pad());
@@ -158,7 +175,10 @@ TEST(Touch, TwoFingersAreTrackedSeparately) {
     harness::Harness h;
     struct Fingers : TouchDelegate {
         std::vector<int> began, ended;
-        bool onTouchBegan(Touch* t) override { began.push_back(t->getId()); return true; }
+        bool onTouchBegan(Touch* t) override {
+            began.push_back(t->getId());
+            return true;
+        }
         void onTouchEnded(Touch* t) override { ended.push_back(t->getId()); }
     } f;
     h.director().getTouchDispatcher().addDelegate(&f, 0, false);
@@ -181,7 +201,10 @@ TEST(Touch, ChangingALayersPriorityWhileOnStageReordersIt) {
     struct Named : Layer {
         std::string name;
         std::vector<std::string>* log;
-        bool onTouchBegan(Touch*) override { log->push_back(name); return false; }
+        bool onTouchBegan(Touch*) override {
+            log->push_back(name);
+            return false;
+        }
     };
     std::vector<std::string> log;
     auto* scene = Scene::create();

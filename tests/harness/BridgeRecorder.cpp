@@ -10,8 +10,7 @@
 namespace {
 
 // Puts the shell's process-wide state back as a fresh process has it.
-void resetShellState()
-{
+void resetShellState() {
     GameStatus::getInstance()->reset();
     KaUtil::getInstance()->resetTouchGate();
     RatingCallbacks::instance().withdrawAll();
@@ -29,10 +28,9 @@ const bool registered = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace
 
-BridgeRecorder::BridgeRecorder()
-{
+BridgeRecorder::BridgeRecorder() {
     (void)registered;
     resetShellState();
     HostBridge::setCommandObserver([this](const std::string& name, const std::string& argument) {
@@ -43,43 +41,37 @@ BridgeRecorder::BridgeRecorder()
     });
 }
 
-BridgeRecorder::~BridgeRecorder()
-{
+BridgeRecorder::~BridgeRecorder() {
     HostBridge::setCommandObserver({});
     HostBridge::setRateObserver({});
 }
 
-BridgeRecorder& BridgeRecorder::of(harness::Harness& h)
-{
+BridgeRecorder& BridgeRecorder::of(harness::Harness& h) {
     BridgeRecorder* recorder = h.extension<BridgeRecorder>();
-    if (recorder == nullptr) std::abort();   // every harness registers one
+    if (recorder == nullptr) std::abort();  // every harness registers one
     return *recorder;
 }
 
-std::vector<BridgeRecorder::Command> BridgeRecorder::named(const std::string& name) const
-{
+std::vector<BridgeRecorder::Command> BridgeRecorder::named(const std::string& name) const {
     std::vector<Command> found;
     for (const Command& c : commands_)
         if (c.name == name) found.push_back(c);
     return found;
 }
 
-int BridgeRecorder::count(const std::string& name, const std::string& argument) const
-{
+int BridgeRecorder::count(const std::string& name, const std::string& argument) const {
     int n = 0;
     for (const Command& c : commands_)
         if (c.name == name && c.argument == argument) ++n;
     return n;
 }
 
-bool BridgeRecorder::answerLastRating(const std::string& result)
-{
+bool BridgeRecorder::answerLastRating(const std::string& result) {
     if (rateRequests_.empty()) return false;
     return RatingCallbacks::instance().complete(rateRequests_.back().handle, result);
 }
 
-void BridgeRecorder::clear()
-{
+void BridgeRecorder::clear() {
     commands_.clear();
     rateRequests_.clear();
 }

@@ -40,7 +40,9 @@ public:
     // The commands with this name, in order.
     std::vector<Command> named(const std::string& name) const;
     int count(const std::string& name, const std::string& argument) const;
-    bool sent(const std::string& name, const std::string& argument) const { return count(name, argument) > 0; }
+    bool sent(const std::string& name, const std::string& argument) const {
+        return count(name, argument) > 0;
+    }
 
     const std::vector<RateRequest>& rateRequests() const { return rateRequests_; }
     // Answers the last rating request as the host would; false when its handle is not pending.

@@ -17,7 +17,7 @@ public:
     bool online = true;
     bool headless = true;
     std::string promotion;
-    int dialogAnswer = -1;   // index of the button the "player" presses
+    int dialogAnswer = -1;  // index of the button the "player" presses
 
     struct Dialog {
         std::string title, message;
@@ -29,8 +29,7 @@ public:
     std::string promotionUrl() const override { return promotion; }
     bool isHeadless() const override { return headless; }
     int showChoiceDialog(const std::string& title, const std::string& message,
-                         const std::vector<std::string>& buttons) override
-    {
+                         const std::vector<std::string>& buttons) override {
         dialogs.push_back({title, message, buttons});
         return dialogAnswer;
     }

@@ -32,7 +32,8 @@ void collect(const Node* node, int tag, std::vector<Node*>& out, bool firstOnly)
 }
 }  // namespace
 
-Harness::Harness(Size window) : window_(window), startMicros_(clock_.microseconds()), log_(std::make_shared<LogStore>()) {
+Harness::Harness(Size window)
+    : window_(window), startMicros_(clock_.microseconds()), log_(std::make_shared<LogStore>()) {
     resetEngine();
     setClock(&clock_);
     seedRandom(12345);
@@ -40,7 +41,8 @@ Harness::Harness(Size window) : window_(window), startMicros_(clock_.microsecond
     std::shared_ptr<LogStore> store = log_;
     bool echo = std::getenv("TESSEL_TEST_ECHO_LOG") != nullptr;
     setLogSink([store, echo](LogPriority p, std::string_view tag, std::string_view message) {
-        std::string line = std::string(1, logPriorityLetter(p)) + "/" + std::string(tag) + ": " + std::string(message);
+        std::string line =
+            std::string(1, logPriorityLetter(p)) + "/" + std::string(tag) + ": " + std::string(message);
         if (echo) std::fprintf(stderr, "%s\n", line.c_str());
         std::lock_guard<std::mutex> lock(store->mutex);
         store->lines.push_back(std::move(line));
@@ -117,7 +119,8 @@ float Harness::designScale() const {
 
 Vec2 Harness::designToWorld(Vec2 design) const {
     float s = designScale();
-    return {window_.width / 2 + (design.x - kDesignWidth / 2) * s, window_.height / 2 + (design.y - kDesignHeight / 2) * s};
+    return {window_.width / 2 + (design.x - kDesignWidth / 2) * s,
+            window_.height / 2 + (design.y - kDesignHeight / 2) * s};
 }
 
 Vec2 Harness::designToWindow(Vec2 design) const {

@@ -89,7 +89,9 @@ public:
     static engine::Node* findByTag(const engine::Node* root, int tag);
     static std::vector<engine::Node*> findAllByTag(const engine::Node* root, int tag);
     template <class T>
-    T* findByTagAs(int tag) const { return dynamic_cast<T*>(findByTag(tag)); }
+    T* findByTagAs(int tag) const {
+        return dynamic_cast<T*>(findByTag(tag));
+    }
     // Follows a chain of tags from the scene: findPath({9991, 999, 100}).
     engine::Node* findPath(const std::vector<int>& tags) const;
 

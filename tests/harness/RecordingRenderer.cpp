@@ -12,8 +12,9 @@ void RecordingRenderer::beginFrame(const Color4B& clear) {
 
 void RecordingRenderer::endFrame() { calls_.push_back({Kind::EndFrame}); }
 
-void RecordingRenderer::drawTexture(const Texture& texture, const Rect& texRect, const AffineTransform& transform,
-                                    const Color4B& tint, bool flipX, bool flipY, BlendMode blend) {
+void RecordingRenderer::drawTexture(const Texture& texture, const Rect& texRect,
+                                    const AffineTransform& transform, const Color4B& tint, bool flipX,
+                                    bool flipY, BlendMode blend) {
     Call c{Kind::Texture, &texture, texRect, transform, tint, flipX, flipY, blend};
     calls_.push_back(c);
 }
@@ -26,8 +27,8 @@ void RecordingRenderer::drawTriangles(const Texture& texture, const std::vector<
     calls_.push_back(c);
 }
 
-void RecordingRenderer::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
-                                      BlendMode blend) {
+void RecordingRenderer::drawSolidRect(const Rect& rect, const AffineTransform& transform,
+                                      const Color4B& color, BlendMode blend) {
     Call c{Kind::SolidRect, nullptr, rect, transform, color};
     c.blend = blend;
     calls_.push_back(c);
@@ -62,7 +63,8 @@ std::vector<RecordingRenderer::Call> RecordingRenderer::lastFrame() const {
 std::vector<RecordingRenderer::Call> RecordingRenderer::lastFrameDraws() const {
     std::vector<Call> out;
     for (auto& c : lastFrame())
-        if (c.kind == Kind::Texture || c.kind == Kind::Triangles || c.kind == Kind::SolidRect) out.push_back(c);
+        if (c.kind == Kind::Texture || c.kind == Kind::Triangles || c.kind == Kind::SolidRect)
+            out.push_back(c);
     return out;
 }
 

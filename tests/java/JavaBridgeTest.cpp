@@ -20,8 +20,7 @@ JNIEnv* g_env = nullptr;
 
 class JavaBridge : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         if (g_vm) return;
         std::string classPath = "-Djava.class.path=" TESSEL_BRIDGE_PROBE_JAR;
         JavaVMOption options[1];
@@ -34,33 +33,30 @@ protected:
         ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&g_env), &args), JNI_OK);
     }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(g_vm, nullptr);
         HostBridge::setJavaVM(g_vm);
         HostBridge::setActivityClassName("BridgeProbeHost");
-        previous = engine::setLogSink([this](engine::LogPriority p, std::string_view, std::string_view message) {
-            if (p == engine::LogPriority::Error) errors.emplace_back(message);
-        });
+        previous =
+            engine::setLogSink([this](engine::LogPriority p, std::string_view, std::string_view message) {
+                if (p == engine::LogPriority::Error) errors.emplace_back(message);
+            });
         takeCalls();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::setLogSink(previous);
         HostBridge::setJavaVM(nullptr);
         EXPECT_FALSE(g_env->ExceptionCheck()) << "a Java exception was left pending";
     }
 
-    static jclass probe()
-    {
+    static jclass probe() {
         jclass cls = g_env->FindClass("BridgeProbeHost");
         EXPECT_NE(cls, nullptr);
         return cls;
     }
 
-    static std::string takeCalls()
-    {
+    static std::string takeCalls() {
         jclass cls = probe();
         jmethodID take = g_env->GetStaticMethodID(cls, "takeCalls", "()Ljava/lang/String;");
         auto text = static_cast<jstring>(g_env->CallStaticObjectMethod(cls, take));
@@ -73,8 +69,7 @@ protected:
     }
 
     // The last argument the probe received, as UTF-16 code units.
-    static std::u16string lastArgument()
-    {
+    static std::u16string lastArgument() {
         jclass cls = probe();
         jfieldID field = g_env->GetStaticFieldID(cls, "lastArgument", "Ljava/lang/String;");
         auto text = static_cast<jstring>(g_env->GetStaticObjectField(cls, field));
@@ -86,23 +81,22 @@ protected:
         return units;
     }
 
-    static void setStaticBoolean(const char* name, bool value)
-    {
+    static void setStaticBoolean(const char* name, bool value) {
         jclass cls = probe();
-        g_env->SetStaticBooleanField(cls, g_env->GetStaticFieldID(cls, name, "Z"), value ? JNI_TRUE : JNI_FALSE);
+        g_env->SetStaticBooleanField(cls, g_env->GetStaticFieldID(cls, name, "Z"),
+                                     value ? JNI_TRUE : JNI_FALSE);
         g_env->DeleteLocalRef(cls);
     }
 
-    static bool staticBoolean(const char* name)
-    {
+    static bool staticBoolean(const char* name) {
         jclass cls = probe();
-        const bool value = g_env->GetStaticBooleanField(cls, g_env->GetStaticFieldID(cls, name, "Z")) == JNI_TRUE;
+        const bool value =
+            g_env->GetStaticBooleanField(cls, g_env->GetStaticFieldID(cls, name, "Z")) == JNI_TRUE;
         g_env->DeleteLocalRef(cls);
         return value;
     }
 
-    bool errorLogged(const std::string& fragment) const
-    {
+    bool errorLogged(const std::string& fragment) const {
         for (const std::string& e : errors)
             if (e.find(fragment) != std::string::npos) return true;
         return false;
@@ -112,8 +106,7 @@ protected:
     engine::LogSink previous;
 };
 
-TEST_F(JavaBridge, CommandsReachTheHostWithNameAndArgumentOnABareInstance)
-{
+TEST_F(JavaBridge, CommandsReachTheHostWithNameAndArgumentOnABareInstance) {
     setStaticBoolean("constructed", false);
     java_funcType2("KA_InitGameCenter", "");
     java_funcType2("KA_ReportScore", "tessel_leaderboard_classic/--/12345");
@@ -125,32 +118,31 @@ TEST_F(JavaBridge, CommandsReachTheHostWithNameAndArgumentOnABareInstance)
     EXPECT_FALSE(staticBoolean("constructed")) << "no constructor may run";
 }
 
-TEST_F(JavaBridge, TextOutsideAsciiArrivesIntact)
-{
+TEST_F(JavaBridge, TextOutsideAsciiArrivesIntact) {
     // Korean, a symbol, and a character outside the basic plane (a surrogate pair in Java).
     java_funcType2("KA_ReportAchievement", "\xED\x95\x9C\xEA\xB8\x80 \xE2\x9C\x93 \xF0\x9F\x98\x80");
     EXPECT_EQ(lastArgument(), u"\uD55C\uAE00 \u2713 \U0001F600");
     // Bytes that are not UTF-8 become replacement characters instead of corrupting the call.
-    java_funcType2("KA_ReportAchievement", std::string("a\xFF" "b\xC0\x80" "c\xED\xA0\x80", 9));
+    java_funcType2("KA_ReportAchievement", std::string("a\xFF"
+                                                       "b\xC0\x80"
+                                                       "c\xED\xA0\x80",
+                                                       9));
     EXPECT_EQ(lastArgument(), u"a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFD");
 }
 
-TEST_F(JavaBridge, NetworkStateIsTheHostsAnswer)
-{
+TEST_F(JavaBridge, NetworkStateIsTheHostsAnswer) {
     setStaticBoolean("online", true);
     EXPECT_TRUE(java_getNetworkStatus());
     setStaticBoolean("online", false);
     EXPECT_FALSE(java_getNetworkStatus());
 }
 
-TEST_F(JavaBridge, RatingRequestCarriesTheMessageAndTheHandle)
-{
+TEST_F(JavaBridge, RatingRequestCarriesTheMessageAndTheHandle) {
     EXPECT_TRUE(java_KaRateHandle("Rate?/--/Later/--/Now/--/No", 42));
     EXPECT_EQ(takeCalls(), "rate [Rate?/--/Later/--/Now/--/No] 42\n");
 }
 
-TEST_F(JavaBridge, MissingClassDropsEverythingAndLeavesNoPendingException)
-{
+TEST_F(JavaBridge, MissingClassDropsEverythingAndLeavesNoPendingException) {
     HostBridge::setActivityClassName("no/such/Host");
     java_funcType2("KA_ShowGameCenter", "");
     EXPECT_FALSE(g_env->ExceptionCheck());
@@ -162,8 +154,7 @@ TEST_F(JavaBridge, MissingClassDropsEverythingAndLeavesNoPendingException)
     EXPECT_EQ(takeCalls(), "");
 }
 
-TEST_F(JavaBridge, MissingMethodsDropEverythingAndLeaveNoPendingException)
-{
+TEST_F(JavaBridge, MissingMethodsDropEverythingAndLeaveNoPendingException) {
     HostBridge::setActivityClassName("NoMethodsHost");
     java_funcType2("KA_ShowGameCenter", "");
     EXPECT_FALSE(java_getNetworkStatus());
@@ -178,8 +169,7 @@ public:
     int calls = 0;
 };
 
-TEST_F(JavaBridge, RatingCallBackIsKeptWhileTheHostHasItAndLetGoWhenItCannotBeAsked)
-{
+TEST_F(JavaBridge, RatingCallBackIsKeptWhileTheHostHasItAndLetGoWhenItCannotBeAsked) {
     Answers* target = new Answers();
     engine::CallFuncWithObject* callback = engine::CallFuncWithObject::create(target, &Answers::onAnswer);
     callback->retain();
@@ -201,8 +191,7 @@ TEST_F(JavaBridge, RatingCallBackIsKeptWhileTheHostHasItAndLetGoWhenItCannotBeAs
     target->release();
 }
 
-TEST_F(JavaBridge, AnExceptionInTheHostIsClearedAndLaterCallsWork)
-{
+TEST_F(JavaBridge, AnExceptionInTheHostIsClearedAndLaterCallsWork) {
     java_funcType2("THROW", "");
     EXPECT_FALSE(g_env->ExceptionCheck());
     EXPECT_TRUE(errorLogged("the host threw an exception"));
@@ -210,4 +199,4 @@ TEST_F(JavaBridge, AnExceptionInTheHostIsClearedAndLaterCallsWork)
     EXPECT_EQ(takeCalls(), "event KA_ShowInterstitial []\n");
 }
 
-} // namespace
+}  // namespace

@@ -14,8 +14,7 @@ public:
     int calls = 0;
 };
 
-TEST(JniSurface, FirstSurfaceSizesTheWindowAndLaterOnesRestoreIt)
-{
+TEST(JniSurface, FirstSurfaceSizesTheWindowAndLaterOnesRestoreIt) {
     engine::resetEngine();
     ASSERT_FALSE(tessel_jni::hasSurface());
     ASSERT_TRUE(tessel_jni::createSurface(320, 480));
@@ -40,9 +39,10 @@ TEST(JniSurface, FirstSurfaceSizesTheWindowAndLaterOnesRestoreIt)
     EXPECT_EQ(rgba[1], 40);
 
     Listener* listener = new Listener();
-    engine::NotificationCenter::instance().addObserver(listener, &Listener::onForeground, "event_come_to_foreground");
+    engine::NotificationCenter::instance().addObserver(listener, &Listener::onForeground,
+                                                       "event_come_to_foreground");
     engine::Scene* running = director.getRunningScene();
-    tessel_jni::restoreSurface(480, 320);   // re-created after a rotation
+    tessel_jni::restoreSurface(480, 320);  // re-created after a rotation
     EXPECT_EQ(listener->calls, 1);
     EXPECT_EQ(director.getRunningScene(), running) << "no scene is recreated";
     EXPECT_FLOAT_EQ(director.getWinSize().width, 480);
@@ -55,4 +55,4 @@ TEST(JniSurface, FirstSurfaceSizesTheWindowAndLaterOnesRestoreIt)
     listener->release();
 }
 
-} // namespace
+}  // namespace

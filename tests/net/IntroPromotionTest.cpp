@@ -51,7 +51,8 @@ protected:
         while (screenTag() != kSceneMenu) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             h.step();
-            if (PromotionFetch::workersRunning() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (PromotionFetch::workersRunning() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -91,8 +92,10 @@ public:
     }
     ~ScopedLocale() {
         for (auto& [name, value] : saved_) {
-            if (value) setenv(name, value->c_str(), 1);
-            else unsetenv(name);
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
         }
     }
 
@@ -102,7 +105,10 @@ private:
 
 TEST_F(IntroPromotionTest, RequestCarriesTitlePlatformAndTheLanguageCode) {
     server.setReply("/", reply(200, "nothing to promote"));
-    struct Case { const char* lang; const char* code; };
+    struct Case {
+        const char* lang;
+        const char* code;
+    };
     const Case cases[] = {
         {"en_US.UTF-8", "en"}, {"zh_CN.UTF-8", "zh"}, {"ja_JP.UTF-8", "ja"},
         {"ar_EG.UTF-8", "ar"}, {"fr_FR.UTF-8", "en"}, {"ko_KR.UTF-8", "ko"},
@@ -125,7 +131,8 @@ TEST_F(IntroPromotionTest, TwoFieldAnswerDownloadsTheBannerAndTheMenuShowsIt) {
     const std::string path = h.writableDir() + "/promo_a.png";
     EXPECT_TRUE(fs::exists(path));
     EXPECT_EQ(server.hits("/img/promo_a.png"), 1);
-    EXPECT_NE(server.lastRequestHead("/img/promo_a.png").find("User-Agent: libcurl-agent/1.0"), std::string::npos);
+    EXPECT_NE(server.lastRequestHead("/img/promo_a.png").find("User-Agent: libcurl-agent/1.0"),
+              std::string::npos);
     const PromotionInfo& p = *status()->promotion;
     EXPECT_EQ(p.imageUrl, imageAddress("promo_a.png"));
     EXPECT_EQ(fs::path(p.imagePath), fs::path(path));

@@ -52,7 +52,8 @@ LocalHttpServer::LocalHttpServer() {
     const int one = 1;
     ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in addr = loopback(0);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0)
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 16) != 0)
         throw std::runtime_error("bind/listen");
     socklen_t len = sizeof addr;
     ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -76,9 +77,7 @@ LocalHttpServer::~LocalHttpServer() {
     ::close(wakePipe_[1]);
 }
 
-std::string LocalHttpServer::baseAddress() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string LocalHttpServer::baseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 void LocalHttpServer::setReply(const std::string& path, Reply reply) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -153,8 +152,10 @@ void LocalHttpServer::serve(int fd) {
         ++hits_[path];
         heads_[path] = head.substr(0, head.find("\r\n\r\n"));
         auto it = replies_.find(path);
-        if (it != replies_.end()) reply = it->second;
-        else reply = LocalHttpServer::reply(404, "not found");
+        if (it != replies_.end())
+            reply = it->second;
+        else
+            reply = LocalHttpServer::reply(404, "not found");
         if (reply.hang) {
             stopped_.wait(lock, [this] { return stopping_.load() || released_; });
             ::close(fd);

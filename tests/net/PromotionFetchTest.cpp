@@ -32,9 +32,7 @@ const std::string kOnePixelPng(
     "\x1f\x00\x05\x00\x01\xff\x89\x99\x3d\x1d\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     70);
 
-bool decodes(const std::string& body) {
-    return engine::Texture::canDecode(body.data(), body.size());
-}
+bool decodes(const std::string& body) { return engine::Texture::canDecode(body.data(), body.size()); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -101,7 +99,10 @@ TEST_F(PromotionFetchTest, RequestLineCarriesTitlePlatformAndLanguage) {
 }
 
 TEST_F(PromotionFetchTest, SuccessNeedsStatus200) {
-    struct Case { int status; bool succeeded; };
+    struct Case {
+        int status;
+        bool succeeded;
+    };
     for (Case c : {Case{200, true}, Case{404, false}, Case{500, false}, Case{204, false}}) {
         server_.setReply("/s", reply(c.status, "x|y"));
         const auto r = PromotionFetch::get(server_.baseAddress() + "/s", requestLike());
@@ -153,7 +154,8 @@ TEST_F(PromotionFetchTest, OnlyHttpAndHttpsEvenThroughRedirects) {
     const fs::path secret = dir_ / "secret.txt";
     std::ofstream(secret) << "local file";
     EXPECT_FALSE(PromotionFetch::get("file://" + secret.string(), requestLike()).succeeded);
-    EXPECT_FALSE(PromotionFetch::get("ftp://127.0.0.1:" + std::to_string(server_.port()) + "/", requestLike()).succeeded);
+    EXPECT_FALSE(PromotionFetch::get("ftp://127.0.0.1:" + std::to_string(server_.port()) + "/", requestLike())
+                     .succeeded);
 
     server_.setReply("/to-file", reply(302, "", {"Location: file://" + secret.string()}));
     const auto toFile = PromotionFetch::get(server_.baseAddress() + "/to-file", requestLike());
@@ -168,7 +170,12 @@ TEST_F(PromotionFetchTest, OnlyHttpAndHttpsEvenThroughRedirects) {
 }
 
 TEST(PromotionAnswer, ExactlyTwoFields) {
-    struct Case { const char* body; bool ok; const char* image; const char* link; };
+    struct Case {
+        const char* body;
+        bool ok;
+        const char* image;
+        const char* link;
+    };
     const Case cases[] = {
         {"http://h/a.png|http://h/game", true, "http://h/a.png", "http://h/game"},
         {"http://h/a.png", false, "", ""},
@@ -190,7 +197,10 @@ TEST(PromotionAnswer, ExactlyTwoFields) {
 }
 
 TEST(PromotionAnswer, BannerFileNameStaysInsideTheDirectory) {
-    struct Case { const char* url; const char* name; };
+    struct Case {
+        const char* url;
+        const char* name;
+    };
     const Case cases[] = {
         {"http://h/img/banner_01.png", "banner_01.png"},
         {"banner.png", "banner.png"},
@@ -221,13 +231,16 @@ TEST_F(PromotionFetchTest, DownloadKeepsOnlyAGoodImage) {
 
     for (const char* bad : {"/missing.png", "/broken.png", "/empty.png", "/text.png", "/cut.png"}) {
         const fs::path target = dir_ / fs::path(bad).filename();
-        EXPECT_FALSE(PromotionFetch::downloadToFile(server_.baseAddress() + bad, target.string(), startsWithPng)) << bad;
+        EXPECT_FALSE(
+            PromotionFetch::downloadToFile(server_.baseAddress() + bad, target.string(), startsWithPng))
+            << bad;
         EXPECT_FALSE(fs::exists(target)) << bad;
     }
     EXPECT_TRUE(filesInDir().empty()) << "temporary files must not stay behind";
 
     const fs::path good = dir_ / "good.png";
-    ASSERT_TRUE(PromotionFetch::downloadToFile(server_.baseAddress() + "/good.png", good.string(), startsWithPng));
+    ASSERT_TRUE(
+        PromotionFetch::downloadToFile(server_.baseAddress() + "/good.png", good.string(), startsWithPng));
     EXPECT_EQ(readFile(good), png);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"good.png"});
     EXPECT_NE(server_.lastRequestHead("/good.png").find("User-Agent: libcurl-agent/1.0"), std::string::npos);
@@ -239,11 +252,13 @@ TEST_F(PromotionFetchTest, DownloadKeepsWhatTheImageDecoderAccepts) {
     server_.setReply("/signature-only.png", reply(200, kPngSignature + std::string(64, '\0')));
     for (const char* bad : {"/truncated.png", "/signature-only.png"}) {
         const fs::path target = dir_ / fs::path(bad).filename();
-        EXPECT_FALSE(PromotionFetch::downloadToFile(server_.baseAddress() + bad, target.string(), decodes)) << bad;
+        EXPECT_FALSE(PromotionFetch::downloadToFile(server_.baseAddress() + bad, target.string(), decodes))
+            << bad;
         EXPECT_FALSE(fs::exists(target)) << bad;
     }
     const fs::path pixel = dir_ / "pixel.png";
-    ASSERT_TRUE(PromotionFetch::downloadToFile(server_.baseAddress() + "/pixel.png", pixel.string(), decodes));
+    ASSERT_TRUE(
+        PromotionFetch::downloadToFile(server_.baseAddress() + "/pixel.png", pixel.string(), decodes));
     EXPECT_EQ(readFile(pixel), kOnePixelPng);
 }
 
@@ -251,7 +266,8 @@ TEST_F(PromotionFetchTest, DownloadDoesNotFollowRedirects) {
     server_.setReply("/moved.png", reply(302, "", {"Location: /good.png"}));
     server_.setReply("/good.png", reply(200, kPngSignature + "x"));
     const fs::path target = dir_ / "moved.png";
-    EXPECT_FALSE(PromotionFetch::downloadToFile(server_.baseAddress() + "/moved.png", target.string(), startsWithPng));
+    EXPECT_FALSE(
+        PromotionFetch::downloadToFile(server_.baseAddress() + "/moved.png", target.string(), startsWithPng));
     EXPECT_EQ(server_.hits("/good.png"), 0);
     EXPECT_FALSE(fs::exists(target));
 }

@@ -89,7 +89,8 @@ TEST_F(MixerFixture, TheDeviceBackendPlaysPausesAndResumesOnTheDummyDriver) {
 }
 
 TEST_F(MixerFixture, LoopingMp3IsDecodedWholeAndLoopedOnItsChannel) {
-    std::string cmd = "lame --quiet " + (dir / "Sound" / "bgm.wav").string() + " " + (dir / "Sound" / "bgm.mp3").string();
+    std::string cmd =
+        "lame --quiet " + (dir / "Sound" / "bgm.wav").string() + " " + (dir / "Sound" / "bgm.mp3").string();
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "lame is not installed; cannot make an MP3";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto audio = sdl::MixerAudio::open(nullptr);

@@ -27,7 +27,8 @@ Texture* ringTexture() {
 // A full-window opaque backdrop that differs from pixel to pixel, so blending shows.
 Texture* backdrop(int w, int h) {
     return makeTexture(w, h, [](int x, int y) {
-        return Color4B(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x ^ y), 255);
+        return Color4B(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                       static_cast<std::uint8_t>(x ^ y), 255);
     });
 }
 
@@ -40,7 +41,8 @@ int largestDifference(const Picture& a, const Picture& b, std::string* where) {
                 const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
                 if (d > worst) {
                     worst = d;
-                    *where = "pixel (" + std::to_string(x) + ", row " + std::to_string(y) + ") channel " + std::to_string(c);
+                    *where = "pixel (" + std::to_string(x) + ", row " + std::to_string(y) + ") channel " +
+                             std::to_string(c);
                 }
             }
     return worst;
@@ -64,9 +66,10 @@ protected:
         renderer->beginFrame(Color4B(0, 0, 0, 255));
         renderer->drawTexture(*back, Rect(0, 0, float(width), float(height)), AffineTransform::identity(),
                               Color4B(255, 255, 255, 255), false, false, BlendMode::Alpha);
-        const AffineTransform m = AffineTransform::translation(40, 50) * AffineTransform::scaling(c.scale, c.scale) *
-                                  AffineTransform::translation(16, 16) * AffineTransform::rotation(turns * kQuarterTurn) *
-                                  AffineTransform::translation(-16, -16);
+        const AffineTransform m =
+            AffineTransform::translation(40, 50) * AffineTransform::scaling(c.scale, c.scale) *
+            AffineTransform::translation(16, 16) * AffineTransform::rotation(turns * kQuarterTurn) *
+            AffineTransform::translation(-16, -16);
         renderer->drawTexture(*rings, Rect(0, 0, 32, 32), m, c.tint, mirrored, false, c.blend);
         renderer->endFrame();
         return readBack();
@@ -82,7 +85,8 @@ TEST_P(FastPathMatchesGeneralPath, WithinOnePerChannel) {
     EXPECT_LE(largestDifference(plain, frame(0, true), &where), 1) << "mirrored, worst at " << where;
     // The image really is there: the centre shows the ring's colour over the backdrop.
     const int centre = static_cast<int>(16 * GetParam().scale);
-    EXPECT_FALSE(near(plain.at(40 + centre, 50 + centre), Color4B(40 + centre, 50 + centre, (40 + centre) ^ (50 + centre), 255), 0));
+    EXPECT_FALSE(near(plain.at(40 + centre, 50 + centre),
+                      Color4B(40 + centre, 50 + centre, (40 + centre) ^ (50 + centre), 255), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +116,8 @@ TEST_F(RendererShortcuts, TheClearIsLeftOutOnlyUnderAnOpaqueFullWindowFirstDraw)
     }
     // One clear pixel in an otherwise opaque image: the clear colour shows through it.
     {
-        Texture* t = makeTexture(width, height, [&](int x, int y) { return x == 5 && y == 7 ? Color4B(0, 0, 0, 0) : opaque; });
+        Texture* t = makeTexture(
+            width, height, [&](int x, int y) { return x == 5 && y == 7 ? Color4B(0, 0, 0, 0) : opaque; });
         renderer->beginFrame(clear);
         renderer->drawTexture(*t, Rect(0, 0, float(width), float(height)), AffineTransform::identity(),
                               Color4B(255, 255, 255, 255), false, false, BlendMode::Alpha);
@@ -171,9 +176,9 @@ TEST_F(RendererShortcuts, AnOpaqueFillOverwritesLikeABlendedOneAndAFadedFillStil
         const std::uint8_t* p = &target->getPixels()[(static_cast<size_t>(yTop) * 8 + x) * 4];
         return Color4B(p[0], p[1], p[2], p[3]);
     };
-    EXPECT_TRUE(near(at(3, 7), Color4B(200, 100, 50, 255), 0));                // opaque only
-    EXPECT_TRUE(near(at(3, 4), Color4B(100, 50, 150, 255), 2));                // half blue over it
-    EXPECT_TRUE(near(at(3, 0), Color4B(0, 0, 250, 128), 2));                   // half blue alone
+    EXPECT_TRUE(near(at(3, 7), Color4B(200, 100, 50, 255), 0));  // opaque only
+    EXPECT_TRUE(near(at(3, 4), Color4B(100, 50, 150, 255), 2));  // half blue over it
+    EXPECT_TRUE(near(at(3, 0), Color4B(0, 0, 250, 128), 2));     // half blue alone
 }
 
 TEST_F(RendererShortcuts, DrawsOutsideTheClipAreSkippedButEdgeStraddlersDrawTheirPart) {
@@ -182,16 +187,20 @@ TEST_F(RendererShortcuts, DrawsOutsideTheClipAreSkippedButEdgeStraddlersDrawThei
     renderer->beginFrame(Color4B(0, 0, 0, 255));
     renderer->pushClip(Rect(50, 50, 100, 100));
     // Wholly outside the clip (plain and turned): nothing.
-    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(10, 10), white, false, false, BlendMode::Alpha);
-    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(200, 10) * AffineTransform::rotation(0.5f),
-                          white, false, false, BlendMode::Alpha);
-    // Straddling the clip's left edge, and the window's right edge outside any clip.
-    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(40, 60), white, false, false, BlendMode::Alpha);
-    renderer->popClip();
-    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(float(width) - 5, 200), white, false, false,
+    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(10, 10), white, false, false,
                           BlendMode::Alpha);
-    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(100, -15) * AffineTransform::rotation(0.3f),
-                          white, false, false, BlendMode::Alpha);
+    renderer->drawTexture(*t, Rect(0, 0, 20, 20),
+                          AffineTransform::translation(200, 10) * AffineTransform::rotation(0.5f), white,
+                          false, false, BlendMode::Alpha);
+    // Straddling the clip's left edge, and the window's right edge outside any clip.
+    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(40, 60), white, false, false,
+                          BlendMode::Alpha);
+    renderer->popClip();
+    renderer->drawTexture(*t, Rect(0, 0, 20, 20), AffineTransform::translation(float(width) - 5, 200), white,
+                          false, false, BlendMode::Alpha);
+    renderer->drawTexture(*t, Rect(0, 0, 20, 20),
+                          AffineTransform::translation(100, -15) * AffineTransform::rotation(0.3f), white,
+                          false, false, BlendMode::Alpha);
     renderer->endFrame();
     Picture p = readBack();
     EXPECT_TRUE(near(p.at(15, 15), Color4B(0, 0, 0, 255), 0));

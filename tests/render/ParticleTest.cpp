@@ -60,11 +60,13 @@ TEST_F(Particles, EveryKeyOfAFileWrittenByPlistlibIsRead) {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
     ASSERT_EQ(IMG_SavePNG(s, (dir / "spark.png").c_str()), 0);
     SDL_FreeSurface(s);
-    std::string file = writePlist("lineclear.plist",
+    std::string file = writePlist(
+        "lineclear.plist",
         "{'texture': 'spark.png', 'totalParticles': 60, 'duration': 0.3, 'emissionRate': 200.0,"
         " 'life': 0.6, 'lifeVariance': 0.2, 'speed': 160, 'speedVariance': 60.5, 'angle': 45,"
         " 'angleVariance': 180, 'gravityX': 3, 'gravityY': -200, 'startSize': 24, 'startSizeVariance': 2,"
-        " 'endSize': 4, 'endSizeVariance': 1, 'startColor': [1, 0.9, 0.4, 1], 'startColorVariance': [0.1, 0, 0, 0],"
+        " 'endSize': 4, 'endSizeVariance': 1, 'startColor': [1, 0.9, 0.4, 1], 'startColorVariance': [0.1, 0, "
+        "0, 0],"
         " 'endColor': [1, 0.5, 0.1, 0], 'endColorVariance': [0, 0.2, 0, 0], 'sourcePositionVarianceX': 180,"
         " 'sourcePositionVarianceY': 4, 'autoRemove': True, 'blendAdditive': True}");
     ParticleSystem* ps = ParticleSystem::create(file);
@@ -95,11 +97,12 @@ TEST_F(Particles, EveryKeyOfAFileWrittenByPlistlibIsRead) {
 }
 
 TEST_F(Particles, MissingKeysTakeDefaultsAndBadFilesGiveNothing) {
-    ParticleSystem* ps = ParticleSystem::create(writePlist("empty-ish.plist", "{'life': 2, 'startColor': [1, 2]}"));
+    ParticleSystem* ps =
+        ParticleSystem::create(writePlist("empty-ish.plist", "{'life': 2, 'startColor': [1, 2]}"));
     ASSERT_TRUE(ps);
     EXPECT_EQ(ps->getTotalParticles(), 100);
     EXPECT_FLOAT_EQ(ps->getDuration(), -1);
-    EXPECT_FLOAT_EQ(ps->getEmissionRate(), 50);  // total / life
+    EXPECT_FLOAT_EQ(ps->getEmissionRate(), 50);           // total / life
     EXPECT_EQ(ps->getStartColor(), Color4F(1, 1, 1, 1));  // a two-element colour is refused
     EXPECT_FALSE(ps->isAutoRemoveOnFinish());
     EXPECT_EQ(ps->getTexture(), nullptr);
@@ -110,13 +113,14 @@ TEST_F(Particles, MissingKeysTakeDefaultsAndBadFilesGiveNothing) {
 }
 
 TEST_F(Particles, EmissionCountsWholeFramesAndStopsAtTheDuration) {
-    ParticleSystem* ps = ParticleSystem::create(writePlist("steady.plist",
+    ParticleSystem* ps = ParticleSystem::create(writePlist(
+        "steady.plist",
         "{'totalParticles': 100, 'duration': 0.5, 'emissionRate': 20, 'life': 2, 'autoRemove': True}"));
     ASSERT_TRUE(ps);
     scene->addChild(ps);
     step(1);  // the first update runs on the frame after adding
     step(2);
-    EXPECT_EQ(ps->getParticleCount(), 1);   // 20/s is one particle every third frame
+    EXPECT_EQ(ps->getParticleCount(), 1);  // 20/s is one particle every third frame
     step(27);
     EXPECT_EQ(ps->getParticleCount(), 10);  // 30 frames = 0.5 s
     EXPECT_TRUE(ps->isActive() == false);
@@ -128,7 +132,8 @@ TEST_F(Particles, EmissionCountsWholeFramesAndStopsAtTheDuration) {
 }
 
 TEST_F(Particles, ForeverEmittersStayAndTotalCapsTheLiving) {
-    ParticleSystem* ps = ParticleSystem::create(writePlist("forever.plist",
+    ParticleSystem* ps = ParticleSystem::create(writePlist(
+        "forever.plist",
         "{'totalParticles': 8, 'duration': -1, 'emissionRate': 600, 'life': 1, 'autoRemove': True}"));
     scene->addChild(ps);
     step(1 + 120);

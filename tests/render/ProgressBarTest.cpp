@@ -21,8 +21,13 @@ TEST_F(Bars, PercentageIsClampedToZeroToHundred) {
     ASSERT_TRUE(bar);
     struct Case {
         float in, out;
-    } cases[] = {{-5, 0}, {0, 0}, {42.5f, 42.5f}, {100, 100}, {250, 100},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 100}};
+    } cases[] = {{-5, 0},
+                 {0, 0},
+                 {42.5f, 42.5f},
+                 {100, 100},
+                 {250, 100},
+                 {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {std::numeric_limits<float>::infinity(), 100}};
     for (const auto& c : cases) {
         bar->setPercentage(c.in);
         EXPECT_EQ(bar->getPercentage(), c.out) << c.in;
@@ -52,21 +57,21 @@ TEST_P(BarPart, VisibleRectFollowsMidpointAndRate) {
     EXPECT_NEAR(r.size.height, e.size.height, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BarPart, ::testing::Values(
-    PartCase{"TimeBarFull", {0.5f, 0}, {0, 1}, 100, Rect(0, 0, 100, 40)},
-    PartCase{"TimeBarHalfKeepsTheBottom", {0.5f, 0}, {0, 1}, 50, Rect(0, 0, 100, 20)},
-    PartCase{"TimeBarEmpty", {0.5f, 0}, {0, 1}, 0, Rect(0, 0, 0, 0)},
-    PartCase{"LeftToRightQuarter", {0, 0.5f}, {1, 0}, 25, Rect(0, 0, 25, 40)},
-    PartCase{"RightToLeftQuarter", {1, 0.5f}, {1, 0}, 25, Rect(75, 0, 25, 40)},
-    PartCase{"FromTheMiddleOut", {0.5f, 0.5f}, {1, 1}, 50, Rect(25, 10, 50, 20)},
-    PartCase{"ShrinksTowardsTheTop", {0, 1}, {0, 1}, 25, Rect(0, 30, 100, 10)}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, BarPart,
+    ::testing::Values(PartCase{"TimeBarFull", {0.5f, 0}, {0, 1}, 100, Rect(0, 0, 100, 40)},
+                      PartCase{"TimeBarHalfKeepsTheBottom", {0.5f, 0}, {0, 1}, 50, Rect(0, 0, 100, 20)},
+                      PartCase{"TimeBarEmpty", {0.5f, 0}, {0, 1}, 0, Rect(0, 0, 0, 0)},
+                      PartCase{"LeftToRightQuarter", {0, 0.5f}, {1, 0}, 25, Rect(0, 0, 25, 40)},
+                      PartCase{"RightToLeftQuarter", {1, 0.5f}, {1, 0}, 25, Rect(75, 0, 25, 40)},
+                      PartCase{"FromTheMiddleOut", {0.5f, 0.5f}, {1, 1}, 50, Rect(25, 10, 50, 20)},
+                      PartCase{"ShrinksTowardsTheTop", {0, 1}, {0, 1}, 25, Rect(0, 30, 100, 10)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bars, DrawsTheMatchingPartOfItsSprite) {
     // 40 x 40: top half red, bottom half blue. At 50 % shrinking downwards only blue shows.
-    Texture* tex = makeTexture(40, 40, [](int, int y) {
-        return y < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
-    });
+    Texture* tex = makeTexture(
+        40, 40, [](int, int y) { return y < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); });
     ProgressBar* bar = ProgressBar::create(Sprite::createWithTexture(tex));
     bar->setMidpoint(Vec2(0.5f, 0));
     bar->setBarChangeRate(Vec2(0, 1));

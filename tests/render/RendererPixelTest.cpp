@@ -134,7 +134,7 @@ TEST_F(RendererPixels, AClipInsideAClipDrawsOnlyInTheIntersectionAndPopsRestore)
     EXPECT_TRUE(near(p.at(130, 130), kBlack));  // in the inner clip only
     EXPECT_TRUE(near(p.at(111, 111), kBlack));  // just past the intersection
     EXPECT_TRUE(near(p.at(20, 20), kBlue));
-    EXPECT_TRUE(near(p.at(5, 5), kBlack));      // the blue square was cut by the outer clip
+    EXPECT_TRUE(near(p.at(5, 5), kBlack));  // the blue square was cut by the outer clip
     EXPECT_TRUE(near(p.at(220, 220), kGreen));
 }
 
@@ -204,7 +204,7 @@ TEST_P(RenderTextureReadBack, TransparentCornerTopRowFirstAndStraightAlpha) {
     EXPECT_EQ(pixel(0, 0).a, 0);
     EXPECT_EQ(pixel(3, 3).a, 0);
     EXPECT_TRUE(near(pixel(8, 8), kBlue));
-    EXPECT_TRUE(near(pixel(8, 2), kRed));       // the first rows are the top of the picture
+    EXPECT_TRUE(near(pixel(8, 2), kRed));  // the first rows are the top of the picture
     EXPECT_TRUE(near(pixel(8, 15), kBlue));
     EXPECT_TRUE(near(pixel(12, 12), Color4B(200, 100, 50, 128), 4));
     // Drawing the render texture as a node shows the same picture.
@@ -212,11 +212,12 @@ TEST_P(RenderTextureReadBack, TransparentCornerTopRowFirstAndStraightAlpha) {
     Picture p = draw(rt);
     EXPECT_TRUE(near(p.at(100, 105), kRed));
     EXPECT_TRUE(near(p.at(100, 95), kBlue));
-    EXPECT_TRUE(near(p.at(93, 106), kBlack));   // the transparent corner
+    EXPECT_TRUE(near(p.at(93, 106), kBlack));  // the transparent corner
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTextureReadBack,
-                         ::testing::Values(ReadBackCase{"DirectorRenderer", true}, ReadBackCase{"Fallback", false}),
+                         ::testing::Values(ReadBackCase{"DirectorRenderer", true},
+                                           ReadBackCase{"Fallback", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RendererPixels, ChangedPixelsUploadAgainAndEachRendererHasItsOwnUpload) {
@@ -262,9 +263,9 @@ TEST_F(RendererPixels, ALogicalFrameIsScaledToFitAndCentredWithBars) {
 TEST_F(RendererPixels, TrianglesUseClampedCoordinatesAndAdditiveBlending) {
     Texture* tex = solidTexture(4, 4, kRed);
     renderer->beginFrame(kBlue);
-    std::vector<TexturedVertex> quad = {
-        {{10, 10}, {-4, -4}, kWhite}, {{60, 10}, {8, -4}, kWhite}, {{10, 60}, {-4, 8}, kWhite},
-        {{10, 60}, {-4, 8}, kWhite},  {{60, 10}, {8, -4}, kWhite}, {{60, 60}, {8, 8}, kWhite}};
+    std::vector<TexturedVertex> quad = {{{10, 10}, {-4, -4}, kWhite}, {{60, 10}, {8, -4}, kWhite},
+                                        {{10, 60}, {-4, 8}, kWhite},  {{10, 60}, {-4, 8}, kWhite},
+                                        {{60, 10}, {8, -4}, kWhite},  {{60, 60}, {8, 8}, kWhite}};
     renderer->drawTriangles(*tex, quad, AffineTransform::identity(), BlendMode::Additive);
     renderer->endFrame();
     Picture p = readBack();

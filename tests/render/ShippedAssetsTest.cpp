@@ -16,7 +16,8 @@ class ShippedAssets : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        if (!std::filesystem::is_directory(TESSEL_TEST_ASSETS)) GTEST_SKIP() << "no asset tree at " << TESSEL_TEST_ASSETS;
+        if (!std::filesystem::is_directory(TESSEL_TEST_ASSETS))
+            GTEST_SKIP() << "no asset tree at " << TESSEL_TEST_ASSETS;
         FileUtils::instance().setAssetRoot(TESSEL_TEST_ASSETS);
     }
 };

@@ -52,17 +52,26 @@ TEST(TextRaster, StrokeMakesTheImageWiderAndTallerByTwiceItsWidth) {
 
 TEST(TextRaster, FillAndStrokeColoursLandWhereExpected) {
     TextStyle s = style(64);
-    s.color[0] = 255; s.color[1] = 0; s.color[2] = 0; s.color[3] = 255;
+    s.color[0] = 255;
+    s.color[1] = 0;
+    s.color[2] = 0;
+    s.color[3] = 255;
     s.stroke = true;
     s.strokeWidth = 4;
-    s.strokeColor[0] = 0; s.strokeColor[1] = 0; s.strokeColor[2] = 255; s.strokeColor[3] = 255;
+    s.strokeColor[0] = 0;
+    s.strokeColor[1] = 0;
+    s.strokeColor[2] = 255;
+    s.strokeColor[3] = 255;
     TextImage img;
     ASSERT_TRUE(engine::sdl::rasterizeText("I", s, img));
     // The middle of the stem is fill colour; the first inked column on the middle row is stroke.
     int y = img.height / 2;
     int firstInk = -1;
     for (int x = 0; x < img.width; ++x)
-        if (img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3] == 255) { firstInk = x; break; }
+        if (img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3] == 255) {
+            firstInk = x;
+            break;
+        }
     ASSERT_GE(firstInk, 0);
     const uint8_t* edge = &img.rgba[(static_cast<size_t>(y) * img.width + firstInk) * 4];
     EXPECT_EQ(edge[2], 255);
@@ -96,24 +105,36 @@ TEST_P(TextAlignment, TextSitsOnTheRequestedSideOfTheBox) {
     int leftGap = b.left, rightGap = img.width - 1 - b.right;
     int topGap = b.top, bottomGap = img.height - 1 - b.bottom;
     switch (GetParam().h) {
-        case TextHAlign::Left: EXPECT_LT(leftGap, 5); EXPECT_GT(rightGap, 200); break;
-        case TextHAlign::Right: EXPECT_LT(rightGap, 5); EXPECT_GT(leftGap, 200); break;
+        case TextHAlign::Left:
+            EXPECT_LT(leftGap, 5);
+            EXPECT_GT(rightGap, 200);
+            break;
+        case TextHAlign::Right:
+            EXPECT_LT(rightGap, 5);
+            EXPECT_GT(leftGap, 200);
+            break;
         case TextHAlign::Center: EXPECT_NEAR(leftGap, rightGap, 4); break;
     }
     switch (GetParam().v) {
-        case TextVAlign::Top: EXPECT_LT(topGap, 12); EXPECT_GT(bottomGap, 80); break;
-        case TextVAlign::Bottom: EXPECT_LT(bottomGap, 12); EXPECT_GT(topGap, 80); break;
+        case TextVAlign::Top:
+            EXPECT_LT(topGap, 12);
+            EXPECT_GT(bottomGap, 80);
+            break;
+        case TextVAlign::Bottom:
+            EXPECT_LT(bottomGap, 12);
+            EXPECT_GT(topGap, 80);
+            break;
         case TextVAlign::Center: EXPECT_NEAR(topGap, bottomGap, 8); break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Box, TextAlignment,
-    ::testing::Values(AlignCase{TextHAlign::Left, TextVAlign::Top, "LeftTop"},
-                      AlignCase{TextHAlign::Center, TextVAlign::Center, "CenterCenter"},
-                      AlignCase{TextHAlign::Right, TextVAlign::Bottom, "RightBottom"},
-                      AlignCase{TextHAlign::Right, TextVAlign::Top, "RightTop"},
-                      AlignCase{TextHAlign::Left, TextVAlign::Bottom, "LeftBottom"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(AlignCase{TextHAlign::Left, TextVAlign::Top, "LeftTop"},
+                                           AlignCase{TextHAlign::Center, TextVAlign::Center, "CenterCenter"},
+                                           AlignCase{TextHAlign::Right, TextVAlign::Bottom, "RightBottom"},
+                                           AlignCase{TextHAlign::Right, TextVAlign::Top, "RightTop"},
+                                           AlignCase{TextHAlign::Left, TextVAlign::Bottom, "LeftBottom"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextRaster, BoxWidthWrapsAtSpacesAndBreaksLongWords) {
     TextStyle s = style(20);

@@ -54,9 +54,10 @@ TEST_F(IntroTest, SoundsArePreloadedWhileTheLogoRuns) {
         if (r.kind == Kind::PreloadEffect) effects.push_back(r.path);
     }
     EXPECT_EQ(music, (std::vector<std::string>{"Sound/gamebgm.mp3", "Sound/mainbgm.mp3"}));
-    EXPECT_EQ(effects, (std::vector<std::string>{"Sound/comboclear.wav", "Sound/failed.wav", "Sound/fall.wav",
-                                                 "Sound/levelup.wav", "Sound/move.wav", "Sound/move_01.wav",
-                                                 "Sound/readygo.wav", "Sound/rotate_01.wav", "Sound/upblock.wav"}));
+    EXPECT_EQ(effects,
+              (std::vector<std::string>{"Sound/comboclear.wav", "Sound/failed.wav", "Sound/fall.wav",
+                                        "Sound/levelup.wav", "Sound/move.wav", "Sound/move_01.wav",
+                                        "Sound/readygo.wav", "Sound/rotate_01.wav", "Sound/upblock.wav"}));
 }
 
 TEST_F(IntroTest, TitleSitsBelowTheDesignCentre) {
@@ -65,17 +66,22 @@ TEST_F(IntroTest, TitleSitsBelowTheDesignCentre) {
     ASSERT_TRUE(intro);
     engine::Node* title = nullptr;
     for (engine::Node* child : intro->designRoot->getChildren())
-        if (child->getTag() == Intro::kTitleTag && !dynamic_cast<engine::SpriteBatchNode*>(child)) title = child;
+        if (child->getTag() == Intro::kTitleTag && !dynamic_cast<engine::SpriteBatchNode*>(child))
+            title = child;
     ASSERT_TRUE(title);
     EXPECT_FLOAT_EQ(title->getPositionX(), 320);
     EXPECT_FLOAT_EQ(title->getPositionY(), 480 - title->getContentSize().height / 2 - 20);
 }
 
 TEST(IntroLanguage, CodesOfThePromotionRequest) {
-    struct Case { engine::Language language; const char* code; };
+    struct Case {
+        engine::Language language;
+        const char* code;
+    };
     const Case cases[] = {
-        {engine::Language::Chinese, "zh"}, {engine::Language::Korean, "ko"}, {engine::Language::Japanese, "ja"},
-        {engine::Language::Arabic, "ar"},  {engine::Language::English, "en"}, {engine::Language::French, "en"},
+        {engine::Language::Chinese, "zh"},  {engine::Language::Korean, "ko"},
+        {engine::Language::Japanese, "ja"}, {engine::Language::Arabic, "ar"},
+        {engine::Language::English, "en"},  {engine::Language::French, "en"},
         {engine::Language::Other, "en"},
     };
     for (const Case& c : cases) EXPECT_STREQ(Intro::languageCode(c.language), c.code);

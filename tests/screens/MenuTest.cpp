@@ -43,7 +43,8 @@ protected:
         settings().flush();
     }
     // A banner image in the writable directory, recorded as the current promotion.
-    std::string placeBanner(int width = 400, int height = 300, const std::string& link = "https://example.org/game") {
+    std::string placeBanner(int width = 400, int height = 300,
+                            const std::string& link = "https://example.org/game") {
         const std::string path = h.writableDir() + "/promo_banner.png";
         EXPECT_TRUE(testpng::writeFile(path, testpng::solid(width, height, 30, 120, 200)));
         status()->promotion->imagePath = path;
@@ -74,8 +75,10 @@ protected:
     // A design point inside both buttons' rectangles where `opaque` is drawn and `clear` is not.
     std::optional<engine::Vec2> overlapPoint(KaButton* opaque, KaButton* clear) {
         const engine::Rect a = opaque->boundingBox(), b = clear->boundingBox();
-        for (float y = std::max(a.getMinY(), b.getMinY()) + 3; y < std::min(a.getMaxY(), b.getMaxY()) - 3; y += 3)
-            for (float x = std::max(a.getMinX(), b.getMinX()) + 3; x < std::min(a.getMaxX(), b.getMaxX()) - 3; x += 3) {
+        for (float y = std::max(a.getMinY(), b.getMinY()) + 3; y < std::min(a.getMaxY(), b.getMaxY()) - 3;
+             y += 3)
+            for (float x = std::max(a.getMinX(), b.getMinX()) + 3; x < std::min(a.getMaxX(), b.getMaxX()) - 3;
+                 x += 3) {
                 const engine::Vec2 p(x, y);
                 if (transparentAt(opaque, p) == false && transparentAt(clear, p) == true) return p;
             }
@@ -90,7 +93,8 @@ protected:
                 if (avoid.containsPoint(p) || transparentAt(b, p) != false) continue;
                 bool alone = true;
                 for (engine::Node* other : menu()->designRoot->getChildren())
-                    if (other != b && dynamic_cast<KaButton*>(other) && other->boundingBox().containsPoint(p)) alone = false;
+                    if (other != b && dynamic_cast<KaButton*>(other) && other->boundingBox().containsPoint(p))
+                        alone = false;
                 if (alone) return p;
             }
         return std::nullopt;
@@ -140,10 +144,10 @@ TEST_F(MenuTest, RatingPromptOnEveryThirtiethVisitUntilRated) {
     setVisits(29, 0);
     openMenu();  // 30th
     ASSERT_EQ(bridge.rateRequests().size(), 1u);
-    EXPECT_EQ(bridge.rateRequests()[0].message,
-              std::string(KALocalizedString("rate_msg", nullptr)) + "/--/" + KALocalizedString("btn_rate_later", nullptr) +
-                  "/--/" + KALocalizedString("btn_rate_now", nullptr) + "/--/" +
-                  KALocalizedString("btn_rate_cancel", nullptr));
+    EXPECT_EQ(bridge.rateRequests()[0].message, std::string(KALocalizedString("rate_msg", nullptr)) + "/--/" +
+                                                    KALocalizedString("btn_rate_later", nullptr) + "/--/" +
+                                                    KALocalizedString("btn_rate_now", nullptr) + "/--/" +
+                                                    KALocalizedString("btn_rate_cancel", nullptr));
     EXPECT_STRNE(KALocalizedString("btn_rate_now", nullptr), "btn_rate_now") << "the strings file is read";
 
     h.runScene(Menu::scene());  // 31st
@@ -343,7 +347,10 @@ TEST_F(MenuTest, TheBannerNeverStacksOnItself) {
 }
 
 TEST_F(MenuTest, NoBannerWithoutAnImageThatLoads) {
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const Case cases[] = {
         {"missing", ""},
         {"not an image", "<html>gateway error</html>"},

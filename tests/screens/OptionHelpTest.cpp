@@ -29,9 +29,9 @@ protected:
         h.step(3);
     }
     int count(Kind kind, const std::string& path = "") {
-        return int(std::count_if(h.audio().requests().begin(), h.audio().requests().end(), [&](const auto& r) {
-            return r.kind == kind && (path.empty() || r.path == path);
-        }));
+        return int(
+            std::count_if(h.audio().requests().begin(), h.audio().requests().end(),
+                          [&](const auto& r) { return r.kind == kind && (path.empty() || r.path == path); }));
     }
     int clicks() {
         const auto played = h.playedEffects();
@@ -40,8 +40,7 @@ protected:
     // The button shows its pressed ("on") image.
     bool looksOn(int tag) {
         KaButton* b = button(tag);
-        return b && b->getTexture() &&
-               b->getTexture()->getPath().find("_on") != std::string::npos;
+        return b && b->getTexture() && b->getTexture()->getPath().find("_on") != std::string::npos;
     }
 };
 
@@ -62,7 +61,11 @@ TEST_F(OptionTest, SwitchButtonsShowTheStateTheyOpenWith) {
 }
 
 TEST_F(OptionTest, EachSwitchFlipsItsFlagSettingAndLook) {
-    struct Case { int tag; const char* key; bool GameStatus::*flag; };
+    struct Case {
+        int tag;
+        const char* key;
+        bool GameStatus::*flag;
+    };
     const Case cases[] = {
         {Option::kEffects, "USER_DEF_EFFECT_SOUND", &GameStatus::effectSoundOn},
         {Option::kForecast, "USER_DEF_FORECAST", &GameStatus::forecastOn},

@@ -29,7 +29,8 @@ inline void chunk(std::string& out, const char* type, const std::string& data) {
 }
 
 // An RGBA image of `width` × `height` filled with (r, g, b, a).
-inline std::string solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+inline std::string solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a = 255) {
     std::string raw;
     for (int y = 0; y < height; ++y) {
         raw.push_back('\0');  // filter: none

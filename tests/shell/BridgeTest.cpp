@@ -14,8 +14,7 @@ namespace {
 // Receives the rating answer the way the menu does: as the call-back's object.
 class RatingTarget : public engine::Ref {
 public:
-    void onAnswer(engine::Ref* object)
-    {
+    void onAnswer(engine::Ref* object) {
         ++calls;
         auto* text = dynamic_cast<engine::String*>(object);
         answer = text ? text->getString() : "<not a string>";
@@ -26,31 +25,29 @@ public:
 
 class BridgeTest : public ShellFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellFixture::SetUp();
-        host.install();   // after the engine reset, which uninstalls host services
+        host.install();  // after the engine reset, which uninstalls host services
         target = new RatingTarget();
         DesktopBridge::setLauncher([this](const std::string& address) {
             launched.push_back(address);
             return true;
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         DesktopBridge::setLauncher({});
         target->release();
         ShellFixture::TearDown();
     }
-    engine::CallFuncWithObject* newCallback()
-    {
+    engine::CallFuncWithObject* newCallback() {
         return engine::CallFuncWithObject::create(target, &RatingTarget::onAnswer);
     }
-    int infoLinesWith(const std::string& fragment) const
-    {
+    int infoLinesWith(const std::string& fragment) const {
         int n = 0;
         for (const LogLine& line : logLines)
-            if (line.priority == engine::LogPriority::Info && line.message.find(fragment) != std::string::npos) ++n;
+            if (line.priority == engine::LogPriority::Info &&
+                line.message.find(fragment) != std::string::npos)
+                ++n;
         return n;
     }
 
@@ -60,8 +57,7 @@ protected:
     std::vector<std::string> launched;
 };
 
-TEST_F(BridgeTest, CommandsCarryTheirNameAndArgumentFormats)
-{
+TEST_F(BridgeTest, CommandsCarryTheirNameAndArgumentFormats) {
     KaLib* lib = KaLib::getInstance();
     const AppSettings& ids = AppSettings::get();
     lib->KaProc(KaLib::kInitGameCenter, kSceneMenu, "");
@@ -78,8 +74,7 @@ TEST_F(BridgeTest, CommandsCarryTheirNameAndArgumentFormats)
     EXPECT_EQ(KaLib::joinFields({"a", "b", "", "d"}), "a/--/b/--//--/d");
 }
 
-TEST_F(BridgeTest, EveryDesktopCommandIsOneInfoLineWithItsArgument)
-{
+TEST_F(BridgeTest, EveryDesktopCommandIsOneInfoLineWithItsArgument) {
     KaLib::getInstance()->KaProc("KA_ShowInterstitial", kSceneHexa, "");
     KaLib::getInstance()->KaProc("KA_ReportScore", kSceneHexa, "board/--/7");
     EXPECT_EQ(infoLinesWith("command KA_ShowInterstitial \"\""), 1);
@@ -97,8 +92,7 @@ struct UrlCase {
 
 class OpenUrl : public BridgeTest, public ::testing::WithParamInterface<UrlCase> {};
 
-TEST_P(OpenUrl, OpensOnlyHttpAndHttpsAddresses)
-{
+TEST_P(OpenUrl, OpensOnlyHttpAndHttpsAddresses) {
     const UrlCase& c = GetParam();
     KaLib::getInstance()->openUrl(c.address);
     if (c.opened) {
@@ -114,38 +108,41 @@ TEST_P(OpenUrl, OpensOnlyHttpAndHttpsAddresses)
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, OpenUrl,
-    ::testing::Values(UrlCase{"https://example.org/game?id=1&ref=menu", true}, UrlCase{"http://127.0.0.1:8080/", true},
-                      UrlCase{"HTTPS://EXAMPLE.ORG", true}, UrlCase{"https://example.org/$(id);`id`&x=|y", true},
-                      UrlCase{"", false}, UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"ftp://example.org/", false}, UrlCase{"http://", false}, UrlCase{"https:///path", false},
-                      UrlCase{"http:/example.org", false}, UrlCase{"--help", false},
-                      UrlCase{"https://example.org/a b", false}, UrlCase{"https://example.org/\n--x", false},
-                      UrlCase{" https://example.org", false}, UrlCase{"market://details?id=x", false}),
+    ::testing::Values(UrlCase{"https://example.org/game?id=1&ref=menu", true},
+                      UrlCase{"http://127.0.0.1:8080/", true}, UrlCase{"HTTPS://EXAMPLE.ORG", true},
+                      UrlCase{"https://example.org/$(id);`id`&x=|y", true}, UrlCase{"", false},
+                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
+                      UrlCase{"ftp://example.org/", false}, UrlCase{"http://", false},
+                      UrlCase{"https:///path", false}, UrlCase{"http:/example.org", false},
+                      UrlCase{"--help", false}, UrlCase{"https://example.org/a b", false},
+                      UrlCase{"https://example.org/\n--x", false}, UrlCase{" https://example.org", false},
+                      UrlCase{"market://details?id=x", false}),
     [](const ::testing::TestParamInfo<UrlCase>& info) {
         return std::string(info.param.opened ? "Opened" : "Refused") + std::to_string(info.index);
     });
 
-TEST_F(BridgeTest, OpenUrlCommandSentDirectlyIsCheckedToo)
-{
+TEST_F(BridgeTest, OpenUrlCommandSentDirectlyIsCheckedToo) {
     KaLib::getInstance()->KaProc("openURL", 0, "file:///etc/shadow");
     EXPECT_TRUE(launched.empty());
     EXPECT_EQ(infoLinesWith("openURL refused"), 1);
 }
 
-TEST_F(BridgeTest, XdgOpenGetsTheAddressAsItsOnlyArgumentWithoutAShell)
-{
+TEST_F(BridgeTest, XdgOpenGetsTheAddressAsItsOnlyArgumentWithoutAShell) {
     DesktopBridge::setLauncher({});
     // A stand-in xdg-open first on PATH that writes its arguments, one per line.
     const std::string bin = root + "/bin";
     std::filesystem::create_directories(bin);
     const std::string out = root + "/args.txt";
-    writeFile(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + out + "'; done\n"
-                                 "printf 'count=%s\\n' \"$#\" >> '" + out + "'\n");
+    writeFile(bin + "/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + out +
+                                     "'; done\n"
+                                     "printf 'count=%s\\n' \"$#\" >> '" +
+                                     out + "'\n");
     chmod((bin + "/xdg-open").c_str(), 0755);
     const char* oldPath = getenv("PATH");
     const std::string savedPath = oldPath ? oldPath : "";
     setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
-    const std::string address = "https://example.org/x?a=1&b=`id>" + root + "/pwned`;c$(id>" + root + "/pwned)";
+    const std::string address =
+        "https://example.org/x?a=1&b=`id>" + root + "/pwned`;c$(id>" + root + "/pwned)";
     KaLib::getInstance()->openUrl(address);
     setenv("PATH", savedPath.c_str(), 1);
     // The launcher does not wait for the browser; poll for the stand-in's output (not a timing
@@ -155,23 +152,20 @@ TEST_F(BridgeTest, XdgOpenGetsTheAddressAsItsOnlyArgumentWithoutAShell)
     EXPECT_FALSE(std::filesystem::exists(root + "/pwned"));
 }
 
-TEST_F(BridgeTest, NetworkStateComesFromTheHost)
-{
+TEST_F(BridgeTest, NetworkStateComesFromTheHost) {
     host.online = true;
     EXPECT_TRUE(KaLib::getInstance()->getNetworkState());
     host.online = false;
     EXPECT_FALSE(KaLib::getInstance()->getNetworkState());
 }
 
-TEST_F(BridgeTest, PromotionAddressIsTheHostsChoiceElseTheBuiltInOne)
-{
+TEST_F(BridgeTest, PromotionAddressIsTheHostsChoiceElseTheBuiltInOne) {
     EXPECT_EQ(AppSettings::get().promotionServer(), "");
     host.promotion = "http://127.0.0.1:8123/promo/";
     EXPECT_EQ(AppSettings::get().promotionServer(), "http://127.0.0.1:8123/promo");
 }
 
-TEST_F(BridgeTest, HeadlessRatingDialogIsNeverAnsweredAndKeepsItsCallBack)
-{
+TEST_F(BridgeTest, HeadlessRatingDialogIsNeverAnsweredAndKeepsItsCallBack) {
     host.headless = true;
     engine::CallFuncWithObject* callback = newCallback();
     const unsigned before = callback->referenceCount();
@@ -189,13 +183,12 @@ TEST_F(BridgeTest, HeadlessRatingDialogIsNeverAnsweredAndKeepsItsCallBack)
 
 struct DialogCase {
     int button;
-    const char* answer;   // nullptr: not answered
+    const char* answer;  // nullptr: not answered
 };
 
 class RatingDialog : public BridgeTest, public ::testing::WithParamInterface<DialogCase> {};
 
-TEST_P(RatingDialog, ShowsTheCaptionsAndAnswersForTheButton)
-{
+TEST_P(RatingDialog, ShowsTheCaptionsAndAnswersForTheButton) {
     host.headless = false;
     host.dialogAnswer = GetParam().button;
     KaLib::getInstance()->KaRate("Do you like it?/--/Later/--/Rate now/--/No thanks", newCallback());
@@ -215,21 +208,21 @@ TEST_P(RatingDialog, ShowsTheCaptionsAndAnswersForTheButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, RatingDialog,
-                         ::testing::Values(DialogCase{1, "REVIEWED"}, DialogCase{0, "LATER"}, DialogCase{2, "CANCEL"},
-                                           DialogCase{-1, nullptr}),
+                         ::testing::Values(DialogCase{1, "REVIEWED"}, DialogCase{0, "LATER"},
+                                           DialogCase{2, "CANCEL"}, DialogCase{-1, nullptr}),
                          [](const ::testing::TestParamInfo<DialogCase>& info) {
-                             return info.param.answer ? std::string(info.param.answer) : std::string("NoAnswer");
+                             return info.param.answer ? std::string(info.param.answer)
+                                                      : std::string("NoAnswer");
                          });
 
-TEST_F(BridgeTest, HandlesCompleteOnceAndOnlyWhenIssued)
-{
+TEST_F(BridgeTest, HandlesCompleteOnceAndOnlyWhenIssued) {
     RatingCallbacks& callbacks = RatingCallbacks::instance();
     EXPECT_FALSE(callbacks.complete(0, "REVIEWED"));
     EXPECT_FALSE(callbacks.complete(0x7fffffffdeadbeef, "REVIEWED"));
     EXPECT_FALSE(callbacks.complete(-1, "REVIEWED"));
 
     engine::CallFuncWithObject* callback = newCallback();
-    callback->retain();   // watch it after the completion lets go
+    callback->retain();  // watch it after the completion lets go
     const unsigned held = callback->referenceCount();
     const int64_t handle = callbacks.issue(callback);
     EXPECT_NE(handle, 0);
@@ -249,8 +242,7 @@ TEST_F(BridgeTest, HandlesCompleteOnceAndOnlyWhenIssued)
     callback->release();
 }
 
-TEST(BridgeClassName, IsCutTo99Characters)
-{
+TEST(BridgeClassName, IsCutTo99Characters) {
     const std::string longName(150, 'a');
     HostBridge::setActivityClassName(longName.c_str());
     EXPECT_EQ(std::string(HostBridge::activityClassName()), std::string(99, 'a'));
@@ -258,4 +250,4 @@ TEST(BridgeClassName, IsCutTo99Characters)
     EXPECT_STREQ(HostBridge::activityClassName(), "com/lanternworks/rovozororev/TesselUFree");
 }
 
-} // namespace
+}  // namespace

@@ -9,38 +9,35 @@ namespace {
 class GameAppLifecycle : public ShellFixture {
 protected:
     // Sets the manual clock so that GameApp::getCurrentTime() reads `millis32` (as unsigned).
-    void setClock32(uint32_t millis32)
-    {
+    void setClock32(uint32_t millis32) {
         // Any whole number of 2^32 ms wraps leaves the 32-bit reading unchanged.
-        const int64_t base = int64_t(1) << 32;   // ms
+        const int64_t base = int64_t(1) << 32;  // ms
         clock.setMicroseconds((base * 400 + millis32) * 1000);
     }
-    int count(engine::RecordingAudio::Kind kind) const
-    {
+    int count(engine::RecordingAudio::Kind kind) const {
         return static_cast<int>(std::count_if(audio->requests().begin(), audio->requests().end(),
-                                               [kind](const auto& r) { return r.kind == kind; }));
+                                              [kind](const auto& r) { return r.kind == kind; }));
     }
     GameApp app;
 };
 
-TEST_F(GameAppLifecycle, CurrentTimeIsSecondsTimesThousandPlusMillisecondsIn32Bits)
-{
-    clock.setMicroseconds(1'234'567'891'234);   // 1,234,567 s and 891,234 µs
+TEST_F(GameAppLifecycle, CurrentTimeIsSecondsTimesThousandPlusMillisecondsIn32Bits) {
+    clock.setMicroseconds(1'234'567'891'234);  // 1,234,567 s and 891,234 µs
     EXPECT_EQ(GameApp::getCurrentTime(), static_cast<int32_t>(uint32_t(1'234'567u * 1000u + 891u)));
     clock.setMicroseconds(1'700'000'000'123'999);
     const uint64_t exact = 1'700'000'000'123ull;
     EXPECT_EQ(GameApp::getCurrentTime(), static_cast<int32_t>(static_cast<uint32_t>(exact)));
 }
 
-TEST_F(GameAppLifecycle, ElapsedTimeIsDefinedAcrossTheWrap)
-{
+TEST_F(GameAppLifecycle, ElapsedTimeIsDefinedAcrossTheWrap) {
     EXPECT_EQ(GameApp::elapsedMilliseconds(INT32_MIN, INT32_MAX), 1);
-    EXPECT_EQ(GameApp::elapsedMilliseconds(static_cast<int32_t>(0x00000010u), static_cast<int32_t>(0xFFFFFFF0u)), 32);
+    EXPECT_EQ(
+        GameApp::elapsedMilliseconds(static_cast<int32_t>(0x00000010u), static_cast<int32_t>(0xFFFFFFF0u)),
+        32);
     EXPECT_EQ(GameApp::elapsedMilliseconds(5, 10), -5);
 }
 
-TEST_F(GameAppLifecycle, PauseTimeIsStoredOnBackgroundAndResetOnReturn)
-{
+TEST_F(GameAppLifecycle, PauseTimeIsStoredOnBackgroundAndResetOnReturn) {
     setClock32(123456);
     app.onEnterBackground();
     EXPECT_EQ(engine::Settings::instance().getString("PauseTime"), "123456");
@@ -56,15 +53,13 @@ TEST_F(GameAppLifecycle, PauseTimeIsStoredOnBackgroundAndResetOnReturn)
     EXPECT_EQ(engine::Settings::instance().getString("PauseTime"), "0");
 }
 
-TEST_F(GameAppLifecycle, NegativeClockValuesAreStoredAsSignedDecimals)
-{
+TEST_F(GameAppLifecycle, NegativeClockValuesAreStoredAsSignedDecimals) {
     setClock32(0xFFFFFF00u);
     app.onEnterBackground();
     EXPECT_EQ(engine::Settings::instance().getString("PauseTime"), "-256");
 }
 
-TEST_F(GameAppLifecycle, MusicFollowsTheSwitch)
-{
+TEST_F(GameAppLifecycle, MusicFollowsTheSwitch) {
     using Kind = engine::RecordingAudio::Kind;
     // The switch is on by default.
     app.onEnterBackground();
@@ -81,15 +76,14 @@ TEST_F(GameAppLifecycle, MusicFollowsTheSwitch)
 }
 
 struct AbsenceCase {
-    uint32_t leaveAt;     // 32-bit clock reading when going away
+    uint32_t leaveAt;  // 32-bit clock reading when going away
     int32_t awayMillis;
     bool bannerReset;
 };
 
 class BannerAfterAbsence : public GameAppLifecycle, public ::testing::WithParamInterface<AbsenceCase> {};
 
-TEST_P(BannerAfterAbsence, ClearsTheShownFlagOnlyAfter28800Milliseconds)
-{
+TEST_P(BannerAfterAbsence, ClearsTheShownFlagOnlyAfter28800Milliseconds) {
     const AbsenceCase& c = GetParam();
     GameStatus* status = GameStatus::getInstance();
     status->crossBannerShown = true;
@@ -110,21 +104,20 @@ INSTANTIATE_TEST_SUITE_P(Absences, BannerAfterAbsence,
                                            AbsenceCase{0xFFFFFFFFu - 10u, 28'800, true},
                                            AbsenceCase{0xFFFFFFFFu - 10u, 28'799, false}),
                          [](const ::testing::TestParamInfo<AbsenceCase>& info) {
-                             return "From" + std::to_string(info.param.leaveAt) + "Away" + std::to_string(info.param.awayMillis);
+                             return "From" + std::to_string(info.param.leaveAt) + "Away" +
+                                    std::to_string(info.param.awayMillis);
                          });
 
-TEST_F(GameAppLifecycle, UnparsablePauseTimeIsReadAsZeroAndStillReset)
-{
+TEST_F(GameAppLifecycle, UnparsablePauseTimeIsReadAsZeroAndStillReset) {
     engine::Settings::instance().setString("PauseTime", "garbage");
     GameStatus::getInstance()->crossBannerShown = true;
-    setClock32(10'000);   // 10 s after "0": not long enough
+    setClock32(10'000);  // 10 s after "0": not long enough
     app.onEnterForeground();
     EXPECT_TRUE(GameStatus::getInstance()->crossBannerShown);
     EXPECT_EQ(engine::Settings::instance().getString("PauseTime"), "0");
 }
 
-TEST_F(GameAppLifecycle, SettingsWriteFailureIsLoggedAsAnError)
-{
+TEST_F(GameAppLifecycle, SettingsWriteFailureIsLoggedAsAnError) {
     const std::string blocked = root + "/blocked";
     writeFile(blocked, "x");
     engine::FileUtils::instance().setWritablePath(blocked + "/data/");
@@ -134,4 +127,4 @@ TEST_F(GameAppLifecycle, SettingsWriteFailureIsLoggedAsAnError)
     EXPECT_TRUE(logged(engine::LogPriority::Error, "settings"));
 }
 
-} // namespace
+}  // namespace

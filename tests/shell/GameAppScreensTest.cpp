@@ -15,8 +15,7 @@ class GameAppWithMenu : public ::testing::TestWithParam<int> {
 protected:
     // The banner image of an earlier run lies in the writable directory; the banner has already
     // been shown in this process, so the menu does not show it by itself.
-    void enterMenuWithBannerOnDisk()
-    {
+    void enterMenuWithBannerOnDisk() {
         GameStatus* status = GameStatus::getInstance();
         const std::string image = h.writableDir() + "/promo_banner.png";
         std::filesystem::copy_file(std::string(TESSEL_TEST_ASSETS) + "/Images/banner.png", image);
@@ -31,8 +30,7 @@ protected:
     GameApp app;
 };
 
-TEST_P(GameAppWithMenu, OffersTheBannerAgainOnlyAfter28800Milliseconds)
-{
+TEST_P(GameAppWithMenu, OffersTheBannerAgainOnlyAfter28800Milliseconds) {
     enterMenuWithBannerOnDisk();
     ASSERT_FALSE(bannerShowing());
     app.onEnterBackground();
@@ -47,10 +45,11 @@ TEST_P(GameAppWithMenu, OffersTheBannerAgainOnlyAfter28800Milliseconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Absences, GameAppWithMenu, ::testing::Values(28799, 28800, 3600 * 1000),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Away" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Away" + std::to_string(info.param);
+                         });
 
-TEST(GameAppLaunch, RunsTheIntroAtSixtyFramesASecond)
-{
+TEST(GameAppLaunch, RunsTheIntroAtSixtyFramesASecond) {
     harness::Harness h;
     GameApp app;
     engine::Director::instance().setAnimationInterval(0.5);
@@ -62,4 +61,4 @@ TEST(GameAppLaunch, RunsTheIntroAtSixtyFramesASecond)
     EXPECT_EQ(GameStatus::getInstance()->currentScene, kSceneIntro);
 }
 
-} // namespace
+}  // namespace

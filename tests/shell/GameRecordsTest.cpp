@@ -7,7 +7,8 @@ namespace {
 
 const char* kDefaultRecords =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n<dict>\n\t<key>BestScore</key>\n\t<string>0</string>\n</dict>\n</plist>\n";
 
 // Prints the records file as Python's plistlib reads it: one "key=value" line per leaf, sorted.
@@ -29,14 +30,12 @@ print('\n'.join(sorted(lines)))
 
 class GameRecordsTest : public ShellFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShellFixture::SetUp();
         writeFile(assets + "gamedata.plist", kDefaultRecords);
     }
     std::string dump() const { return python(kDumpRecords, GameRecords::path()); }
-    static int countLines(const std::string& text, const std::string& prefix)
-    {
+    static int countLines(const std::string& text, const std::string& prefix) {
         std::istringstream lines(text);
         std::string line;
         int n = 0;
@@ -46,8 +45,7 @@ protected:
     }
 };
 
-TEST_F(GameRecordsTest, FreshInstallGetsTheDefaultAndEveryStageAndASecondStartChangesNoByte)
-{
+TEST_F(GameRecordsTest, FreshInstallGetsTheDefaultAndEveryStageAndASecondStartChangesNoByte) {
     EXPECT_EQ(GameRecords::path(), data + "gamedata.plist");
     ASSERT_TRUE(GameRecords::initUserData());
     const std::string first = readFile(GameRecords::path());
@@ -64,8 +62,7 @@ TEST_F(GameRecordsTest, FreshInstallGetsTheDefaultAndEveryStageAndASecondStartCh
     EXPECT_EQ(readFile(GameRecords::path()), first);
 }
 
-TEST_F(GameRecordsTest, OlderFileGainsExactlyTheMissingBrickStages)
-{
+TEST_F(GameRecordsTest, OlderFileGainsExactlyTheMissingBrickStages) {
     ASSERT_TRUE(GameRecords::initUserData());
     // An older version knew 148 brick stages; the player has records in it.
     python(R"(
@@ -77,7 +74,8 @@ root['brick_stage - 12'] = {'Grade': '3'}
 root['stage - 05'] = {'Grade': '2', 'BestTime': '40.000000'}
 root['BestScore'] = '98765'
 with open(p, 'wb') as f: plistlib.dump(root, f)
-)", GameRecords::path());
+)",
+           GameRecords::path());
     const std::string before = dump();
     ASSERT_EQ(countLines(before, "brick_stage - "), 148);
 
@@ -95,8 +93,7 @@ with open(p, 'wb') as f: plistlib.dump(root, f)
     EXPECT_EQ(GameRecords::bestScore(), 98765);
 }
 
-TEST_F(GameRecordsTest, FileWrittenByPythonKeepsEveryRecord)
-{
+TEST_F(GameRecordsTest, FileWrittenByPythonKeepsEveryRecord) {
     python(R"(
 import plistlib, sys
 root = {'BestScore': '1200', 'BestScoreHexa': '3400'}
@@ -105,7 +102,8 @@ for i in range(1, 101):
 for j in range(1, 151):
     root['brick_stage - %02d' % j] = {'Grade': str(j % 4)}
 with open(sys.argv[1], 'wb') as f: plistlib.dump(root, f)
-)", GameRecords::path());
+)",
+           GameRecords::path());
     const std::string before = dump();
     ASSERT_TRUE(GameRecords::initUserData());
     EXPECT_EQ(dump(), before);
@@ -116,9 +114,9 @@ with open(sys.argv[1], 'wb') as f: plistlib.dump(root, f)
     EXPECT_EQ(GameRecords::countActionStages(1), 75);
 }
 
-TEST_F(GameRecordsTest, UnreadableFileIsKeptAsideAndNotOverwritten)
-{
-    const std::string damaged = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>BestScore</key><stri";
+TEST_F(GameRecordsTest, UnreadableFileIsKeptAsideAndNotOverwritten) {
+    const std::string damaged =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>BestScore</key><stri";
     writeFile(GameRecords::path(), damaged);
     ASSERT_TRUE(GameRecords::initUserData());
     const std::string aside = GameRecords::path() + ".unreadable-1";
@@ -134,8 +132,7 @@ TEST_F(GameRecordsTest, UnreadableFileIsKeptAsideAndNotOverwritten)
     EXPECT_EQ(readFile(GameRecords::path() + ".unreadable-2"), "not a property list");
 }
 
-TEST_F(GameRecordsTest, AWriterNeverReplacesAnUnreadableFileWithOneRecord)
-{
+TEST_F(GameRecordsTest, AWriterNeverReplacesAnUnreadableFileWithOneRecord) {
     const std::string damaged = "\x01\x02garbage";
     writeFile(GameRecords::path(), damaged);
     EXPECT_TRUE(GameRecords::saveBestScore(500));
@@ -145,11 +142,10 @@ TEST_F(GameRecordsTest, AWriterNeverReplacesAnUnreadableFileWithOneRecord)
     EXPECT_EQ(countLines(dump(), "brick_stage - "), 150);
 }
 
-TEST_F(GameRecordsTest, ActionResultKeepsTheBestGradeAndTheBestTime)
-{
+TEST_F(GameRecordsTest, ActionResultKeepsTheBestGradeAndTheBestTime) {
     ASSERT_TRUE(GameRecords::initUserData());
     EXPECT_TRUE(GameRecords::saveActionResult(3, 2, 40.0));
-    EXPECT_TRUE(GameRecords::saveActionResult(3, 1, 30.0));   // lower grade, better time
+    EXPECT_TRUE(GameRecords::saveActionResult(3, 1, 30.0));  // lower grade, better time
     EXPECT_EQ(GameRecords::actionGrade(3), 2);
     EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(3), 30.0);
     EXPECT_NE(dump().find("stage - 03/BestTime=30.000000\n"), std::string::npos);
@@ -160,8 +156,7 @@ TEST_F(GameRecordsTest, ActionResultKeepsTheBestGradeAndTheBestTime)
     EXPECT_FALSE(GameRecords::saveActionResult(101, 3, 1.0));
 }
 
-TEST_F(GameRecordsTest, ScoresAndBrickGradesAreKeptOnlyWhenBetter)
-{
+TEST_F(GameRecordsTest, ScoresAndBrickGradesAreKeptOnlyWhenBetter) {
     ASSERT_TRUE(GameRecords::initUserData());
     EXPECT_TRUE(GameRecords::saveBestScore(100));
     EXPECT_FALSE(GameRecords::saveBestScore(100));
@@ -176,8 +171,7 @@ TEST_F(GameRecordsTest, ScoresAndBrickGradesAreKeptOnlyWhenBetter)
     EXPECT_FALSE(GameRecords::saveBrickGrade(151, 3));
 }
 
-TEST_F(GameRecordsTest, MissingRecordsReadAsZero)
-{
+TEST_F(GameRecordsTest, MissingRecordsReadAsZero) {
     EXPECT_EQ(GameRecords::bestScore(), 0);
     EXPECT_EQ(GameRecords::actionGrade(1), 0);
     EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(1), 0.0);
@@ -185,8 +179,7 @@ TEST_F(GameRecordsTest, MissingRecordsReadAsZero)
     EXPECT_EQ(GameRecords::countActionStages(1), 0);
 }
 
-TEST_F(GameRecordsTest, FailedWriteIsLoggedAsAnError)
-{
+TEST_F(GameRecordsTest, FailedWriteIsLoggedAsAnError) {
     // A plain file stands where the writable directory should be: nothing can be written there.
     const std::string blocked = root + "/blocked";
     writeFile(blocked, "a file, not a directory");
@@ -198,8 +191,7 @@ TEST_F(GameRecordsTest, FailedWriteIsLoggedAsAnError)
     EXPECT_EQ(readFile(blocked), "a file, not a directory");
 }
 
-TEST(GameRecordsKeys, StageKeysUseTwoDigitsBelowTen)
-{
+TEST(GameRecordsKeys, StageKeysUseTwoDigitsBelowTen) {
     EXPECT_EQ(GameRecords::actionKey(1), "stage - 01");
     EXPECT_EQ(GameRecords::actionKey(10), "stage - 10");
     EXPECT_EQ(GameRecords::actionKey(100), "stage - 100");
@@ -207,4 +199,4 @@ TEST(GameRecordsKeys, StageKeysUseTwoDigitsBelowTen)
     EXPECT_EQ(GameRecords::brickKey(150), "brick_stage - 150");
 }
 
-} // namespace
+}  // namespace

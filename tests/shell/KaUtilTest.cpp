@@ -14,23 +14,22 @@ struct SplitCase {
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitTest, GivesThePiecesBetweenDelimiters)
-{
+TEST_P(SplitTest, GivesThePiecesBetweenDelimiters) {
     EXPECT_EQ(KaUtil::split(GetParam().text, '|'), GetParam().pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
-                         ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a|b", {"a", "b"}},
-                                           SplitCase{"|a", {"", "a"}}, SplitCase{"a||b", {"a", "", "b"}},
-                                           SplitCase{"a|", {"a"}}, SplitCase{"a|b|", {"a", "b"}},
-                                           SplitCase{"|", {""}},
-                                           SplitCase{"http://x/b.png|http://y/?q=1", {"http://x/b.png", "http://y/?q=1"}}),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) {
-                             return "Case" + std::to_string(info.index) + "_" + std::to_string(info.param.pieces.size()) + "pieces";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTest,
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a|b", {"a", "b"}},
+                      SplitCase{"|a", {"", "a"}}, SplitCase{"a||b", {"a", "", "b"}}, SplitCase{"a|", {"a"}},
+                      SplitCase{"a|b|", {"a", "b"}}, SplitCase{"|", {""}},
+                      SplitCase{"http://x/b.png|http://y/?q=1", {"http://x/b.png", "http://y/?q=1"}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) {
+        return "Case" + std::to_string(info.index) + "_" + std::to_string(info.param.pieces.size()) +
+               "pieces";
+    });
 
-TEST(StringFormat, FormatsShortAndLongResults)
-{
+TEST(StringFormat, FormatsShortAndLongResults) {
     EXPECT_EQ(KaUtil::string_format("%s/--/%d", "L11", 1234), "L11/--/1234");
     EXPECT_EQ(KaUtil::string_format("stage - %02d", 7), "stage - 07");
     EXPECT_EQ(KaUtil::string_format("stage - %02d", 100), "stage - 100");
@@ -43,13 +42,11 @@ TEST(StringFormat, FormatsShortAndLongResults)
     EXPECT_EQ(KaUtil::string_format("%s", ""), "");
 }
 
-TEST(StringFormat, KeepsEmbeddedFormattingOfFloats)
-{
+TEST(StringFormat, KeepsEmbeddedFormattingOfFloats) {
     EXPECT_EQ(KaUtil::string_format("%f", 30.0), "30.000000");
 }
 
-TEST(TouchGate, StartsOpenAndResets)
-{
+TEST(TouchGate, StartsOpenAndResets) {
     KaUtil* util = KaUtil::getInstance();
     EXPECT_EQ(util, KaUtil::getInstance());
     util->resetTouchGate();
@@ -60,4 +57,4 @@ TEST(TouchGate, StartsOpenAndResets)
     EXPECT_EQ(util->touchGate(), KaUtil::kGateOpen);
 }
 
-} // namespace
+}  // namespace

@@ -26,13 +26,12 @@ const char* kFile =
 
 struct LookupCase {
     const char* key;
-    const char* expected;   // nullptr: the key itself comes back
+    const char* expected;  // nullptr: the key itself comes back
 };
 
 class LocalizedLookup : public ::testing::TestWithParam<LookupCase> {
 protected:
-    static LocalizedStrings& table()
-    {
+    static LocalizedStrings& table() {
         static LocalizedStrings strings([](std::string& text) {
             text = kFile;
             return true;
@@ -41,8 +40,7 @@ protected:
     }
 };
 
-TEST_P(LocalizedLookup, ReturnsTheCleanedTextOrTheKey)
-{
+TEST_P(LocalizedLookup, ReturnsTheCleanedTextOrTheKey) {
     const LookupCase& c = GetParam();
     // A private copy of the key, so "the same pointer" is meaningful.
     const std::string key = c.key;
@@ -57,14 +55,13 @@ TEST_P(LocalizedLookup, ReturnsTheCleanedTextOrTheKey)
 
 INSTANTIATE_TEST_SUITE_P(
     StringsFile, LocalizedLookup,
-    ::testing::Values(LookupCase{"start", "Start"},          // well-formed; first of two entries wins
-                      LookupCase{"two_lines", "Game\nOver"}, // "\n" becomes a newline
-                      LookupCase{"link", nullptr},           // two slashes: the line is skipped
-                      LookupCase{"missing", nullptr},        // not in the file
-                      LookupCase{"empty", nullptr},          // empty value
-                      LookupCase{"tight", "Tight"},          // no blank before "="
-                      LookupCase{"quote_inside", "say \"hi"},
-                      LookupCase{"blank_before_semicolon", "Text\" "},
+    ::testing::Values(LookupCase{"start", "Start"},           // well-formed; first of two entries wins
+                      LookupCase{"two_lines", "Game\nOver"},  // "\n" becomes a newline
+                      LookupCase{"link", nullptr},            // two slashes: the line is skipped
+                      LookupCase{"missing", nullptr},         // not in the file
+                      LookupCase{"empty", nullptr},           // empty value
+                      LookupCase{"tight", "Tight"},           // no blank before "="
+                      LookupCase{"quote_inside", "say \"hi"}, LookupCase{"blank_before_semicolon", "Text\" "},
                       LookupCase{"tabbed", "Tabbed"}, LookupCase{"bt_hexa.png", "bt_hexa_en.png"},
                       LookupCase{"last", "Last"}),
     [](const ::testing::TestParamInfo<LookupCase>& info) {
@@ -74,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(LocalizedStrings, TextsStayValidAndTheFileIsReadOnce)
-{
+TEST(LocalizedStrings, TextsStayValidAndTheFileIsReadOnce) {
     int reads = 0;
     LocalizedStrings strings([&reads](std::string& text) {
         ++reads;
@@ -88,8 +84,7 @@ TEST(LocalizedStrings, TextsStayValidAndTheFileIsReadOnce)
     EXPECT_EQ(reads, 1);
 }
 
-TEST(LocalizedStrings, MissingFileReturnsTheKeyAndIsTriedAgain)
-{
+TEST(LocalizedStrings, MissingFileReturnsTheKeyAndIsTriedAgain) {
     int reads = 0;
     LocalizedStrings strings([&reads](std::string&) {
         ++reads;
@@ -102,8 +97,7 @@ TEST(LocalizedStrings, MissingFileReturnsTheKeyAndIsTriedAgain)
     EXPECT_EQ(strings.size(), 0u);
 }
 
-TEST(LocalizedStrings, FirstLookupOfAKeyWithOnlyALaterEntryStillFindsTheFirst)
-{
+TEST(LocalizedStrings, FirstLookupOfAKeyWithOnlyALaterEntryStillFindsTheFirst) {
     LocalizedStrings strings([](std::string& text) {
         text = "\"a\" = \"first\";\n\"a\" = \"second\";\n";
         return true;
@@ -111,7 +105,7 @@ TEST(LocalizedStrings, FirstLookupOfAKeyWithOnlyALaterEntryStillFindsTheFirst)
     EXPECT_STREQ(strings.lookup("a"), "first");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -119,8 +113,7 @@ namespace {
 // and none contains the field separator, which would break the message the host splits.
 class ShippedStrings : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ShippedStrings, RatingTextsExistAndKeepTheMessageSplittable)
-{
+TEST_P(ShippedStrings, RatingTextsExistAndKeepTheMessageSplittable) {
     const std::string path = std::string(TESSEL_TEST_ASSETS) + "/Localization/" + GetParam();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) GTEST_SKIP() << "no built strings file " << path;
@@ -144,4 +137,4 @@ TEST_P(ShippedStrings, RatingTextsExistAndKeepTheMessageSplittable)
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedStrings, ::testing::Values("Localized_en", "Localized_kr"));
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@
 
 class ShellFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         engine::resetEngine();
         char pattern[] = "/tmp/tessel-shell-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -36,13 +35,13 @@ protected:
         audio = &static_cast<engine::RecordingAudio&>(
             engine::Audio::install(std::make_unique<engine::RecordingAudio>()));
         GameStatus::getInstance()->reset();
-        previousSink = engine::setLogSink([this](engine::LogPriority priority, std::string_view tag, std::string_view message) {
-            logLines.push_back({priority, std::string(tag), std::string(message)});
-        });
+        previousSink = engine::setLogSink(
+            [this](engine::LogPriority priority, std::string_view tag, std::string_view message) {
+                logLines.push_back({priority, std::string(tag), std::string(message)});
+            });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::setLogSink(previousSink);
         engine::setClock(nullptr);
         engine::resetEngine();
@@ -50,14 +49,12 @@ protected:
         std::filesystem::remove_all(root, ignored);
     }
 
-    static void writeFile(const std::string& path, const std::string& bytes)
-    {
+    static void writeFile(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
     }
 
-    static std::string readFile(const std::string& path)
-    {
+    static std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
@@ -65,8 +62,7 @@ protected:
     }
 
     // Runs Debian's Python with `script`; returns its standard output.
-    static std::string python(const std::string& script, const std::string& argument)
-    {
+    static std::string python(const std::string& script, const std::string& argument) {
         const std::string scriptPath = "/tmp/tessel-shell-script-" + std::to_string(getpid()) + ".py";
         writeFile(scriptPath, script);
         const std::string command = "/usr/bin/python3 " + scriptPath + " '" + argument + "'";
@@ -85,8 +81,7 @@ protected:
         engine::LogPriority priority;
         std::string tag, message;
     };
-    bool logged(engine::LogPriority priority, const std::string& fragment) const
-    {
+    bool logged(engine::LogPriority priority, const std::string& fragment) const {
         for (const LogLine& line : logLines)
             if (line.priority == priority && line.message.find(fragment) != std::string::npos) return true;
         return false;

@@ -50,14 +50,14 @@ TEST_F(CommonTest, DesignFrameFitsEveryWindowShape) {
     struct Case {
         float w, h;
         float scale;
-        engine::Rect frame;   // the design frame on the window (centred on integer halves)
+        engine::Rect frame;  // the design frame on the window (centred on integer halves)
     };
     const std::vector<Case> cases = {
         {640, 960, 1.0f, {0, 0, 640, 960}},
-        {720, 1280, 1.125f, {0, 100, 720, 1080}},     // width-bound: 100-point bands above and below
-        {1280, 720, 0.75f, {400, 0, 480, 720}},       // height-bound: bands left and right
+        {720, 1280, 1.125f, {0, 100, 720, 1080}},  // width-bound: 100-point bands above and below
+        {1280, 720, 0.75f, {400, 0, 480, 720}},    // height-bound: bands left and right
         {320, 480, 0.5f, {0, 0, 320, 480}},
-        {641, 961, 961.0f / 960, {320 - 320 * 961.0f / 960, -0.5f, 640 * 961.0f / 960, 961}},   // (320, 480)
+        {641, 961, 961.0f / 960, {320 - 320 * 961.0f / 960, -0.5f, 640 * 961.0f / 960, 961}},  // (320, 480)
     };
     for (const Case& c : cases) {
         boot(c.w, c.h);
@@ -112,7 +112,7 @@ TEST_F(CommonTest, WithoutApplyScaleTheFrameKeepsScaleOne) {
 }
 
 TEST_F(CommonTest, SceneHoldsTheLayerUnderTheScreensTag) {
-        engine::Scene* scene = Probe::scene();
+    engine::Scene* scene = Probe::scene();
     ASSERT_NE(scene, nullptr);
     auto* layer = dynamic_cast<Probe*>(scene->getChildByTag(4242));
     ASSERT_NE(layer, nullptr);
@@ -140,18 +140,18 @@ TEST_F(CommonTest, ImageNameRule) {
     const std::vector<Case> cases = {
         {"bt_help.png", "Images/", "Images/bt_help-hd.png"},
         {"home.jpg", "Images/", "Images/home-hd.jpg"},
-        {"a.b.png", "Images/", "Images/a-hd.b.png"},          // first dot only
+        {"a.b.png", "Images/", "Images/a-hd.b.png"},  // first dot only
         {"noext", "Images/", "Images/noext-hd"},
         {"x.png", "", "x-hd.png"},
         {"logo.png", "CI/", "CI/logo-hd.png"},
-        {"tile.png", "./1010/", "-hd./1010/tile.png"},        // the first dot of the whole path
+        {"tile.png", "./1010/", "-hd./1010/tile.png"},  // the first dot of the whole path
     };
     for (const Case& c : cases) EXPECT_EQ(Common::addImageSuffix(c.name, c.directory), c.expected) << c.name;
     EXPECT_EQ(Common::addImageSuffix("bt_more.png"), "Images/bt_more-hd.png");
 }
 
 TEST_F(CommonTest, PlaySoundFollowsTheEffectsSwitch) {
-        Common::playSound("Sound/button_click_01.wav");
+    Common::playSound("Sound/button_click_01.wav");
     GameStatus::getInstance()->effectSoundOn = false;
     Common::playSound("Sound/button_click_01.wav");
     GameStatus::getInstance()->effectSoundOn = true;
@@ -164,25 +164,26 @@ TEST_F(CommonTest, HitTestIsStrictAndIgnoresScale) {
     engine::Sprite* s = engine::Sprite::create();
     s->setContentSize(engine::Size(100, 50));
     s->setAnchorPoint(Vec2(0.25f, 0.5f));
-    s->setPosition(200, 100);   // left 175, bottom 75, right 275, top 125
+    s->setPosition(200, 100);  // left 175, bottom 75, right 275, top 125
     s->setScale(3);
     struct Case {
         Vec2 p;
         bool hit;
     };
     const std::vector<Case> cases = {
-        {{200, 100}, true}, {{175.01f, 75.01f}, true}, {{274.9f, 124.9f}, true},
-        {{175, 100}, false}, {{275, 100}, false}, {{200, 75}, false}, {{200, 125}, false},
-        {{300, 100}, false},   // inside the scaled sprite, outside the unscaled rectangle
+        {{200, 100}, true},  {{175.01f, 75.01f}, true}, {{274.9f, 124.9f}, true},
+        {{175, 100}, false}, {{275, 100}, false},       {{200, 75}, false},
+        {{200, 125}, false}, {{300, 100}, false},  // inside the scaled sprite, outside the unscaled rectangle
     };
-    for (const Case& c : cases) EXPECT_EQ(Common::isTouchSpriteTouchPoint(s, c.p), c.hit) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(Common::isTouchSpriteTouchPoint(s, c.p), c.hit) << c.p.x << "," << c.p.y;
     EXPECT_FALSE(Common::isTouchSpriteTouchPoint(nullptr, Vec2(0, 0)));
 }
 
 // Today's epoch milliseconds need more than a float's 24 bits: the differences must still come out
 // exact to the millisecond and below.
 TEST_F(CommonTest, CurrentTimeDifferencesAreExact) {
-        const double t0 = Common::getCurrentTime();
+    const double t0 = Common::getCurrentTime();
     EXPECT_DOUBLE_EQ(t0, double(h().clock().microseconds()) / 1000.0);
     EXPECT_GT(t0, double(1u << 24) * 1000) << "far beyond what a float holds to the millisecond";
     advanceClockMs(1);
@@ -204,7 +205,7 @@ TEST_F(CommonTest, RecordsFileLivesInTheWritableDirectory) {
 }
 
 TEST_F(CommonTest, DelayCallRunsAfterTheDelayInTicks) {
-        engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::Scene::create();
     Probe* layer = Probe::create();
     scene->addChild(layer);
     runScene(scene);
@@ -218,7 +219,7 @@ TEST_F(CommonTest, DelayCallRunsAfterTheDelayInTicks) {
 }
 
 TEST_F(CommonTest, RemoveSpriteTakesTheNodeAndItsChildren) {
-        engine::Scene* scene = engine::Scene::create();
+    engine::Scene* scene = engine::Scene::create();
     Probe* layer = Probe::create();
     scene->addChild(layer);
     runScene(scene);
@@ -234,11 +235,11 @@ TEST_F(CommonTest, RemoveSpriteTakesTheNodeAndItsChildren) {
     EXPECT_EQ(effect->getParent(), nullptr);
     EXPECT_EQ(spark->getParent(), nullptr);
     EXPECT_EQ(spark->numberOfRunningActions(), 0u) << "children are cleaned up";
-    layer->removeSprite(effect.get());   // no parent: harmless
+    layer->removeSprite(effect.get());  // no parent: harmless
 }
 
 TEST_F(CommonTest, SceneChangesUseTheirTransitions) {
-        engine::Scene* first = engine::Scene::create();
+    engine::Scene* first = engine::Scene::create();
     Probe* layer = Probe::create();
     first->addChild(layer);
     runScene(first);
@@ -300,7 +301,7 @@ TEST_F(CommonTest, SpansTheBottomEdgeAndClicks) {
 }
 
 TEST_F(CommonTest, MoveToLinkPlaysTheClickWhenEffectsAreOn) {
-        Probe* layer = Probe::create();
+    Probe* layer = Probe::create();
     GameStatus::getInstance()->bannerLinkUrl = "https://example.org/game";
     layer->moveToLink();
     EXPECT_EQ(h().playedEffects(), std::vector<std::string>{"Sound/button_click_01.wav"});

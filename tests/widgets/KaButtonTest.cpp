@@ -66,8 +66,8 @@ protected:
 
     KaButton* senderButton(Vec2 at, int tag, int32_t type = KaButton::kTypeImage, bool inScroll = false,
                            KaScrollView* view = nullptr, engine::Node* parent = nullptr) {
-        KaButton* b = KaButton::create(screen, dir + "block.png", dir + "block_on.png", &Screen::onClick, type,
-                                       inScroll, view);
+        KaButton* b = KaButton::create(screen, dir + "block.png", dir + "block_on.png", &Screen::onClick,
+                                       type, inScroll, view);
         EXPECT_NE(b, nullptr);
         b->setPosition(at);
         b->setTag(tag);
@@ -98,7 +98,8 @@ const std::string& textureOf(const KaButton* b) { return b->getTexture()->getPat
 }  // namespace
 
 TEST_F(ButtonTest, FactoryRefusesAMissingImageAndSetsDefaults) {
-    EXPECT_EQ(KaButton::create(screen, dir + "missing.png", "", &Screen::onClick, KaButton::kTypeTint), nullptr);
+    EXPECT_EQ(KaButton::create(screen, dir + "missing.png", "", &Screen::onClick, KaButton::kTypeTint),
+              nullptr);
     KaButton* b = senderButton(Vec2(100, 100), 7);
     EXPECT_TRUE(b->getEnable());
     EXPECT_FALSE(b->getIgnoreTransparent());
@@ -145,7 +146,7 @@ TEST_F(ButtonTest, TouchSequencesOnASwallowingButton) {
 
 TEST_F(ButtonTest, ScaledButtonUsesItsScaledRectangle) {
     KaButton* b = senderButton(Vec2(200, 300), 5);
-    b->setScale(2);   // 120 × 120: 140..260
+    b->setScale(2);  // 120 × 120: 140..260
     start();
     tap(1, Vec2(250, 300));
     stepFrames(1);
@@ -162,7 +163,7 @@ TEST_F(ButtonTest, ListButtonCancelsAfterMoreThanFivePoints) {
         bool clicks;
     };
     const std::vector<Case> cases = {
-        {{5, 0}, true}, {{6, 0}, false}, {{0, 5}, true}, {{0, -6}, false},
+        {{5, 0}, true},  {{6, 0}, false},     {{0, 5}, true}, {{0, -6}, false},
         {{-5, 5}, true}, {{-5.5f, 0}, false}, {{0, 0}, true},
     };
     senderButton(Vec2(300, 300), 9, KaButton::kTypeImage, true);
@@ -192,7 +193,8 @@ TEST_F(ButtonTest, ImageButtonShowsPressedImageWhileHeld) {
     ASSERT_NE(b->getTexture(), nullptr);
     EXPECT_NE(textureOf(b).find("block.png"), std::string::npos);
     touchBegin(1, Vec2(200, 300));
-    EXPECT_NE(textureOf(b).find("block.png"), std::string::npos) << "look changes only at the next action step";
+    EXPECT_NE(textureOf(b).find("block.png"), std::string::npos)
+        << "look changes only at the next action step";
     stepFrames(1);
     EXPECT_NE(textureOf(b).find("block_on.png"), std::string::npos);
     touchMove(1, Vec2(400, 300));
@@ -335,15 +337,15 @@ TEST_F(ButtonTest, PixelTestReadsThePixelUnderTheFinger) {
     screen->addChild(shape);
     start();
     // World → button space: origin at its bottom-left (180, 280).
-    EXPECT_FALSE(shape->isPixelTransparent(Vec2(215, 315)));   // local (35, 35): top rows
-    EXPECT_TRUE(shape->isPixelTransparent(Vec2(215, 285)));    // local (35, 5): bottom right
-    EXPECT_FALSE(shape->isPixelTransparent(Vec2(181, 281)));   // local (1, 1): left band
-    EXPECT_TRUE(shape->isPixelTransparent(Vec2(221, 300)));    // beyond the right edge
-    EXPECT_FALSE(shape->isPixelTransparent(Vec2(100, 315)));   // left of it: clamped to column 0, solid
+    EXPECT_FALSE(shape->isPixelTransparent(Vec2(215, 315)));  // local (35, 35): top rows
+    EXPECT_TRUE(shape->isPixelTransparent(Vec2(215, 285)));   // local (35, 5): bottom right
+    EXPECT_FALSE(shape->isPixelTransparent(Vec2(181, 281)));  // local (1, 1): left band
+    EXPECT_TRUE(shape->isPixelTransparent(Vec2(221, 300)));   // beyond the right edge
+    EXPECT_FALSE(shape->isPixelTransparent(Vec2(100, 315)));  // left of it: clamped to column 0, solid
     // Scaled by 2 around its centre: local = (world − 160) / 2 for x, (world − 260) / 2 for y.
     shape->setScale(2);
-    EXPECT_FALSE(shape->isPixelTransparent(Vec2(230, 330)));   // local (35, 35)
-    EXPECT_TRUE(shape->isPixelTransparent(Vec2(230, 270)));    // local (35, 5)
+    EXPECT_FALSE(shape->isPixelTransparent(Vec2(230, 330)));  // local (35, 35)
+    EXPECT_TRUE(shape->isPixelTransparent(Vec2(230, 270)));   // local (35, 5)
 }
 
 // A call-back without sender runs at once while the director is paused; one with sender only
@@ -400,7 +402,7 @@ TEST_F(ButtonTest, UnregistersWhenItLeavesTheStage) {
 // A list button in a scroll view clicks only when released inside the view's visible area.
 TEST_F(ButtonTest, ScrollViewButtonIgnoresReleasesOutsideTheView) {
     KaScrollView* view = KaScrollView::create(1.0f, engine::Size(200, 100));
-    view->setPosition(100, 100);   // visible area 100..300 × 100..200
+    view->setPosition(100, 100);  // visible area 100..300 × 100..200
     view->setScrollType(1);
     screen->addChild(view);
     engine::Node* page = engine::Node::create();
@@ -434,7 +436,7 @@ TEST_F(ButtonTest, SwipingAPagerDoesNotClickTheBoxThatTravelsWithTheFinger) {
         view->addChildNode(page);
         pages.push_back(page);
     }
-    senderButton(Vec2(100, 50), 11, KaButton::kTypeTint, true, view, pages[0]);   // world (200, 150)
+    senderButton(Vec2(100, 50), 11, KaButton::kTypeTint, true, view, pages[0]);  // world (200, 150)
     start();
 
     struct Case {
@@ -445,11 +447,13 @@ TEST_F(ButtonTest, SwipingAPagerDoesNotClickTheBoxThatTravelsWithTheFinger) {
     const std::vector<Case> cases = {
         {"swipe left by 40 in steps", {{190, 150}, {180, 150}, {170, 150}, {160, 150}}, false},
         {"one big step", {{150, 150}}, false},
-        {"slow swipe in steps of one point", [] {
+        {"slow swipe in steps of one point",
+         [] {
              std::vector<Vec2> path;
              for (int i = 1; i <= 40; ++i) path.push_back(Vec2(200.f - i, 150));
              return path;
-         }(), false},
+         }(),
+         false},
         {"jitter of 3", {{197, 150}}, true},
     };
     int id = 1;
@@ -473,7 +477,7 @@ TEST_F(ButtonTest, MenuArtRoutesTouchesThroughTheOverlap) {
         int priority;
     };
     const std::vector<Placed> buttons = {
-        {"bt_action.png", 101, {196, 606}, 1}, {"bt_hexa.png", 102, {444, 606}, 1},
+        {"bt_action.png", 101, {196, 606}, 1},  {"bt_hexa.png", 102, {444, 606}, 1},
         {"bt_burster.png", 103, {196, 416}, 1}, {"bt_1010.png", 104, {444, 416}, 1},
         {"bt_classic.png", 100, {320, 510}, 0},
     };
@@ -491,7 +495,7 @@ TEST_F(ButtonTest, MenuArtRoutesTouchesThroughTheOverlap) {
     struct Case {
         const char* what;
         Vec2 at;
-        int pressed;   // 0: nothing
+        int pressed;  // 0: nothing
     };
     const std::vector<Case> cases = {
         {"Classic centre", {320, 510}, 100},
@@ -533,12 +537,13 @@ TEST_F(ButtonTest, FrameButtonSwitchesBetweenNamedFrames) {
     EXPECT_EQ(b->getTextureRect(), engine::Rect(30, 40, 30, 20));
     touchEnd(1, Vec2(100, 100));
     EXPECT_EQ(b->getTextureRect(), engine::Rect(0, 0, 30, 20));
-    EXPECT_EQ(KaButton::create(screen, "no-such-frame", "on", &Screen::onClick, KaButton::kTypeFrame), nullptr);
+    EXPECT_EQ(KaButton::create(screen, "no-such-frame", "on", &Screen::onClick, KaButton::kTypeFrame),
+              nullptr);
 }
 
 // On a letter-boxed window the button tests the touch in its parent's (design) coordinates.
 TEST_F(ButtonTest, ButtonInTheScaledDesignFrameUsesDesignCoordinates) {
-    boot(720, 1280);   // design frame scaled by 1.125 with 100-point bands
+    boot(720, 1280);  // design frame scaled by 1.125 with 100-point bands
     dir = h().writableDir() + "/";
     Image block(60, 60);
     block.fill(40, 40, 200, 255);
@@ -552,7 +557,7 @@ TEST_F(ButtonTest, ButtonInTheScaledDesignFrameUsesDesignCoordinates) {
     base->addChild(layer);
     KaButton* b = KaButton::create(layer, dir + "block.png", "", &Screen::onClick, KaButton::kTypeTint);
     ASSERT_NE(b, nullptr);
-    b->setPosition(320, 510);   // design 290..350 × 480..540
+    b->setPosition(320, 510);  // design 290..350 × 480..540
     b->setTag(3);
     base->designRoot->addChild(b);
     runScene(s);
@@ -561,7 +566,8 @@ TEST_F(ButtonTest, ButtonInTheScaledDesignFrameUsesDesignCoordinates) {
         Vec2 design;
         bool clicks;
     };
-    const std::vector<Case> cases = {{{345, 535}, true}, {{351, 510}, false}, {{320, 481}, true}, {{320, 479}, false}};
+    const std::vector<Case> cases = {
+        {{345, 535}, true}, {{351, 510}, false}, {{320, 481}, true}, {{320, 479}, false}};
     int id = 1;
     for (const Case& c : cases) {
         layer->senders.clear();

@@ -42,7 +42,8 @@ TEST_F(LabelTest, WrapperKeepsItsCreationSize) {
     EXPECT_EQ(label->getContentSize(), before);
     EXPECT_GT(label->getLabel()->getContentSize().width, before.width);
 
-    KaLabelTTF* boxed = KaLabelTTF::create("Best", kFont, 20, engine::Size(200, 40), engine::TextHAlign::Left);
+    KaLabelTTF* boxed =
+        KaLabelTTF::create("Best", kFont, 20, engine::Size(200, 40), engine::TextHAlign::Left);
     EXPECT_EQ(boxed->getContentSize(), engine::Size(200, 40));
     EXPECT_EQ(boxed->getLabel()->getHorizontalAlignment(), engine::TextHAlign::Left);
     EXPECT_EQ(boxed->getLabel()->getVerticalAlignment(), engine::TextVAlign::Center);
@@ -108,7 +109,8 @@ TEST_F(LabelTest, OpacityNumbersKeepTheirLowEightBits) {
         float value;
         int byte;
     };
-    const std::vector<Case> cases = {{0, 0}, {255, 255}, {255.9f, 255}, {256, 0}, {300, 44}, {-5, 0}, {77.5f, 77}};
+    const std::vector<Case> cases = {{0, 0},    {255, 255}, {255.9f, 255}, {256, 0},
+                                     {300, 44}, {-5, 0},    {77.5f, 77}};
     for (const Case& c : cases) EXPECT_EQ(KaLabelTTF::opacityByte(c.value), c.byte) << c.value;
 }
 

@@ -143,7 +143,7 @@ TEST_F(ScrollTest, PagesAndRowsAreLaidOutOneAfterAnother) {
 
     KaScrollView* v = KaScrollView::create(1.0f, engine::Size(200, 100));
     KaScrollRow* a = KaScrollRow::create();
-    a->setContentSize(engine::Size(100, 40));   // sprite anchor (0.5, 0.5)
+    a->setContentSize(engine::Size(100, 40));  // sprite anchor (0.5, 0.5)
     v->addChildNode(a, 3, 77);
     v->addChildNode(block(100, 30));
     const auto& r = v->getPanel()->getRows();
@@ -170,7 +170,7 @@ TEST_F(ScrollTest, PagedReleaseTable) {
     struct Case {
         const char* what;
         int startPage;
-        std::vector<float> moves;   // x steps of the finger
+        std::vector<float> moves;  // x steps of the finger
         float endX;
         int page;
     };
@@ -204,7 +204,7 @@ TEST_F(ScrollTest, PagedReleaseTable) {
 
 TEST_F(ScrollTest, SnapIsAnExponentialEaseOutOfPointTwoSeconds) {
     pager();
-    drag(1, Vec2(250, 150), Vec2(-1, 0), 1);   // x = −1, target −200
+    drag(1, Vec2(250, 150), Vec2(-1, 0), 1);  // x = −1, target −200
     stepFrames(1);
     // After one of twelve ticks the ease-out has covered 1 − 2^(−10/12) of the way.
     const float t = 1.0f / 12;
@@ -258,11 +258,11 @@ TEST_F(ScrollTest, DisabledViewClaimsNothing) {
 }
 
 TEST_F(ScrollTest, OverDragFollowsAtAThirdAndSlowReleaseSpringsBack) {
-    view->setScrollType(1);   // free horizontal scrolling
+    view->setScrollType(1);  // free horizontal scrolling
     for (int i = 0; i < 4; ++i) view->addChildNode(block(200, 100));
     runScene(scene);
     touchBegin(1, Vec2(150, 150));
-    const std::vector<float> expected = {30, 40, 50};   // in range the first move is whole
+    const std::vector<float> expected = {30, 40, 50};  // in range the first move is whole
     Vec2 p(150, 150);
     for (float x : expected) {
         advanceClockMs(100);
@@ -270,7 +270,7 @@ TEST_F(ScrollTest, OverDragFollowsAtAThirdAndSlowReleaseSpringsBack) {
         touchMove(1, p);
         EXPECT_FLOAT_EQ(list->getPositionX(), x);
     }
-    touchEnd(1, p);   // last step 10: a slow release
+    touchEnd(1, p);  // last step 10: a slow release
     stepFrames(6);
     EXPECT_FLOAT_EQ(list->getPositionX(), 25) << "linear, 0.2 s";
     stepFrames(5);
@@ -281,7 +281,7 @@ TEST_F(ScrollTest, OverDragFollowsAtAThirdAndSlowReleaseSpringsBack) {
 }
 
 TEST_F(ScrollTest, VerticalOverDragPastTheEndSpringsBackToTheEnd) {
-    rows();   // 500 high in a 100 high view: range 0..400
+    rows();  // 500 high in a 100 high view: range 0..400
     touchBegin(1, Vec2(150, 150));
     Vec2 p(150, 150);
     // Up in slow steps of 6: whole while inside the range, a third once past its end.
@@ -330,14 +330,14 @@ TEST_F(ScrollTest, ModerateFlingGlidesItsDistance) {
 TEST_F(ScrollTest, FlingDownwardsStopsAtTheStart) {
     rows();
     view->getPanel()->getList()->setPositionY(100);
-    drag(1, Vec2(150, 190), Vec2(0, -20), 3);   // y 40, glide of 600 towards 0
+    drag(1, Vec2(150, 190), Vec2(0, -20), 3);  // y 40, glide of 600 towards 0
     EXPECT_FLOAT_EQ(list->getPositionY(), 40);
     stepFrames(60);
     EXPECT_FLOAT_EQ(list->getPositionY(), 0);
 }
 
 TEST_F(ScrollTest, ShortContentAlwaysReturnsToZero) {
-    rows(1, 50);   // 50 high in 100: maxPosition −50
+    rows(1, 50);  // 50 high in 100: maxPosition −50
     EXPECT_EQ(panel->getMaxPosition(), -50);
     struct Case {
         const char* what;
@@ -374,7 +374,7 @@ TEST_F(ScrollTest, ScaleDividesTheTouchTravel) {
     KaScrollView* scaled = KaScrollView::create(2.0f, engine::Size(200, 100));
     scaled->setAnchorPoint(Vec2(0, 0));
     scaled->setPosition(0, 400);
-    scaled->setScale(2);   // covers 0..400 × 400..600 on the window
+    scaled->setScale(2);  // covers 0..400 × 400..600 on the window
     scaled->setScrollType(1);
     for (int i = 0; i < 4; ++i) scaled->addChildNode(block(200, 100));
     scene->addChild(scaled);
@@ -382,12 +382,13 @@ TEST_F(ScrollTest, ScaleDividesTheTouchTravel) {
     touchBegin(1, Vec2(300, 500));
     advanceClockMs(100);
     touchMove(1, Vec2(200, 500));
-    EXPECT_FLOAT_EQ(scaled->getPanel()->getList()->getPositionX(), -50) << "100 window points are 50 content points";
+    EXPECT_FLOAT_EQ(scaled->getPanel()->getList()->getPositionX(), -50)
+        << "100 window points are 50 content points";
     touchEnd(1, Vec2(200, 500));
 }
 
 TEST_F(ScrollTest, RowsOutsideTheViewAreHiddenInVerticalLists) {
-    rows();   // rows of 50: row i spans list y 50 − 50i .. 100 − 50i
+    rows();  // rows of 50: row i spans list y 50 − 50i .. 100 − 50i
     stepFrames(1);
     const auto& r = panel->getRows();
     EXPECT_TRUE(r[0]->isVisible());
@@ -402,7 +403,7 @@ TEST_F(ScrollTest, RowsOutsideTheViewAreHiddenInVerticalLists) {
 }
 
 TEST_F(ScrollTest, RowOperations) {
-    rows(6, 50);   // range 0..200
+    rows(6, 50);  // range 0..200
     const std::vector<engine::Node*> original = panel->getRows();
     auto tops = [&] {
         std::vector<int> tags;
@@ -416,7 +417,7 @@ TEST_F(ScrollTest, RowOperations) {
     EXPECT_FLOAT_EQ(centreY(original[2]), 75);
     EXPECT_FLOAT_EQ(centreY(original[0]), -25);
 
-    view->moveRowIndex(0, 4);   // row 2 to index 4, then centred
+    view->moveRowIndex(0, 4);  // row 2 to index 4, then centred
     EXPECT_EQ(tops(), (std::vector<int>{1, 0, 3, 4, 2, 5}));
     EXPECT_FLOAT_EQ(centreY(original[2]), -125);
     EXPECT_FLOAT_EQ(list->getPositionY(), 175) << "row 4 centred: 50 − (−125)";
@@ -429,7 +430,7 @@ TEST_F(ScrollTest, RowOperations) {
     engine::Node* child = engine::Node::create();
     original[3]->addChild(child);
     engine::RefPtr<engine::Node> removed(original[3]);
-    view->removeRowIndex(2);   // row tagged 3
+    view->removeRowIndex(2);  // row tagged 3
     EXPECT_EQ(tops(), (std::vector<int>{1, 0, 4, 2, 5}));
     EXPECT_EQ(removed->getParent(), nullptr);
     EXPECT_TRUE(removed->getChildren().empty()) << "its descendants were removed first";
@@ -438,7 +439,7 @@ TEST_F(ScrollTest, RowOperations) {
     EXPECT_EQ(panel->getMaxPosition(), 150);
     EXPECT_FLOAT_EQ(centreY(original[4]), -25) << "the following rows moved up";
 
-    original[0]->setContentSize(engine::Size(200, 90));   // grew by 40
+    original[0]->setContentSize(engine::Size(200, 90));  // grew by 40
     view->refresh(original[0]);
     EXPECT_EQ(panel->getMaxHeight(), 290);
     EXPECT_EQ(panel->getMaxPosition(), 190);
@@ -476,7 +477,7 @@ TEST_F(ScrollTest, ScaleSourceIsReadAtEachTouch) {
     engine::Node* source = engine::Node::create();
     scene->addChild(source);
     KaScrollView* centred = KaScrollView::create(source, engine::Size(200, 100));
-    centred->setPosition(400, 600);   // covers 300..500 × 550..650
+    centred->setPosition(400, 600);  // covers 300..500 × 550..650
     centred->setScrollType(1);
     for (int i = 0; i < 4; ++i) centred->addChildNode(block(200, 100));
     scene->addChild(centred);

@@ -55,7 +55,8 @@ struct Frame {
     }
 };
 
-const Color4B kBlack(0, 0, 0, 255), kWhite(255, 255, 255, 255), kRed(230, 30, 30, 255), kGreen(30, 200, 60, 255);
+const Color4B kBlack(0, 0, 0, 255), kWhite(255, 255, 255, 255), kRed(230, 30, 30, 255),
+    kGreen(30, 200, 60, 255);
 
 class PixelTest : public WidgetTest {
 protected:
@@ -139,9 +140,9 @@ TEST_F(PixelTest, ScrollViewClipsAPageScrolledHalfOut) {
         Color4B colour;
     };
     const std::vector<Probe> probes = {
-        {50, 150, kBlack},  {99, 150, kBlack},   {100, 150, kRed},   {199, 150, kRed},
-        {200, 150, kGreen}, {299, 150, kGreen},  {300, 150, kBlack}, {350, 150, kBlack},
-        {150, 99, kBlack},  {150, 100, kRed},    {250, 199, kGreen}, {250, 200, kBlack},
+        {50, 150, kBlack},  {99, 150, kBlack},  {100, 150, kRed},   {199, 150, kRed},
+        {200, 150, kGreen}, {299, 150, kGreen}, {300, 150, kBlack}, {350, 150, kBlack},
+        {150, 99, kBlack},  {150, 100, kRed},   {250, 199, kGreen}, {250, 200, kBlack},
     };
     for (const Probe& p : probes) EXPECT_TRUE(f.is(p.x, p.y, p.colour)) << p.x << "," << p.y;
 }
@@ -151,13 +152,13 @@ TEST_F(PixelTest, NestedViewIsClippedByBothViews) {
     start(500, 300);
     engine::Scene* scene = engine::Scene::create();
     KaScrollView* outer = KaScrollView::create(1.0f, engine::Size(200, 100));
-    outer->setPosition(100, 100);   // 100..300
+    outer->setPosition(100, 100);  // 100..300
     outer->setScrollType(1);
     engine::Node* page = engine::Node::create();
     page->setContentSize(engine::Size(400, 100));
     outer->addChildNode(page);
     KaScrollView* inner = KaScrollView::create(1.0f, engine::Size(200, 100));
-    inner->setPosition(150, 0);     // world 250..450
+    inner->setPosition(150, 0);  // world 250..450
     inner->setScrollType(1);
     inner->addChildNode(solid(200, 100, kRed));
     page->addChild(inner);
@@ -171,7 +172,7 @@ TEST_F(PixelTest, NestedViewIsClippedByBothViews) {
     EXPECT_TRUE(f.is(400, 150, kBlack));
 
     // Scrolling the outer view moves the inner one with it, still cut by the outer edge.
-    outer->getPanel()->getList()->setPositionX(-100);   // inner now at world 150..350
+    outer->getPanel()->getList()->setPositionX(-100);  // inner now at world 150..350
     const Frame g = shoot("scroll-nested-moved");
     EXPECT_TRUE(g.is(140, 150, kBlack));
     EXPECT_TRUE(g.is(160, 150, kRed));

@@ -118,7 +118,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     std::vector<std::uint8_t> header;
     put32(header, std::uint32_t(width));
     put32(header, std::uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});   // 8 bits, RGBA, deflate, no filter, no interlace
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
@@ -129,7 +129,8 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 }
 
 std::string scratchDir(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(TESSEL_BINARY_DIR) / "test-output" / "widgets" / name;
+    const std::filesystem::path dir =
+        std::filesystem::path(TESSEL_BINARY_DIR) / "test-output" / "widgets" / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";

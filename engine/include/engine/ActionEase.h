@@ -24,13 +24,13 @@ protected:
     ActionInterval* inner_;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                                  \
-    class Name : public ActionEase {                               \
-    public:                                                        \
-        static Name* create(ActionInterval* action);               \
-        float ease(float t) const override;                        \
-    protected:                                                     \
-        using ActionEase::ActionEase;                              \
+#define ENGINE_DECLARE_EASE(Name)                    \
+    class Name : public ActionEase {                 \
+    public:                                          \
+        static Name* create(ActionInterval* action); \
+        float ease(float t) const override;          \
+    protected:                                       \
+        using ActionEase::ActionEase;                \
     };
 
 ENGINE_DECLARE_EASE(EaseExponentialIn)
@@ -44,15 +44,15 @@ ENGINE_DECLARE_EASE(EaseBounceOut)
 ENGINE_DECLARE_EASE(EaseBounceInOut)
 #undef ENGINE_DECLARE_EASE
 
-#define ENGINE_DECLARE_RATE_EASE(Name)                             \
-    class Name : public ActionEase {                               \
-    public:                                                        \
-        static Name* create(ActionInterval* action, float rate);   \
-        float ease(float t) const override;                        \
-        float getRate() const { return rate_; }                    \
-    protected:                                                     \
+#define ENGINE_DECLARE_RATE_EASE(Name)                                \
+    class Name : public ActionEase {                                  \
+    public:                                                           \
+        static Name* create(ActionInterval* action, float rate);      \
+        float ease(float t) const override;                           \
+        float getRate() const { return rate_; }                       \
+    protected:                                                        \
         Name(ActionInterval* a, float r) : ActionEase(a), rate_(r) {} \
-        float rate_;                                               \
+        float rate_;                                                  \
     };
 
 ENGINE_DECLARE_RATE_EASE(EaseIn)

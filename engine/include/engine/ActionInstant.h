@@ -104,7 +104,8 @@ class CallFuncN : public CallbackAction {
 public:
     template <class T, class M, class A>
     static CallFuncN* create(T* target, void (M::*selector)(A*)) {
-        static_assert(std::is_base_of_v<M, T> && std::is_base_of_v<Ref, T> && std::is_convertible_v<Node*, A*>);
+        static_assert(std::is_base_of_v<M, T> && std::is_base_of_v<Ref, T> &&
+                      std::is_convertible_v<Node*, A*>);
         return make(target, [target, selector](Node* n) { (target->*selector)(n); });
     }
     static CallFuncN* create(std::function<void(Node*)> fn) { return make(nullptr, std::move(fn)); }
@@ -120,12 +121,15 @@ class CallFuncND : public CallbackAction {
 public:
     template <class T, class M, class A>
     static CallFuncND* create(T* target, void (M::*selector)(A*, void*), void* data) {
-        static_assert(std::is_base_of_v<M, T> && std::is_base_of_v<Ref, T> && std::is_convertible_v<Node*, A*>);
-        return make(target, [target, selector](Node* n, void* d) { (target->*selector)(n, d); }, data);
+        static_assert(std::is_base_of_v<M, T> && std::is_base_of_v<Ref, T> &&
+                      std::is_convertible_v<Node*, A*>);
+        return make(
+            target, [target, selector](Node* n, void* d) { (target->*selector)(n, d); }, data);
     }
     void* getData() const { return data_; }
 protected:
-    CallFuncND(Ref* t, std::function<void(Node*, void*)> f, void* d) : CallbackAction(t), fn_(std::move(f)), data_(d) {}
+    CallFuncND(Ref* t, std::function<void(Node*, void*)> f, void* d)
+        : CallbackAction(t), fn_(std::move(f)), data_(d) {}
     static CallFuncND* make(Ref* target, std::function<void(Node*, void*)> fn, void* data);
     void execute() override;
     std::function<void(Node*, void*)> fn_;
@@ -138,7 +142,8 @@ public:
     template <class T, class M, class A>
     static CallFuncWithObject* create(T* target, void (M::*selector)(A*), Ref* object = nullptr) {
         static_assert(std::is_base_of_v<M, T> && std::is_base_of_v<Ref, T> && std::is_same_v<A, Ref>);
-        return make(target, [target, selector](Ref* o) { (target->*selector)(o); }, object);
+        return make(
+            target, [target, selector](Ref* o) { (target->*selector)(o); }, object);
     }
     // Releases the previous object, retains the new one.
     void setObject(Ref* object);

@@ -152,7 +152,9 @@ public:
         return createWithList(std::vector<FiniteTimeAction*>(actions));
     }
     template <class... A>
-    static Sequence* create(A*... actions) { return createWithList({actions...}); }
+    static Sequence* create(A*... actions) {
+        return createWithList({actions...});
+    }
     // Null when the list is empty or holds a null.
     static Sequence* createWithList(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
@@ -174,7 +176,9 @@ public:
         return createWithList(std::vector<FiniteTimeAction*>(actions));
     }
     template <class... A>
-    static Spawn* create(A*... actions) { return createWithList({actions...}); }
+    static Spawn* create(A*... actions) {
+        return createWithList({actions...});
+    }
     static Spawn* createWithList(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void update(float t) override;

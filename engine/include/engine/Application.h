@@ -5,7 +5,19 @@
 
 namespace engine {
 
-enum class Language { English, Korean, Japanese, Chinese, Arabic, French, German, Spanish, Italian, Russian, Other };
+enum class Language {
+    English,
+    Korean,
+    Japanese,
+    Chinese,
+    Arabic,
+    French,
+    German,
+    Spanish,
+    Italian,
+    Russian,
+    Other
+};
 
 class Application {
 public:

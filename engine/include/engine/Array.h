@@ -16,13 +16,15 @@ public:
     // Null when out of range.
     Ref* objectAtIndex(std::size_t i) const { return i < items_.size() ? items_[i] : nullptr; }
     template <class T>
-    T* objectAtIndexAs(std::size_t i) const { return dynamic_cast<T*>(objectAtIndex(i)); }
+    T* objectAtIndexAs(std::size_t i) const {
+        return dynamic_cast<T*>(objectAtIndex(i));
+    }
     Ref* lastObject() const { return items_.empty() ? nullptr : items_.back(); }
 
-    void addObject(Ref* object);                     // null is ignored
+    void addObject(Ref* object);  // null is ignored
     void insertObject(Ref* object, std::size_t index);
     void removeObjectAtIndex(std::size_t index);
-    void removeObject(Ref* object);                  // first occurrence
+    void removeObject(Ref* object);  // first occurrence
     void removeAllObjects();
     bool containsObject(const Ref* object) const;
     std::ptrdiff_t indexOfObject(const Ref* object) const;  // -1 when absent

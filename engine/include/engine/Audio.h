@@ -41,9 +41,20 @@ public:
 class RecordingAudio : public Audio {
 public:
     enum class Kind {
-        PreloadMusic, PlayMusic, StopMusic, PauseMusic, ResumeMusic, MusicVolume,
-        PreloadEffect, PlayEffect, StopEffect, StopAllEffects, PauseEffects, ResumeEffects,
-        UnloadEffect, EffectsVolume
+        PreloadMusic,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        MusicVolume,
+        PreloadEffect,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects,
+        PauseEffects,
+        ResumeEffects,
+        UnloadEffect,
+        EffectsVolume
     };
     struct Request {
         Kind kind;

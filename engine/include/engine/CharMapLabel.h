@@ -18,7 +18,8 @@ public:
     // cell size is not positive. Autoreleased.
     static CharMapLabel* create(const std::string& text, const std::string& charMapFile, int cellWidth,
                                 int cellHeight, char firstChar);
-    bool initWithString(const std::string& text, Texture* charMap, int cellWidth, int cellHeight, char firstChar);
+    bool initWithString(const std::string& text, Texture* charMap, int cellWidth, int cellHeight,
+                        char firstChar);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

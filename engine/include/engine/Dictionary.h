@@ -19,7 +19,9 @@ public:
     // Null when absent.
     Ref* objectForKey(std::string_view key) const;
     template <class T>
-    T* objectForKeyAs(std::string_view key) const { return dynamic_cast<T*>(objectForKey(key)); }
+    T* objectForKeyAs(std::string_view key) const {
+        return dynamic_cast<T*>(objectForKey(key));
+    }
     // Replaces any previous value (released) with `object` (retained). Null removes the key.
     void setObject(Ref* object, std::string_view key);
     void removeObjectForKey(std::string_view key);

@@ -92,7 +92,9 @@ public:
     void touchesEnded(const std::vector<TouchPoint>& points);
     void touchesCancelled(const std::vector<TouchPoint>& points);
     // Engine space ↔ window pixels.
-    Vec2 convertToGL(const Vec2& windowPoint) const { return {windowPoint.x, winSize_.height - windowPoint.y}; }
+    Vec2 convertToGL(const Vec2& windowPoint) const {
+        return {windowPoint.x, winSize_.height - windowPoint.y};
+    }
     Vec2 convertToUI(const Vec2& glPoint) const { return {glPoint.x, winSize_.height - glPoint.y}; }
 
     // Ends the running scene (onExit + cleanup), drops every timer, action, delegate and touch,

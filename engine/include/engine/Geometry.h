@@ -16,8 +16,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float length() const;
     float distance(Vec2 o) const { return (*this - o).length(); }
@@ -60,7 +68,7 @@ Vec2 pointFromString(std::string_view text);
 Size sizeFromString(std::string_view text);
 // Parses "{{x, y}, {w, h}}".
 Rect rectFromString(std::string_view text);
-std::string toString(Vec2 p);   // "{x, y}" with %g numbers
+std::string toString(Vec2 p);  // "{x, y}" with %g numbers
 std::string toString(Size s);
 std::string toString(const Rect& r);
 
@@ -75,7 +83,7 @@ struct AffineTransform {
     static AffineTransform rotation(float radians);
 
     Vec2 apply(Vec2 p) const;
-    Size applyToSize(Size s) const;       // ignores translation
+    Size applyToSize(Size s) const;         // ignores translation
     Rect applyToRect(const Rect& r) const;  // bounding box of the transformed corners
     // (*this) after `other`: p -> this(other(p)).
     AffineTransform operator*(const AffineTransform& other) const;

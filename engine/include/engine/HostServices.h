@@ -26,7 +26,9 @@ public:
     // player chose, or -1 when no dialog can be shown (headless) or it was closed without a choice.
     virtual int showChoiceDialog(const std::string& title, const std::string& message,
                                  const std::vector<std::string>& buttons) {
-        (void)title; (void)message; (void)buttons;
+        (void)title;
+        (void)message;
+        (void)buttons;
         return -1;
     }
 };

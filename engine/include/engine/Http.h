@@ -5,8 +5,8 @@
 #include "engine/Ref.h"
 
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -42,7 +42,9 @@ public:
     Ref* getTarget() const { return target_; }
     bool hasCallback() const { return static_cast<bool>(callback_); }
     // Calls the call-back (if any) with `response`.
-    void invokeCallback(HttpResponse* response) const { if (callback_) callback_(response); }
+    void invokeCallback(HttpResponse* response) const {
+        if (callback_) callback_(response);
+    }
 
     ~HttpRequest() override;
 

@@ -17,7 +17,10 @@ class KeyDelegate {
 public:
     virtual ~KeyDelegate() = default;
     // True when the press was used (no other delegate sees it).
-    virtual bool onKeyDown(const std::string& name) { (void)name; return false; }
+    virtual bool onKeyDown(const std::string& name) {
+        (void)name;
+        return false;
+    }
     virtual void onKeyUp(const std::string& name) { (void)name; }
 };
 
@@ -37,7 +40,7 @@ public:
 
 private:
     KeyDispatcher() = default;
-    std::vector<KeyDelegate*> delegates_;   // most recent first
+    std::vector<KeyDelegate*> delegates_;  // most recent first
 };
 
 }  // namespace engine

@@ -61,8 +61,14 @@ public:
     const Size& getContentSize() const { return size_; }
     void setIgnoresAnchorForPosition(bool ignore);
     bool ignoresAnchorForPosition() const { return ignoreAnchor_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     float getScale() const { return scaleX_; }  // the x scale (callers use uniform scale)
@@ -155,16 +161,23 @@ public:
                   float delay = -1) {
         static_assert(std::is_base_of_v<Node, T>);
         T* self = static_cast<T*>(this);
-        scheduleImpl(selectorKey(selector), [self, selector](float dt) { (self->*selector)(dt); },
-                     interval, repeat, delay);
+        scheduleImpl(
+            selectorKey(selector), [self, selector](float dt) { (self->*selector)(dt); }, interval, repeat,
+            delay);
     }
     // Once, after `delay` seconds.
     template <class T>
-    void scheduleOnce(void (T::*selector)(float), float delay) { schedule(selector, 0, 0, delay); }
+    void scheduleOnce(void (T::*selector)(float), float delay) {
+        schedule(selector, 0, 0, delay);
+    }
     template <class T>
-    void unschedule(void (T::*selector)(float)) { unscheduleImpl(selectorKey(selector)); }
+    void unschedule(void (T::*selector)(float)) {
+        unscheduleImpl(selectorKey(selector));
+    }
     template <class T>
-    bool isScheduled(void (T::*selector)(float)) const { return isScheduledImpl(selectorKey(selector)); }
+    bool isScheduled(void (T::*selector)(float)) const {
+        return isScheduledImpl(selectorKey(selector));
+    }
     // Calls update(dt) every frame (lower priority first among updates).
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
@@ -179,7 +192,10 @@ public:
     // null renderer it still walks the tree (nodes may update state there) but draws nothing.
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld);
     // Draws this node alone; `toWorld` maps its local space to the renderer's space.
-    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) { (void)renderer; (void)toWorld; }
+    virtual void draw(Renderer& renderer, const AffineTransform& toWorld) {
+        (void)renderer;
+        (void)toWorld;
+    }
 
     Node();
     ~Node() override;
@@ -189,7 +205,8 @@ protected:
     void markTransformDirty() { transformDirty_ = true; }
 
 private:
-    void scheduleImpl(std::string key, std::function<void(float)> call, float interval, unsigned repeat, float delay);
+    void scheduleImpl(std::string key, std::function<void(float)> call, float interval, unsigned repeat,
+                      float delay);
     void unscheduleImpl(const std::string& key);
     bool isScheduledImpl(const std::string& key) const;
 

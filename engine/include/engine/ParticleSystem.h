@@ -32,11 +32,11 @@ public:
     bool initWithDictionary(const Dictionary* dict, const std::string& directory);
 
     // ---- the emitter's values (see engine/PARTICLES.md)
-    void setTexture(Texture* texture);   // null: the built-in soft disc
+    void setTexture(Texture* texture);  // null: the built-in soft disc
     Texture* getTexture() const { return texture_; }
     void setTotalParticles(int n);
     int getTotalParticles() const { return total_; }
-    void setDuration(float seconds) { duration_ = seconds; }   // -1: forever
+    void setDuration(float seconds) { duration_ = seconds; }  // -1: forever
     float getDuration() const { return duration_; }
     // Particles per second; 0 derives it from the total (a burst over the duration, else one
     // life's worth), and keeps deriving it when the total, duration or life change.
@@ -60,7 +60,7 @@ public:
     float getStartSize() const { return startSize_; }
     void setStartSizeVar(float s) { startSizeVar_ = s; }
     float getStartSizeVar() const { return startSizeVar_; }
-    void setEndSize(float s) { endSize_ = s; }   // -1: the start size
+    void setEndSize(float s) { endSize_ = s; }  // -1: the start size
     float getEndSize() const { return endSize_; }
     void setEndSizeVar(float s) { endSizeVar_ = s; }
     float getEndSizeVar() const { return endSizeVar_; }
@@ -109,7 +109,8 @@ private:
     float life_ = 1, lifeVar_ = 0, speed_ = 100, speedVar_ = 0, angle_ = 90, angleVar_ = 0;
     Vec2 gravity_, posVar_;
     float startSize_ = 16, startSizeVar_ = 0, endSize_ = -1, endSizeVar_ = 0;
-    Color4F startColor_{1, 1, 1, 1}, startColorVar_{0, 0, 0, 0}, endColor_{1, 1, 1, 0}, endColorVar_{0, 0, 0, 0};
+    Color4F startColor_{1, 1, 1, 1}, startColorVar_{0, 0, 0, 0}, endColor_{1, 1, 1, 0},
+        endColorVar_{0, 0, 0, 0};
     bool autoRemove_ = false, additive_ = false;
 
     bool active_ = true;

@@ -57,7 +57,9 @@ public:
 
     // The last frame's window pixels, RGBA, top row first. False when unsupported.
     virtual bool readWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-        (void)rgba; (void)width; (void)height;
+        (void)rgba;
+        (void)width;
+        (void)height;
         return false;
     }
     // The graphics context was recreated: forget cached state (textures re-upload on their own).

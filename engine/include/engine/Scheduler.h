@@ -25,8 +25,8 @@ public:
     static constexpr unsigned kRepeatForever = std::numeric_limits<unsigned>::max();
 
     // Replaces a timer with the same target and key (keeps its elapsed time).
-    void schedule(const void* target, const std::string& key, std::function<void(float)> call,
-                  float interval, unsigned repeat, float delay, bool paused);
+    void schedule(const void* target, const std::string& key, std::function<void(float)> call, float interval,
+                  unsigned repeat, float delay, bool paused);
     void unschedule(const void* target, const std::string& key);
     bool isScheduled(const void* target, const std::string& key) const;
     void scheduleUpdate(const void* target, std::function<void(float)> call, int priority, bool paused);
@@ -50,8 +50,8 @@ private:
         std::string key;
         std::function<void(float)> call;
         double interval;
-        double firstDue;       // seconds after start of the first fire
-        unsigned remaining;    // fires left after the next one (kRepeatForever: endless)
+        double firstDue;     // seconds after start of the first fire
+        unsigned remaining;  // fires left after the next one (kRepeatForever: endless)
         std::int64_t ticks = 0;
         double nextDue;
         double lastFire = 0;

@@ -64,13 +64,13 @@ public:
 
 private:
     struct Clip {
-        int x = 0, y = 0, w = 0, h = 0;   // SDL rows (top-down), pixels
+        int x = 0, y = 0, w = 0, h = 0;  // SDL rows (top-down), pixels
     };
     struct Target {
         Texture* texture = nullptr;
         SDL_Texture* sdlTexture = nullptr;
         int width = 0, height = 0;
-        std::vector<Clip> clips;          // the clip stack of this target
+        std::vector<Clip> clips;  // the clip stack of this target
     };
 
     SdlRenderer() = default;
@@ -90,16 +90,16 @@ private:
     const Target& current() const { return targets_.back(); }
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;     // offscreen form only
+    SDL_Surface* surface_ = nullptr;  // offscreen form only
     bool software_ = false;
     bool capture_ = false;
-    std::uint64_t id_ = 0;               // tells this renderer's uploads from another's
-    std::vector<Target> targets_;        // [0] is the frame; render targets stack above it
-    std::vector<std::uint8_t> captured_; // windowed form: last captured frame, RGBA top row first
+    std::uint64_t id_ = 0;                // tells this renderer's uploads from another's
+    std::vector<Target> targets_;         // [0] is the frame; render targets stack above it
+    std::vector<std::uint8_t> captured_;  // windowed form: last captured frame, RGBA top row first
     int capturedWidth_ = 0, capturedHeight_ = 0;
     int logicalWidth_ = 0, logicalHeight_ = 0;
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // logical -> output, y-up
-    bool pendingClear_ = false;          // beginFrame's clear not yet drawn
+    bool pendingClear_ = false;                    // beginFrame's clear not yet drawn
     Color4B clearColor_;
 };
 

@@ -34,7 +34,10 @@ private:
 class TouchDelegate {
 public:
     virtual ~TouchDelegate() = default;
-    virtual bool onTouchBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool onTouchBegan(Touch* touch) {
+        (void)touch;
+        return false;
+    }
     virtual void onTouchMoved(Touch* touch) { (void)touch; }
     virtual void onTouchEnded(Touch* touch) { (void)touch; }
     virtual void onTouchCancelled(Touch* touch) { (void)touch; }

@@ -68,7 +68,9 @@ float sineInOut(float t) {
 
 }  // namespace easing
 
-ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) { inner_->retain(); }
+ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {
+    inner_->retain();
+}
 ActionEase::~ActionEase() { inner_->release(); }
 
 void ActionEase::startWithTarget(Node* target) {
@@ -83,7 +85,7 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) { inner_->update(t >= 1 ? 1 : ease(t)); }
 
-#define ENGINE_DEFINE_EASE(Name, fn)                                    \
+#define ENGINE_DEFINE_EASE(Name, fn)                                                          \
     Name* Name::create(ActionInterval* a) { return a ? autoreleased(new Name(a)) : nullptr; } \
     float Name::ease(float t) const { return easing::fn(t); }
 
@@ -98,13 +100,19 @@ ENGINE_DEFINE_EASE(EaseBounceOut, bounceOut)
 ENGINE_DEFINE_EASE(EaseBounceInOut, bounceInOut)
 #undef ENGINE_DEFINE_EASE
 
-EaseIn* EaseIn::create(ActionInterval* a, float rate) { return a ? autoreleased(new EaseIn(a, rate)) : nullptr; }
+EaseIn* EaseIn::create(ActionInterval* a, float rate) {
+    return a ? autoreleased(new EaseIn(a, rate)) : nullptr;
+}
 float EaseIn::ease(float t) const { return t >= 1 ? 1 : std::pow(t, rate_); }
 
-EaseOut* EaseOut::create(ActionInterval* a, float rate) { return a ? autoreleased(new EaseOut(a, rate)) : nullptr; }
+EaseOut* EaseOut::create(ActionInterval* a, float rate) {
+    return a ? autoreleased(new EaseOut(a, rate)) : nullptr;
+}
 float EaseOut::ease(float t) const { return t >= 1 ? 1 : std::pow(t, 1 / rate_); }
 
-EaseInOut* EaseInOut::create(ActionInterval* a, float rate) { return a ? autoreleased(new EaseInOut(a, rate)) : nullptr; }
+EaseInOut* EaseInOut::create(ActionInterval* a, float rate) {
+    return a ? autoreleased(new EaseInOut(a, rate)) : nullptr;
+}
 float EaseInOut::ease(float t) const {
     if (t >= 1) return 1;
     t *= 2;

@@ -48,7 +48,9 @@ CallbackAction::~CallbackAction() {
     if (callTarget_) callTarget_->release();
 }
 
-CallFunc* CallFunc::make(Ref* target, std::function<void()> fn) { return autoreleased(new CallFunc(target, std::move(fn))); }
+CallFunc* CallFunc::make(Ref* target, std::function<void()> fn) {
+    return autoreleased(new CallFunc(target, std::move(fn)));
+}
 void CallFunc::execute() {
     if (fn_) fn_();
 }

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 template <class T>
-T* make(T* a) { return autoreleased(a); }
+T* make(T* a) {
+    return autoreleased(a);
+}
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 std::uint8_t lerpByte(int a, int b, float t) {
@@ -97,14 +99,17 @@ void FadeTo::update(float t) {
 FadeIn* FadeIn::create(float d) { return make(new FadeIn(d)); }
 FadeOut* FadeOut::create(float d) { return make(new FadeOut(d)); }
 
-TintTo* TintTo::create(float d, std::uint8_t r, std::uint8_t g, std::uint8_t b) { return make(new TintTo(d, {r, g, b})); }
+TintTo* TintTo::create(float d, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return make(new TintTo(d, {r, g, b}));
+}
 void TintTo::startWithTarget(Node* t) {
     ActionInterval::startWithTarget(t);
     start_ = t->getColor();
 }
 void TintTo::update(float t) {
     if (!target_) return;
-    target_->setColor({lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
+    target_->setColor(
+        {lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
 }
 
 TintBy* TintBy::create(float d, short r, short g, short b) { return make(new TintBy(d, r, g, b)); }
@@ -211,8 +216,10 @@ void Sequence::update(float t) {
 }
 
 void Sequence::stop() {
-    if (last_ == 0) first_->stop();
-    else if (last_ == 1) second_->stop();
+    if (last_ == 0)
+        first_->stop();
+    else if (last_ == 1)
+        second_->stop();
     ActionInterval::stop();
 }
 
@@ -221,8 +228,10 @@ void Sequence::stop() {
 Spawn::Spawn(FiniteTimeAction* a, FiniteTimeAction* b)
     : ActionInterval(std::max(a->getDuration(), b->getDuration())), one_(a), two_(b) {
     float da = a->getDuration(), db = b->getDuration();
-    if (da > db) two_ = Sequence::create(b, DelayTime::create(da - db));
-    else if (db > da) one_ = Sequence::create(a, DelayTime::create(db - da));
+    if (da > db)
+        two_ = Sequence::create(b, DelayTime::create(da - db));
+    else if (db > da)
+        one_ = Sequence::create(a, DelayTime::create(db - da));
     one_->retain();
     two_->retain();
 }
@@ -266,7 +275,8 @@ void Spawn::stop() {
 
 // ---- Repeat
 
-Repeat::Repeat(FiniteTimeAction* a, unsigned times) : ActionInterval(a->getDuration() * times), inner_(a), times_(times) {
+Repeat::Repeat(FiniteTimeAction* a, unsigned times)
+    : ActionInterval(a->getDuration() * times), inner_(a), times_(times) {
     inner_->retain();
 }
 
@@ -316,7 +326,9 @@ bool Repeat::isDone() const { return ActionInterval::isDone(); }
 
 // ---- RepeatForever
 
-RepeatForever::RepeatForever(ActionInterval* a) : ActionInterval(a->getDuration()), inner_(a) { inner_->retain(); }
+RepeatForever::RepeatForever(ActionInterval* a) : ActionInterval(a->getDuration()), inner_(a) {
+    inner_->retain();
+}
 RepeatForever::~RepeatForever() { inner_->release(); }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {

@@ -92,7 +92,8 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
 
 std::size_t ActionManager::totalActions() const {
     std::size_t n = 0;
-    for (auto& [t, e] : byTarget_) n += std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
+    for (auto& [t, e] : byTarget_)
+        n += std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
     return n;
 }
 

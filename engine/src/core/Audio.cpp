@@ -27,7 +27,9 @@ std::vector<std::string> RecordingAudio::playedEffects() const {
     return out;
 }
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& p) { requests_.push_back({Kind::PreloadMusic, p}); }
+void RecordingAudio::preloadBackgroundMusic(const std::string& p) {
+    requests_.push_back({Kind::PreloadMusic, p});
+}
 void RecordingAudio::playBackgroundMusic(const std::string& p, bool loop) {
     requests_.push_back({Kind::PlayMusic, p, loop});
     music_ = p;

@@ -55,8 +55,9 @@ void CharMapLabel::draw(Renderer& renderer, const AffineTransform& toWorld) {
     for (size_t i = 0; i < text_.size(); ++i) {
         int index = static_cast<unsigned char>(text_[i]) - firstChar_;
         if (index < 0 || index >= columns * rows) continue;
-        Rect cell(static_cast<float>((index % columns) * cellWidth_), static_cast<float>((index / columns) * cellHeight_),
-                  static_cast<float>(cellWidth_), static_cast<float>(cellHeight_));
+        Rect cell(static_cast<float>((index % columns) * cellWidth_),
+                  static_cast<float>((index / columns) * cellHeight_), static_cast<float>(cellWidth_),
+                  static_cast<float>(cellHeight_));
         AffineTransform at = toWorld * AffineTransform::translation(static_cast<float>(i * cellWidth_), 0);
         renderer.drawTexture(*texture_, cell, at, tint, false, false, BlendMode::Alpha);
     }

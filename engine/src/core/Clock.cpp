@@ -1,7 +1,7 @@
 #include "engine/Clock.h"
 
-#include <chrono>
 #include <sys/time.h>
+#include <chrono>
 
 namespace engine {
 

@@ -43,7 +43,8 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
 
 void ColorLayer::draw(Renderer& renderer, const AffineTransform& toWorld) {
     Size s = getContentSize();
-    renderer.drawSolidRect(Rect(0, 0, s.width, s.height), toWorld, Color4B(getDisplayedColor(), getDisplayedOpacity()));
+    renderer.drawSolidRect(Rect(0, 0, s.width, s.height), toWorld,
+                           Color4B(getDisplayedColor(), getDisplayedOpacity()));
 }
 
 }  // namespace engine

@@ -54,7 +54,9 @@ void Dictionary::removeAllObjects() {
 std::string Dictionary::stringForKey(std::string_view key, std::string_view fallback) const {
     return stringFromObject(objectForKey(key), fallback);
 }
-int Dictionary::intForKey(std::string_view key, int fallback) const { return intFromObject(objectForKey(key), fallback); }
+int Dictionary::intForKey(std::string_view key, int fallback) const {
+    return intFromObject(objectForKey(key), fallback);
+}
 float Dictionary::floatForKey(std::string_view key, float fallback) const {
     return static_cast<float>(doubleFromObject(objectForKey(key), fallback));
 }
@@ -65,7 +67,9 @@ bool Dictionary::boolForKey(std::string_view key, bool fallback) const {
     return boolFromObject(objectForKey(key), fallback);
 }
 
-void Dictionary::setString(std::string_view value, std::string_view key) { setObject(String::create(value), key); }
+void Dictionary::setString(std::string_view value, std::string_view key) {
+    setObject(String::create(value), key);
+}
 void Dictionary::setInt(long long value, std::string_view key) { setObject(Number::createInt(value), key); }
 void Dictionary::setDouble(double value, std::string_view key) { setObject(Number::createReal(value), key); }
 void Dictionary::setBool(bool value, std::string_view key) { setObject(Number::createBool(value), key); }

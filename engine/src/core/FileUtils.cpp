@@ -2,14 +2,14 @@
 
 #include "engine/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -61,7 +61,8 @@ void FileUtils::setWritablePath(const std::string& directory) {
     std::error_code ec;
     fs::path absolute = directory.empty() ? fs::path(directory) : fs::absolute(directory, ec);
     writablePath_ = withSlash(ec ? directory : absolute.lexically_normal().string());
-    if (!createDirectories(writablePath_)) logError("cannot create the writable directory %s", writablePath_.c_str());
+    if (!createDirectories(writablePath_))
+        logError("cannot create the writable directory %s", writablePath_.c_str());
 }
 
 const std::string& FileUtils::getWritablePath() {
@@ -83,7 +84,7 @@ std::vector<std::uint8_t> FileUtils::getFileData(std::string_view name) const {
     std::string path = fullPathForFilename(name);
     std::vector<std::uint8_t> data;
     if (path.empty()) return data;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         logError("cannot open file %s", path.c_str());
         return data;
@@ -116,7 +117,7 @@ std::string FileUtils::getStringFromFile(std::string_view name) const {
 bool FileUtils::isFileExist(std::string_view name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return false;
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

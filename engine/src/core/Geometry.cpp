@@ -41,7 +41,10 @@ std::vector<float> numbersIn(std::string_view text, std::size_t expected) {
     std::string token;
     auto flush = [&]() -> bool {
         std::size_t a = token.find_first_not_of(" \t\r\n");
-        if (a == std::string::npos) { token.clear(); return true; }
+        if (a == std::string::npos) {
+            token.clear();
+            return true;
+        }
         std::size_t b = token.find_last_not_of(" \t\r\n");
         std::string t = token.substr(a, b - a + 1);
         token.clear();
@@ -52,10 +55,16 @@ std::vector<float> numbersIn(std::string_view text, std::size_t expected) {
         return true;
     };
     for (char ch : text) {
-        if (ch == '{') { ++depth; sawBrace = true; if (!flush()) return {}; }
-        else if (ch == '}') { if (--depth < 0 || !flush()) return {}; }
-        else if (ch == ',') { if (!flush()) return {}; }
-        else token += ch;
+        if (ch == '{') {
+            ++depth;
+            sawBrace = true;
+            if (!flush()) return {};
+        } else if (ch == '}') {
+            if (--depth < 0 || !flush()) return {};
+        } else if (ch == ',') {
+            if (!flush()) return {};
+        } else
+            token += ch;
     }
     if (!sawBrace || depth != 0 || out.size() != expected) return {};
     std::size_t a = token.find_first_not_of(" \t\r\n");
@@ -107,15 +116,17 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
                  apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
     }
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& o) const {
-    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 AffineTransform AffineTransform::inverted() const {

@@ -23,9 +23,7 @@ void KeyDispatcher::removeDelegate(KeyDelegate* delegate) {
     delegates_.erase(it);
 }
 
-void KeyDispatcher::removeAllDelegates() {
-    delegates_.clear();
-}
+void KeyDispatcher::removeAllDelegates() { delegates_.clear(); }
 
 bool KeyDispatcher::hasDelegate(const KeyDelegate* delegate) const {
     return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();

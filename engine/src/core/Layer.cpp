@@ -26,8 +26,10 @@ void Layer::setTouchEnabled(bool enabled) {
     if (touchEnabled_ == enabled) return;
     touchEnabled_ = enabled;
     if (!isRunning()) return;
-    if (enabled) registerWithTouchDispatcher();
-    else unregisterWithTouchDispatcher();
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        unregisterWithTouchDispatcher();
 }
 
 void Layer::setTouchPriority(int priority) {

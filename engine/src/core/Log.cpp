@@ -47,12 +47,12 @@ void logv(LogPriority priority, const char* tag, const char* format, va_list arg
     std::fprintf(stderr, "%c/%s: %s\n", logPriorityLetter(priority), tag, message.c_str());
 }
 
-#define ENGINE_LOG_FN(name, prio)                       \
-    void name(const char* format, ...) {                \
-        va_list args;                                   \
-        va_start(args, format);                         \
-        logv(prio, kDefaultLogTag, format, args);       \
-        va_end(args);                                   \
+#define ENGINE_LOG_FN(name, prio)                 \
+    void name(const char* format, ...) {          \
+        va_list args;                             \
+        va_start(args, format);                   \
+        logv(prio, kDefaultLogTag, format, args); \
+        va_end(args);                             \
     }
 ENGINE_LOG_FN(logInfo, LogPriority::Info)
 ENGINE_LOG_FN(logDebug, LogPriority::Debug)

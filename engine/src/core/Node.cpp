@@ -92,15 +92,18 @@ std::uint8_t Node::getDisplayedOpacity() const {
 Color3B Node::getDisplayedColor() const {
     if (parent_ && parent_->cascadeColor_) {
         Color3B p = parent_->getDisplayedColor();
-        return {static_cast<std::uint8_t>(color_.r * p.r / 255), static_cast<std::uint8_t>(color_.g * p.g / 255),
+        return {static_cast<std::uint8_t>(color_.r * p.r / 255),
+                static_cast<std::uint8_t>(color_.g * p.g / 255),
                 static_cast<std::uint8_t>(color_.b * p.b / 255)};
     }
     return color_;
 }
 
 void Node::setZOrder(int z) {
-    if (parent_) parent_->reorderChild(this, z);
-    else z_ = z;
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        z_ = z;
 }
 
 void Node::setUserObject(Ref* object) {
@@ -268,11 +271,15 @@ AffineTransform Node::nodeToWorldTransform() const {
 
 Vec2 Node::convertToNodeSpace(const Vec2& world) const { return worldToNodeTransform().apply(world); }
 Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const { return convertToNodeSpace(world) - getAnchorPointInPoints(); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+    return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
 Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
     return convertToWorldSpace(local + getAnchorPointInPoints());
 }
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, size_.width, size_.height));
@@ -287,25 +294,31 @@ Action* Node::runAction(Action* action) {
 void Node::stopAction(Action* action) { Director::instance().getActionManager().removeAction(action); }
 void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
 void Node::stopAllActions() { Director::instance().getActionManager().removeAllActionsFromTarget(this); }
-Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
 std::size_t Node::numberOfRunningActions() const {
     return Director::instance().getActionManager().numberOfRunningActionsInTarget(this);
 }
 
-void Node::scheduleImpl(std::string key, std::function<void(float)> call, float interval, unsigned repeat, float delay) {
+void Node::scheduleImpl(std::string key, std::function<void(float)> call, float interval, unsigned repeat,
+                        float delay) {
     if (interval < 0) interval = 0;
     Director::instance().getScheduler().schedule(this, key, std::move(call), interval, repeat,
                                                  delay < 0 ? interval : delay, !running_);
 }
 
-void Node::unscheduleImpl(const std::string& key) { Director::instance().getScheduler().unschedule(this, key); }
+void Node::unscheduleImpl(const std::string& key) {
+    Director::instance().getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduledImpl(const std::string& key) const {
     return Director::instance().getScheduler().isScheduled(this, key);
 }
 
 void Node::scheduleUpdate(int priority) {
-    Director::instance().getScheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, priority, !running_);
+    Director::instance().getScheduler().scheduleUpdate(
+        this, [this](float dt) { update(dt); }, priority, !running_);
 }
 
 void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(this); }

@@ -7,11 +7,12 @@ NotificationCenter& NotificationCenter::instance() {
     return n;
 }
 
-void NotificationCenter::addObserverImpl(const void* target, std::string key, std::string_view name, Ref* filter,
-                                         std::function<void(Ref*)> call) {
+void NotificationCenter::addObserverImpl(const void* target, std::string key, std::string_view name,
+                                         Ref* filter, std::function<void(Ref*)> call) {
     for (auto& o : observers_)
         if (!o->removed && o->target == target && o->selectorKey == key && o->name == name) return;
-    observers_.push_back(std::make_shared<Observer>(Observer{target, std::move(key), std::string(name), filter, std::move(call)}));
+    observers_.push_back(std::make_shared<Observer>(
+        Observer{target, std::move(key), std::string(name), filter, std::move(call)}));
 }
 
 void NotificationCenter::removeObserver(const void* target, std::string_view name) {

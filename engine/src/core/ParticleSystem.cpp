@@ -56,8 +56,9 @@ Color4F colorFrom(const Dictionary* d, const char* key, Color4F fallback) {
 }
 
 Color4F varied(const Color4F& base, const Color4F& var) {
-    return Color4F(std::clamp(base.r + var.r * spread(), 0.0f, 1.0f), std::clamp(base.g + var.g * spread(), 0.0f, 1.0f),
-                   std::clamp(base.b + var.b * spread(), 0.0f, 1.0f), std::clamp(base.a + var.a * spread(), 0.0f, 1.0f));
+    return Color4F(
+        std::clamp(base.r + var.r * spread(), 0.0f, 1.0f), std::clamp(base.g + var.g * spread(), 0.0f, 1.0f),
+        std::clamp(base.b + var.b * spread(), 0.0f, 1.0f), std::clamp(base.a + var.a * spread(), 0.0f, 1.0f));
 }
 
 std::string directoryOf(const std::string& path) {
@@ -140,7 +141,8 @@ bool ParticleSystem::initWithDictionary(const Dictionary* d, const std::string& 
         startColorVar_ = colorFrom(d, "startColorVariance", startColorVar_);
         endColor_ = colorFrom(d, "endColor", endColor_);
         endColorVar_ = colorFrom(d, "endColorVariance", endColorVar_);
-        posVar_ = Vec2(d->floatForKey("sourcePositionVarianceX", 0), d->floatForKey("sourcePositionVarianceY", 0));
+        posVar_ =
+            Vec2(d->floatForKey("sourcePositionVarianceX", 0), d->floatForKey("sourcePositionVarianceY", 0));
         autoRemove_ = d->boolForKey("autoRemove", false);
         additive_ = d->boolForKey("blendAdditive", false);
         std::string name = d->stringForKey("texture");
@@ -255,7 +257,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& toWorld) {
         TexturedVertex br{{p.position.x + h, p.position.y - h}, {tw, th}, c};
         v.insert(v.end(), {tl, tr, bl, bl, tr, br});
     }
-    if (!v.empty()) renderer.drawTriangles(*tex, v, toWorld, additive_ ? BlendMode::Additive : BlendMode::Alpha);
+    if (!v.empty())
+        renderer.drawTriangles(*tex, v, toWorld, additive_ ? BlendMode::Additive : BlendMode::Alpha);
 }
 
 }  // namespace engine

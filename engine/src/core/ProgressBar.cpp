@@ -71,8 +71,7 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (size.width <= 0 || size.height <= 0) return;
     // The sprite's image rows run top-down while the bar's space runs bottom-up.
     const float sx = tex.size.width / size.width, sy = tex.size.height / size.height;
-    Rect texPart(tex.origin.x + part.origin.x * sx,
-                 tex.origin.y + (size.height - part.getMaxY()) * sy,
+    Rect texPart(tex.origin.x + part.origin.x * sx, tex.origin.y + (size.height - part.getMaxY()) * sy,
                  part.size.width * sx, part.size.height * sy);
     Color4B tint(getDisplayedColor(), getDisplayedOpacity());
     const Color3B sc = sprite_->getColor();

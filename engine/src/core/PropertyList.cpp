@@ -55,7 +55,8 @@ Ref* parseValue(const pugi::xml_node& node, int depth) {
     if (name == "integer") {
         // Decimal, or hexadecimal with "0x" (as plistlib reads them; "010" is ten, not octal).
         std::string_view text = node.child_value();
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n')) text.remove_prefix(1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
+            text.remove_prefix(1);
         int base = text.starts_with("0x") || text.starts_with("0X") ? 16 : 10;
         std::string digits(text);
         errno = 0;
@@ -80,7 +81,8 @@ Ref* parseDocument(std::string_view xml, const std::string& what) {
         return nullptr;
     }
     pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+    pugi::xml_parse_result result = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!result) {
         logError("property list %s is not valid XML: %s (offset %td)", what.c_str(), result.description(),
                  static_cast<std::ptrdiff_t>(result.offset));
@@ -121,7 +123,10 @@ void escape(std::string& out, std::string_view text) {
 void writeValue(std::string& out, const Ref* value, int indent) {
     std::string pad(std::size_t(indent), '\t');
     if (auto* d = dynamic_cast<const Dictionary*>(value)) {
-        if (d->count() == 0) { out += pad + "<dict/>\n"; return; }
+        if (d->count() == 0) {
+            out += pad + "<dict/>\n";
+            return;
+        }
         out += pad + "<dict>\n";
         for (const std::string& key : d->allKeys()) {
             out += pad + "\t<key>";
@@ -131,7 +136,10 @@ void writeValue(std::string& out, const Ref* value, int indent) {
         }
         out += pad + "</dict>\n";
     } else if (auto* a = dynamic_cast<const Array*>(value)) {
-        if (a->count() == 0) { out += pad + "<array/>\n"; return; }
+        if (a->count() == 0) {
+            out += pad + "<array/>\n";
+            return;
+        }
         out += pad + "<array>\n";
         for (Ref* item : *a) writeValue(out, item, indent + 1);
         out += pad + "</array>\n";
@@ -170,12 +178,15 @@ Dictionary* PropertyList::parseDictionary(std::string_view xml) {
     return rootAs<Dictionary>(parseDocument(xml, "(text)"), "(text)");
 }
 
-Array* PropertyList::parseArray(std::string_view xml) { return rootAs<Array>(parseDocument(xml, "(text)"), "(text)"); }
+Array* PropertyList::parseArray(std::string_view xml) {
+    return rootAs<Array>(parseDocument(xml, "(text)"), "(text)");
+}
 
 std::string PropertyList::serialize(const Ref* root) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n";
     writeValue(out, root, 0);
     out += "</plist>\n";

@@ -8,8 +8,8 @@ namespace {
 constexpr double kEpsilon = 1e-4;  // far below a tick: intervals that are tick multiples fire on their tick
 }
 
-void Scheduler::schedule(const void* target, const std::string& key, std::function<void(float)> call, float interval,
-                         unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(const void* target, const std::string& key, std::function<void(float)> call,
+                         float interval, unsigned repeat, float delay, bool paused) {
     pausedTargets_.try_emplace(target, paused);  // an explicit pause of the target stays
     for (auto& t : timers_) {
         if (!t->cancelled && t->target == target && t->key == key) {
@@ -43,7 +43,8 @@ bool Scheduler::isScheduled(const void* target, const std::string& key) const {
     return false;
 }
 
-void Scheduler::scheduleUpdate(const void* target, std::function<void(float)> call, int priority, bool paused) {
+void Scheduler::scheduleUpdate(const void* target, std::function<void(float)> call, int priority,
+                               bool paused) {
     pausedTargets_.try_emplace(target, paused);  // an explicit pause of the target stays
     for (auto& u : updates_)
         if (!u->cancelled && u->target == target) {

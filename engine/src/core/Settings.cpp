@@ -40,7 +40,9 @@ Dictionary& Settings::store() {
 bool Settings::getBool(std::string_view key, bool fallback) { return store().boolForKey(key, fallback); }
 int Settings::getInt(std::string_view key, int fallback) { return store().intForKey(key, fallback); }
 float Settings::getFloat(std::string_view key, float fallback) { return store().floatForKey(key, fallback); }
-double Settings::getDouble(std::string_view key, double fallback) { return store().doubleForKey(key, fallback); }
+double Settings::getDouble(std::string_view key, double fallback) {
+    return store().doubleForKey(key, fallback);
+}
 std::string Settings::getString(std::string_view key, std::string_view fallback) {
     return store().stringForKey(key, fallback);
 }

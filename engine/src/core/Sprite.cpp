@@ -17,7 +17,9 @@ Sprite* build(Texture* texture, const Rect& rect) {
     }
     return autoreleased(s);
 }
-Rect whole(const Texture* t) { return t ? Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())) : Rect(); }
+Rect whole(const Texture* t) {
+    return t ? Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())) : Rect();
+}
 }  // namespace
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
@@ -38,9 +40,13 @@ Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     return t ? build(t, rect) : nullptr;
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture) { return texture ? build(texture, whole(texture)) : nullptr; }
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    return texture ? build(texture, whole(texture)) : nullptr;
+}
 
-Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) { return texture ? build(texture, rect) : nullptr; }
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
+    return texture ? build(texture, rect) : nullptr;
+}
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return frame ? build(frame->getTexture(), frame->getRect()) : nullptr;
@@ -64,8 +70,8 @@ void Sprite::setTexture(Texture* texture) {
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
-    if (texture && (rect_.getMaxX() > texture->getPixelsWide() || rect_.getMaxY() > texture->getPixelsHigh() ||
-                    rect_.size.width <= 0))
+    if (texture && (rect_.getMaxX() > texture->getPixelsWide() ||
+                    rect_.getMaxY() > texture->getPixelsHigh() || rect_.size.width <= 0))
         setTextureRect(whole(texture));
 }
 
@@ -88,8 +94,8 @@ SpriteFrame* Sprite::displayFrame() const { return SpriteFrame::create(texture_,
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    renderer.drawTexture(*texture_, rect_, toWorld, Color4B(getDisplayedColor(), getDisplayedOpacity()), flipX_, flipY_,
-                         blend_);
+    renderer.drawTexture(*texture_, rect_, toWorld, Color4B(getDisplayedColor(), getDisplayedOpacity()),
+                         flipX_, flipY_, blend_);
 }
 
 }  // namespace engine

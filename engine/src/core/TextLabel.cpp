@@ -136,8 +136,9 @@ void TextLabel::disableStroke() {
 void TextLabel::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_) return;
     Color4B tint(getDisplayedColor(), getDisplayedOpacity());
-    renderer.drawTexture(*texture_, Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
-                                         static_cast<float>(texture_->getPixelsHigh())),
+    renderer.drawTexture(*texture_,
+                         Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
+                              static_cast<float>(texture_->getPixelsHigh())),
                          toWorld, tint, false, false, BlendMode::Alpha);
 }
 

@@ -25,8 +25,8 @@ bool decode(const void* data, std::size_t size, int& w, int& h, std::vector<std:
     out.resize(std::size_t(w) * std::size_t(h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + std::size_t(y) * w * 4, static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    std::size_t(w) * 4);
+        std::memcpy(out.data() + std::size_t(y) * w * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, std::size_t(w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return w > 0 && h > 0;
@@ -63,9 +63,7 @@ bool Texture::canDecode(const void* data, std::size_t size) {
     return decode(data, size, w, h, px);
 }
 
-void Texture::releaseThreadData() {
-    SDL_TLSCleanup();
-}
+void Texture::releaseThreadData() { SDL_TLSCleanup(); }
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     auto* t = new Texture();

@@ -25,7 +25,8 @@ void TouchDispatcher::addDelegate(TouchDelegate* delegate, int priority, bool sw
     if (!delegate || hasDelegate(delegate)) return;
     auto h = std::make_shared<Handler>(Handler{delegate, priority, swallows, nextOrder_++, {}});
     // Lower priority first; among equals the newest first.
-    auto pos = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& o) { return o->priority >= priority; });
+    auto pos = std::find_if(handlers_.begin(), handlers_.end(),
+                            [&](const auto& o) { return o->priority >= priority; });
     handlers_.insert(pos, std::move(h));
 }
 
@@ -51,7 +52,8 @@ void TouchDispatcher::setPriority(TouchDelegate* delegate, int priority) {
         auto h = *it;
         handlers_.erase(it);
         h->priority = priority;
-        auto pos = std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& o) { return o->priority >= priority; });
+        auto pos = std::find_if(handlers_.begin(), handlers_.end(),
+                                [&](const auto& o) { return o->priority >= priority; });
         handlers_.insert(pos, std::move(h));
         return;
     }

@@ -1,10 +1,10 @@
 #include "engine/Value.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 namespace engine {
 

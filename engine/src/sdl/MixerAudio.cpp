@@ -13,7 +13,7 @@
 namespace engine::sdl {
 namespace {
 
-constexpr int kMusicChannel = 0;      // reserved for decoded music loops
+constexpr int kMusicChannel = 0;  // reserved for decoded music loops
 constexpr int kChannelCount = 24;
 
 int mixVolume(float volume) {
@@ -133,7 +133,8 @@ Mix_Chunk* MixerAudio::decodedLoop(const std::string& path) {
         FrameRange keep = trimmedSilence(reinterpret_cast<const int16_t*>(chunk->abuf), frames, channels,
                                          static_cast<size_t>(frequency) / 10);
         if (keep.last > keep.first) {
-            std::memmove(chunk->abuf, chunk->abuf + keep.first * frameBytes, (keep.last - keep.first) * frameBytes);
+            std::memmove(chunk->abuf, chunk->abuf + keep.first * frameBytes,
+                         (keep.last - keep.first) * frameBytes);
             chunk->alen = static_cast<Uint32>((keep.last - keep.first) * frameBytes);
         }
     }
@@ -143,8 +144,10 @@ Mix_Chunk* MixerAudio::decodedLoop(const std::string& path) {
 
 void MixerAudio::preloadBackgroundMusic(const std::string& path) {
     // A preloaded MP3 is decoded now so that starting it as a loop later costs nothing.
-    if (isMp3(path)) decodedLoop(path);
-    else stream(path);
+    if (isMp3(path))
+        decodedLoop(path);
+    else
+        stream(path);
 }
 
 void MixerAudio::playBackgroundMusic(const std::string& path, bool loop) {

@@ -51,7 +51,7 @@ private:
     std::map<std::string, Mix_Chunk*> effects_;
     std::map<std::string, _Mix_Music*> streams_;
     std::map<std::string, Mix_Chunk*> loops_;
-    std::map<int, unsigned> channelIds_;   // effect channel -> id of the effect it plays
+    std::map<int, unsigned> channelIds_;  // effect channel -> id of the effect it plays
     MusicMode mode_ = MusicMode::None;
     float musicVolume_ = 1, effectsVolume_ = 1;
     unsigned nextId_ = 1;

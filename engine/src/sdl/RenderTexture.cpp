@@ -44,8 +44,8 @@ RenderTexture* RenderTexture::create(int width, int height) {
 
 bool RenderTexture::initWithSize(int width, int height) {
     if (!Node::init() || width <= 0 || height <= 0) return false;
-    texture_ = Texture::createWithPixels(width, height,
-                                         std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0));
+    texture_ = Texture::createWithPixels(
+        width, height, std::vector<std::uint8_t>(static_cast<size_t>(width) * height * 4, 0));
     if (!texture_) return false;
     texture_->retain();
     setContentSize(Size(static_cast<float>(width), static_cast<float>(height)));
@@ -94,7 +94,8 @@ const std::vector<std::uint8_t>& RenderTexture::readPixels() const {
 void RenderTexture::draw(Renderer& renderer, const AffineTransform& toWorld) {
     if (!texture_ || &renderer == active_) return;  // never draw a target into itself
     Color4B tint(getDisplayedColor(), getDisplayedOpacity());
-    renderer.drawTexture(*texture_, Rect(0, 0, static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh())),
+    renderer.drawTexture(*texture_,
+                         Rect(0, 0, static_cast<float>(getPixelsWide()), static_cast<float>(getPixelsHigh())),
                          toWorld, tint, false, false, BlendMode::Alpha);
 }
 

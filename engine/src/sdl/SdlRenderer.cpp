@@ -66,7 +66,8 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         unsigned a = rgba[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+        for (int c = 0; c < 3; ++c)
+            rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
     }
 }
 
@@ -78,8 +79,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
     bool dummy = driver && std::strcmp(driver, "dummy") == 0;
     if (!dummy) {
         // Vsync paces the loop; the fixed-step clock keeps game time right whatever the rate.
-        r->renderer_ = SDL_CreateRenderer(window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        r->renderer_ = SDL_CreateRenderer(
+            window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!r->renderer_) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -269,7 +270,8 @@ void SdlRenderer::endFrame() {
         capturedHeight_ = outputHeight();
         captured_.assign(static_cast<size_t>(capturedWidth_) * capturedHeight_ * 4, 0);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_.data(), capturedWidth_ * 4) != 0) {
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_.data(),
+                                 capturedWidth_ * 4) != 0) {
             logError("renderer: cannot read the frame: %s", SDL_GetError());
             captured_.clear();
         }
@@ -327,7 +329,9 @@ void SdlRenderer::applyClip() {
 void SdlRenderer::pushClip(const Rect& logicalRect) {
     if (targets_.empty()) return;
     Target& t = current();
-    const Rect rect = targets_.size() == 1 ? frameTransform(AffineTransform::identity()).applyToRect(logicalRect) : logicalRect;
+    const Rect rect = targets_.size() == 1
+                          ? frameTransform(AffineTransform::identity()).applyToRect(logicalRect)
+                          : logicalRect;
     const float H = static_cast<float>(t.height);
     int x0 = static_cast<int>(std::lround(rect.getMinX()));
     int x1 = static_cast<int>(std::lround(rect.getMaxX()));
@@ -358,8 +362,9 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
     if (w <= 0 || h <= 0) return;
     const float H = targetHeight();
     const bool opaque = static_cast<const Upload*>(texture.backendData().get())->opaque;
-    SDL_Rect src{static_cast<int>(std::lround(texRect.origin.x)), static_cast<int>(std::lround(texRect.origin.y)),
-                 static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    SDL_Rect src{static_cast<int>(std::lround(texRect.origin.x)),
+                 static_cast<int>(std::lround(texRect.origin.y)), static_cast<int>(std::lround(w)),
+                 static_cast<int>(std::lround(h))};
 
     const float scale = std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d);
     const float tiny = 1e-5f * scale;
@@ -367,7 +372,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
         // Axis-aligned (the common case): one stretched copy, mirrored where a scale is negative.
         float x0 = m.tx, x1 = m.a * w + m.tx;
         float yBottom = m.ty, yTop = m.d * h + m.ty;
-        SDL_FRect dst{std::min(x0, x1), H - std::max(yBottom, yTop), std::fabs(x1 - x0), std::fabs(yTop - yBottom)};
+        SDL_FRect dst{std::min(x0, x1), H - std::max(yBottom, yTop), std::fabs(x1 - x0),
+                      std::fabs(yTop - yBottom)};
         if (dst.w <= 0 || dst.h <= 0 || outsideClip(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
         // An opaque image at full opacity needs no blending (backgrounds): a plain copy.
         const bool unblended = opaque && tint.a == 255 && blend == BlendMode::Alpha;
@@ -413,10 +419,12 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
         int flip = SDL_FLIP_NONE;
         if (flipX != mirrored) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer_, t, &src, &dst, -theta * 180.0 / M_PI, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, -theta * 180.0 / M_PI, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    const float texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
+    const float texW = static_cast<float>(texture.getPixelsWide()),
+                texH = static_cast<float>(texture.getPixelsHigh());
     float u0 = clamp01(texRect.origin.x / texW), u1 = clamp01((texRect.origin.x + w) / texW);
     float v0 = clamp01(texRect.origin.y / texH), v1 = clamp01((texRect.origin.y + h) / texH);
     if (flipX) std::swap(u0, u1);
@@ -448,24 +456,28 @@ void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<Textur
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     const float H = targetHeight();
-    const float texW = static_cast<float>(texture.getPixelsWide()), texH = static_cast<float>(texture.getPixelsHigh());
+    const float texW = static_cast<float>(texture.getPixelsWide()),
+                texH = static_cast<float>(texture.getPixelsHigh());
     std::vector<SDL_Vertex> v(vertices.size() - vertices.size() % 3);
     for (size_t i = 0; i < v.size(); ++i) {
         Vec2 p = m.apply(vertices[i].position);
         v[i].position = SDL_FPoint{p.x, H - p.y};
         v[i].color = sdlColor(vertices[i].color);
-        v[i].tex_coord = SDL_FPoint{clamp01(vertices[i].texCoord.x / texW), clamp01(vertices[i].texCoord.y / texH)};
+        v[i].tex_coord =
+            SDL_FPoint{clamp01(vertices[i].texCoord.x / texW), clamp01(vertices[i].texCoord.y / texH)};
     }
     SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, const Color4B& color, BlendMode blend) {
+void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, const Color4B& color,
+                                BlendMode blend) {
     if (clippedAway() || color.a == 0) return;
     const AffineTransform m = frameTransform(local);
     const float H = targetHeight();
     if (m.b == 0 && m.c == 0) {
         Vec2 p0 = m.apply(rect.origin), p1 = m.apply(Vec2(rect.getMaxX(), rect.getMaxY()));
-        SDL_FRect r{std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+        SDL_FRect r{std::min(p0.x, p1.x), H - std::max(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                    std::fabs(p1.y - p0.y)};
         if (outsideClip(r.x, r.y, r.x + r.w, r.y + r.h)) return;
         // An opaque colour blended over anything is that colour (alpha 255 included): a plain fill,
         // many times cheaper than the software renderer's blended one.
@@ -477,8 +489,10 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
-    const Vec2 corners[4] = {{rect.getMinX(), rect.getMaxY()}, {rect.getMaxX(), rect.getMaxY()},
-                             {rect.getMinX(), rect.getMinY()}, {rect.getMaxX(), rect.getMinY()}};
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMaxY()},
+                             {rect.getMaxX(), rect.getMaxY()},
+                             {rect.getMinX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMinY()}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         Vec2 p = m.apply(corners[i]);

@@ -73,8 +73,7 @@ size_t utf8Length(unsigned char lead) {
 }
 
 // Breaks one paragraph (no '\n') into lines no wider than maxWidth pixels.
-void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth,
-                   std::vector<std::string>& lines) {
+void wrapParagraph(TTF_Font* font, const std::string& para, int maxWidth, std::vector<std::string>& lines) {
     if (maxWidth <= 0 || textWidth(font, para) <= maxWidth) {
         lines.push_back(para);
         return;
@@ -170,8 +169,7 @@ std::vector<std::string> wrapTextLines(const std::string& utf8, const TextStyle&
     return splitLines(font, utf8, style.boxWidth > 0 ? pointsToPixels(style.boxWidth) - 2 * outline : 0);
 }
 
-bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& out,
-                   std::string* error) {
+bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& out, std::string* error) {
     out = TextImage{};
     std::lock_guard lock(cache().mutex);
     const int size = std::max(1, pointsToPixels(style.fontSize));
@@ -205,8 +203,10 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& o
     if (!anyText || out.width == 0 || out.height == 0) return true;
 
     int top = 0;
-    if (style.vAlign == TextVAlign::Center) top = (out.height - textH) / 2;
-    else if (style.vAlign == TextVAlign::Bottom) top = out.height - textH;
+    if (style.vAlign == TextVAlign::Center)
+        top = (out.height - textH) / 2;
+    else if (style.vAlign == TextVAlign::Bottom)
+        top = out.height - textH;
 
     const SDL_Color white{255, 255, 255, 255};
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -214,8 +214,10 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& o
         if (line.empty()) continue;
         int lineW = textWidth(fill, line) + 2 * outline;
         int left = 0;
-        if (style.hAlign == TextHAlign::Center) left = (out.width - lineW) / 2;
-        else if (style.hAlign == TextHAlign::Right) left = out.width - lineW;
+        if (style.hAlign == TextHAlign::Center)
+            left = (out.width - lineW) / 2;
+        else if (style.hAlign == TextHAlign::Right)
+            left = out.width - lineW;
         int y = top + static_cast<int>(i) * lineSkip;
         if (stroke) {
             SDL_Surface* s = TTF_RenderUTF8_Blended(stroke, line.c_str(), white);

@@ -9,8 +9,8 @@
 namespace engine::sdl {
 
 struct TextStyle {
-    std::string fontPath;       // a TrueType file on disk
-    float fontSize = 16;        // points (rounded to whole points)
+    std::string fontPath;  // a TrueType file on disk
+    float fontSize = 16;   // points (rounded to whole points)
     // Box in points. Width 0: one line per '\n', as wide as the text. Width > 0: lines wrap at
     // spaces (a word wider than the box breaks between characters). Height 0: as tall as the text.
     float boxWidth = 0;
@@ -18,7 +18,7 @@ struct TextStyle {
     TextHAlign hAlign = TextHAlign::Center;
     TextVAlign vAlign = TextVAlign::Center;
     uint8_t color[4] = {255, 255, 255, 255};
-    bool stroke = false;        // an outline of strokeWidth points drawn around every glyph
+    bool stroke = false;  // an outline of strokeWidth points drawn around every glyph
     uint8_t strokeColor[4] = {0, 0, 0, 255};
     float strokeWidth = 0;
 };

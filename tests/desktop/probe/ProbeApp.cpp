@@ -76,9 +76,9 @@ public:
     bool onLaunchFinished() override {
         record().launches++;
         HostServices& host = hostServices();
-        note("launch lang " + Application::getCurrentLanguageCode() + " online " + (host.isOnline() ? "1" : "0") +
-             " promo " + host.promotionUrl() + " start " + host.startScreen() + " random " +
-             std::to_string(engine::random() % 1000));
+        note("launch lang " + Application::getCurrentLanguageCode() + " online " +
+             (host.isOnline() ? "1" : "0") + " promo " + host.promotionUrl() + " start " +
+             host.startScreen() + " random " + std::to_string(engine::random() % 1000));
         auto* scene = Scene::create();
         scene->addChild(ProbeLayer::create());
         Director::instance().runWithScene(scene);

@@ -9,7 +9,7 @@
 namespace probe {
 
 struct Record {
-    std::vector<std::string> events;   // "began 100 760", "key-down left", "background", ...
+    std::vector<std::string> events;  // "began 100 760", "key-down left", "background", ...
     int launches = 0;
 };
 Record& record();

@@ -1,6 +1,6 @@
 // Action mode through the harness: stage files on the board, the stage timer and bar, the
 // graded result, the stage records, stage achievements and the next stage.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 #include "Action.h"
 #include "BridgeRecorder.h"
@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 class ActionTest : public ClassicFlow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClassicFlow::SetUp();
         dealLinesOfThree();
         // The built assets, with our own stage files.
@@ -31,45 +30,38 @@ protected:
             if (e.path().filename() != "ActionData")
                 fs::create_directory_symlink(e.path(), root_ / e.path().filename());
         engine::FileUtils::instance().setAssetRoot(root_.string());
-        for (int n = 1; n <= 100; ++n)
-            writeStage(n, "90", "");
+        for (int n = 1; n <= 100; ++n) writeStage(n, "90", "");
     }
 
-    void writeStage(int n, const std::string& time, const std::string& cells)
-    {
+    void writeStage(int n, const std::string& time, const std::string& cells) {
         std::ofstream out(root_ / "ActionData" / ("action" + std::to_string(n) + ".plist"));
         out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
             << "<key>cells</key><array>" << cells << "</array><key>time</key><string>" << time
             << "</string></dict></plist>\n";
     }
 
-    static std::string cell(int tile, int x, int y)
-    {
-        return "<dict><key>color</key><string>" + std::to_string(tile) + "</string><key>position</key><string>{" +
-               std::to_string(x) + ", " + std::to_string(y) + "}</string></dict>";
+    static std::string cell(int tile, int x, int y) {
+        return "<dict><key>color</key><string>" + std::to_string(tile) +
+               "</string><key>position</key><string>{" + std::to_string(x) + ", " + std::to_string(y) +
+               "}</string></dict>";
     }
 
-    engine::TextLabel* timeLabel()
-    {
+    engine::TextLabel* timeLabel() {
         for (engine::Node* child : game()->designRoot->getChildren())
             if (auto* label = dynamic_cast<engine::TextLabel*>(child))
-                if (label->getFontSize() == 22)
-                    return label;
+                if (label->getFontSize() == 22) return label;
         return nullptr;
     }
-    engine::ProgressBar* timeBar()
-    {
+    engine::ProgressBar* timeBar() {
         for (engine::Node* child : game()->designRoot->getChildren())
-            if (auto* bar = dynamic_cast<engine::ProgressBar*>(child))
-                return bar;
+            if (auto* bar = dynamic_cast<engine::ProgressBar*>(child)) return bar;
         return nullptr;
     }
 
     bool resultShown() { return overlayChild(Classic::kTagNewGame) && overlayChild(Classic::kTagQuit); }
 
     // Plays the stage for `ticks` seconds of the stage timer, then clears its 10 lines.
-    void clearAfter(int ticks)
-    {
+    void clearAfter(int ticks) {
         h.step(60 * ticks);
         ASSERT_EQ(game()->stageClock()->ticks(), ticks);
         clearLinesByDrops(10);
@@ -77,14 +69,12 @@ protected:
         ASSERT_TRUE(h.stepUntil([&] { return resultShown(); }, 400));
     }
 
-    void loseByTime()
-    {
+    void loseByTime() {
         ASSERT_TRUE(h.stepUntil([&] { return status().isGameEnded; }, 60 * 200));
         ASSERT_TRUE(h.stepUntil([&] { return resultShown(); }, 400));
     }
 
-    void storeStage(int n, int grade, double time)
-    {
+    void storeStage(int n, int grade, double time) {
         GameRecords::initUserData();
         GameRecords::saveActionResult(n, grade, time);
     }
@@ -93,8 +83,7 @@ protected:
     fs::path root_;
 };
 
-TEST_F(ActionTest, StageCellsAreOnTheBoardAndDrawn)
-{
+TEST_F(ActionTest, StageCellsAreOnTheBoardAndDrawn) {
     writeStage(4, "45", cell(3, 0, 0) + cell(9, 9, 17) + cell(1, 2, 3) + cell(5, 2, 3) + cell(2, 10, 0));
     enterAction(4);
     const CellMatrix& m = game()->board().matrix();
@@ -104,8 +93,7 @@ TEST_F(ActionTest, StageCellsAreOnTheBoardAndDrawn)
     EXPECT_EQ(game()->board().drawnCells().size(), 3u);
     int drawn = 0;
     for (engine::Node* child : game()->boardBox()->getChildren())
-        if (child->getZOrder() == 10)
-            ++drawn;
+        if (child->getZOrder() == 10) ++drawn;
     EXPECT_EQ(drawn, 3);
     EXPECT_FLOAT_EQ(game()->stageClock()->stageTime(), 45.0f);
     ASSERT_NE(timeLabel(), nullptr);
@@ -114,8 +102,7 @@ TEST_F(ActionTest, StageCellsAreOnTheBoardAndDrawn)
     EXPECT_EQ(timeBar()->getPercentage(), 100.0f);
 }
 
-TEST_F(ActionTest, ActionModeDealsEveryTypeAndRaisesNoRows)
-{
+TEST_F(ActionTest, ActionModeDealsEveryTypeAndRaisesNoRows) {
     engine::resetRandomSource();
     engine::seedRandom(7);
     startAction(1);
@@ -132,8 +119,7 @@ struct EndCase {
 
 class StageEndTest : public ActionTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(StageEndTest, StageEndsOnTheTickItsTimeRunsOut)
-{
+TEST_P(StageEndTest, StageEndsOnTheTickItsTimeRunsOut) {
     const EndCase c = GetParam();
     writeStage(1, c.time, "");
     startAction(1);
@@ -143,8 +129,7 @@ TEST_P(StageEndTest, StageEndsOnTheTickItsTimeRunsOut)
         ASSERT_FALSE(status().isGameEnded) << t;
         EXPECT_GT(timeBar()->getPercentage(), 0.0f);
     }
-    while (!status().isGameEnded && game()->stageClock()->ticks() < c.endTick)
-        h.step();
+    while (!status().isGameEnded && game()->stageClock()->ticks() < c.endTick) h.step();
     EXPECT_TRUE(status().isGameEnded);
     EXPECT_EQ(game()->stageClock()->ticks(), c.endTick);
     EXPECT_EQ(timeLabel()->getString(), "0 : 00");
@@ -158,8 +143,7 @@ TEST_P(StageEndTest, StageEndsOnTheTickItsTimeRunsOut)
 INSTANTIATE_TEST_SUITE_P(Times, StageEndTest, ::testing::Values(EndCase{"90", 90}, EndCase{"60", 60}),
                          [](const auto& info) { return std::string("Stage") + info.param.time + "s"; });
 
-TEST_F(ActionTest, PausingDoesNotChangeThePlayingTime)
-{
+TEST_F(ActionTest, PausingDoesNotChangeThePlayingTime) {
     startAction(1);
     h.step(60 * 5);
     game()->displayPauseMenu();
@@ -178,8 +162,7 @@ struct GradeCase {
 
 class GradeFlowTest : public ActionTest, public ::testing::WithParamInterface<GradeCase> {};
 
-TEST_P(GradeFlowTest, ClearedStageIsGradedSavedAndShown)
-{
+TEST_P(GradeFlowTest, ClearedStageIsGradedSavedAndShown) {
     const GradeCase c = GetParam();
     startAction(12);
     clearAfter(c.ticks);
@@ -190,8 +173,7 @@ TEST_P(GradeFlowTest, ClearedStageIsGradedSavedAndShown)
     EXPECT_EQ(overlayChild(Classic::kTagAchievement), nullptr);
     int full = 0;
     for (engine::Node* child : game()->overlay()->getChildren())
-        if (child->getZOrder() == 18)
-            ++full;
+        if (child->getZOrder() == 18) ++full;
     EXPECT_EQ(full, 3 + c.grade);
     EXPECT_EQ(bridge().named("KA_ShowInterstitial").size(), 1u);
 }
@@ -199,10 +181,11 @@ TEST_P(GradeFlowTest, ClearedStageIsGradedSavedAndShown)
 INSTANTIATE_TEST_SUITE_P(Ticks, GradeFlowTest,
                          ::testing::Values(GradeCase{20, 3, "perfect"}, GradeCase{40, 2, "great"},
                                            GradeCase{70, 1, "good"}),
-                         [](const auto& info) { return std::string(info.param.word) + "After" + std::to_string(info.param.ticks); });
+                         [](const auto& info) {
+                             return std::string(info.param.word) + "After" + std::to_string(info.param.ticks);
+                         });
 
-TEST_F(ActionTest, LostStageNeverLowersTheGradeNorWritesATime)
-{
+TEST_F(ActionTest, LostStageNeverLowersTheGradeNorWritesATime) {
     writeStage(9, "5", "");
     storeStage(9, 2, 40.0);
     startAction(9);
@@ -214,8 +197,7 @@ TEST_F(ActionTest, LostStageNeverLowersTheGradeNorWritesATime)
     EXPECT_NE(overlayChild(Classic::kTagAchievement), nullptr);
 }
 
-TEST_F(ActionTest, WorseGradeWithABetterTimeKeepsTheGradeAndStoresTheTime)
-{
+TEST_F(ActionTest, WorseGradeWithABetterTimeKeepsTheGradeAndStoresTheTime) {
     storeStage(3, 3, 80.0);
     startAction(3);
     clearAfter(70);
@@ -224,8 +206,7 @@ TEST_F(ActionTest, WorseGradeWithABetterTimeKeepsTheGradeAndStoresTheTime)
     EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(3), 70.0);
 }
 
-TEST_F(ActionTest, LastStageOffersNeitherNextNorAchievement)
-{
+TEST_F(ActionTest, LastStageOffersNeitherNextNorAchievement) {
     startAction(100);
     clearAfter(10);
     EXPECT_EQ(overlayChild(Classic::kTagNext), nullptr);
@@ -240,15 +221,12 @@ struct AchievementCase {
 
 class StageAchievementTest : public ActionTest, public ::testing::WithParamInterface<AchievementCase> {};
 
-TEST_P(StageAchievementTest, ReportsAtExactCounts)
-{
+TEST_P(StageAchievementTest, ReportsAtExactCounts) {
     const AchievementCase c = GetParam();
     GameRecords::initUserData();
     int n = 1;
-    for (int i = 0; i < c.perfectBefore; ++i)
-        GameRecords::saveActionResult(n++, 3, 10.0);
-    for (int i = 0; i < c.clearedBefore; ++i)
-        GameRecords::saveActionResult(n++, 1, 80.0);
+    for (int i = 0; i < c.perfectBefore; ++i) GameRecords::saveActionResult(n++, 3, 10.0);
+    for (int i = 0; i < c.clearedBefore; ++i) GameRecords::saveActionResult(n++, 1, 80.0);
     ASSERT_LE(n, 100);
     startAction(100);  // not yet graded; cleared now with 3 stars
     clearAfter(5);
@@ -259,20 +237,22 @@ TEST_P(StageAchievementTest, ReportsAtExactCounts)
     EXPECT_EQ(reported, c.reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, StageAchievementTest,
-    ::testing::Values(AchievementCase{9, 0, {"tessel_achievement_action_10_stars"}},
-                      AchievementCase{10, 0, {}},
-                      AchievementCase{19, 5, {"tessel_achievement_action_20_stars"}},
-                      AchievementCase{39, 0, {"tessel_achievement_action_40_stars"}},
-                      AchievementCase{0, 99, {"tessel_achievement_action_all_cleared"}},
-                      AchievementCase{99, 0,
-                                      {"tessel_achievement_action_all_cleared",
-                                       "tessel_achievement_action_all_stars"}}),
-                         [](const auto& info) { return "Perfect" + std::to_string(info.param.perfectBefore) + "Cleared" + std::to_string(info.param.clearedBefore); });
+INSTANTIATE_TEST_SUITE_P(Counts, StageAchievementTest,
+                         ::testing::Values(AchievementCase{9, 0, {"tessel_achievement_action_10_stars"}},
+                                           AchievementCase{10, 0, {}},
+                                           AchievementCase{19, 5, {"tessel_achievement_action_20_stars"}},
+                                           AchievementCase{39, 0, {"tessel_achievement_action_40_stars"}},
+                                           AchievementCase{0, 99, {"tessel_achievement_action_all_cleared"}},
+                                           AchievementCase{99,
+                                                           0,
+                                                           {"tessel_achievement_action_all_cleared",
+                                                            "tessel_achievement_action_all_stars"}}),
+                         [](const auto& info) {
+                             return "Perfect" + std::to_string(info.param.perfectBefore) + "Cleared" +
+                                    std::to_string(info.param.clearedBefore);
+                         });
 
-TEST_F(ActionTest, NextStartsTheFollowingStage)
-{
+TEST_F(ActionTest, NextStartsTheFollowingStage) {
     startAction(7);
     clearAfter(3);
     Classic* old = game();
@@ -283,8 +263,7 @@ TEST_F(ActionTest, NextStartsTheFollowingStage)
     EXPECT_FALSE(h.director().isPaused());
 }
 
-TEST_F(ActionTest, FromTheSelectThroughAClearAndBackTheFrontierMovesOn)
-{
+TEST_F(ActionTest, FromTheSelectThroughAClearAndBackTheFrontierMovesOn) {
     GameRecords::initUserData();
     h.runScene(Action::scene());
     h.tapDesign({ActionStagePages::boxX(1), ActionStagePages::boxY(1)});
@@ -306,8 +285,7 @@ TEST_F(ActionTest, FromTheSelectThroughAClearAndBackTheFrontierMovesOn)
     EXPECT_FALSE(status().isPaused);
 }
 
-TEST_F(ActionTest, AchievementButtonOpensTheList)
-{
+TEST_F(ActionTest, AchievementButtonOpensTheList) {
     writeStage(2, "3", "");
     startAction(2);
     loseByTime();

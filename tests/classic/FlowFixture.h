@@ -33,96 +33,82 @@ protected:
 
     // Every block is a horizontal line of three at columns 3 to 5 (type 2); the other draws
     // (rising-row columns and counts) still walk through every value they reduce to.
-    static void dealLinesOfThree()
-    {
+    static void dealLinesOfThree() {
         engine::setRandomSource([n = 0u]() mutable { return 2u + 9u * (n++ % 10u); });
     }
 
-    void enterClassic(int level = 1)
-    {
+    void enterClassic(int level = 1) {
         status().isActionMode = false;
         status().level = level;
         h.runScene(Classic::scene());
     }
 
-    void enterAction(int stage)
-    {
+    void enterAction(int stage) {
         status().isActionMode = true;
         status().actionStage = stage;
         h.runScene(Classic::scene());
     }
 
-    void startClassic(int level = 1)
-    {
+    void startClassic(int level = 1) {
         enterClassic(level);
         h.step(kClassicStartFrames);
         ASSERT_TRUE(status().isBlockActive);
     }
 
-    void startAction(int stage)
-    {
+    void startAction(int stage) {
         enterAction(stage);
         h.step(kActionStartFrames);
         ASSERT_TRUE(status().isBlockActive);
     }
 
-    Classic* game() const
-    {
+    Classic* game() const {
         engine::Scene* scene = h.scene();
         return scene ? dynamic_cast<Classic*>(scene->getChildByTag(Classic::kTag)) : nullptr;
     }
 
     ClassicBoard& board() { return game()->boardForTests(); }
 
-    int leftmostColumn()
-    {
+    int leftmostColumn() {
         int c = 99;
-        for (const BoardCell& cell : game()->board().blockCells())
-            c = std::min(c, cell.posX);
+        for (const BoardCell& cell : game()->board().blockCells()) c = std::min(c, cell.posX);
         return c;
     }
 
-    int lowestRow()
-    {
+    int lowestRow() {
         int r = 99;
-        for (const BoardCell& cell : game()->board().blockCells())
-            r = std::min(r, cell.posY);
+        for (const BoardCell& cell : game()->board().blockCells()) r = std::min(r, cell.posY);
         return r;
     }
 
     engine::Node* control(int tag) { return game()->controls()->getChildByTag(tag); }
-    engine::Node* overlayChild(int tag) { return game()->overlay() ? game()->overlay()->getChildByTag(tag) : nullptr; }
+    engine::Node* overlayChild(int tag) {
+        return game()->overlay() ? game()->overlay()->getChildByTag(tag) : nullptr;
+    }
 
     // The window point at the centre of a node.
-    engine::Vec2 windowPointOf(const engine::Node* node)
-    {
+    engine::Vec2 windowPointOf(const engine::Node* node) {
         const engine::Size s = node->getContentSize();
         const engine::Vec2 world = node->convertToWorldSpace({s.width / 2, s.height / 2});
         return {world.x, h.window().height - world.y};
     }
 
     // Fills a visible row except the given columns, then redraws.
-    void fillRowExcept(int row, std::initializer_list<int> gaps)
-    {
+    void fillRowExcept(int row, std::initializer_list<int> gaps) {
         for (int c = 0; c < 10; ++c)
-            if (std::find(gaps.begin(), gaps.end(), c) == gaps.end())
-                board().placeCell(c, row, 1);
+            if (std::find(gaps.begin(), gaps.end(), c) == gaps.end()) board().placeCell(c, row, 1);
         game()->syncBoard();
     }
 
     // The row the falling block would land in (its ghost).
-    int landingRow()
-    {
+    int landingRow() {
         int r = 99;
-        for (const BoardCell& cell : game()->board().forecastCells())
-            r = std::min(r, cell.posY);
+        for (const BoardCell& cell : game()->board().forecastCells()) r = std::min(r, cell.posY);
         return r;
     }
 
     // With lines of three dealt: each hard drop into a row left open at columns 3 to 5 clears
     // one line.
-    void clearLinesByDrops(int lines)
-    {
+    void clearLinesByDrops(int lines) {
         for (int i = 0; i < lines && status().isBlockActive; ++i) {
             fillRowExcept(landingRow(), {3, 4, 5});
             board().blockFall();
@@ -130,8 +116,7 @@ protected:
         }
     }
 
-    int countEffect(const std::string& name) const
-    {
+    int countEffect(const std::string& name) const {
         const std::vector<std::string> played = h.playedEffects();
         return static_cast<int>(std::count(played.begin(), played.end(), name));
     }

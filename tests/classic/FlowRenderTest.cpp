@@ -1,7 +1,7 @@
 // The Classic and Action screens drawn by the software renderer. The pixels checked here are
 // behaviour: the board shows the cells it holds, the pause and result panels hide the board.
 // With TESSEL_SHOT_DIR set, every frame checked is also written there as a PNG for review.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 #include "Action.h"
 #include "Screenshot.h"
@@ -17,21 +17,18 @@ namespace {
 class RenderTest : public ClassicFlow {
 protected:
     RenderTest() : ClassicFlow(engine::Size{600, 1000}) {}
-    void SetUp() override
-    {
+    void SetUp() override {
         ClassicFlow::SetUp();
         renderer_ = engine::SdlRenderer::createOffscreen(600, 1000);
         ASSERT_NE(renderer_, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         h.director().setRenderer(nullptr);
         ClassicFlow::TearDown();
     }
     // One more frame, drawn (only these frames are drawn, to keep the test quick); written to
     // $TESSEL_SHOT_DIR/<name>.png when that is set.
-    void grab(const std::string& name)
-    {
+    void grab(const std::string& name) {
         h.director().setRenderer(renderer_.get());
         h.step();
         h.director().setRenderer(nullptr);
@@ -40,8 +37,7 @@ protected:
             desktop::writePng(std::string(dir) + "/" + name + ".png", rgba_, w_, h_, nullptr);
     }
     // RGB at window pixel (x, y), origin top-left.
-    std::array<int, 3> pixel(int x, int y) const
-    {
+    std::array<int, 3> pixel(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
         return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
     }
@@ -52,12 +48,10 @@ protected:
     int w_ = 0, h_ = 0;
 };
 
-TEST_F(RenderTest, PlayShowsTheBoardAndPauseHidesIt)
-{
+TEST_F(RenderTest, PlayShowsTheBoardAndPauseHidesIt) {
     dealLinesOfThree();
     startClassic(3);
-    for (int r = 0; r < 6; ++r)
-        fillRowExcept(r, {3, 4, 5, r % 3});
+    for (int r = 0; r < 6; ++r) fillRowExcept(r, {3, 4, 5, r % 3});
     grab("classic_play");
     const engine::Vec2 filled = h.designToWindow({182 + 38 * 9 + 44, 226 + 48});
     const engine::Vec2 empty = h.designToWindow({182 + 38 * 9 + 44, 226 + 38 * 10 + 48});
@@ -71,8 +65,7 @@ TEST_F(RenderTest, PlayShowsTheBoardAndPauseHidesIt)
     EXPECT_TRUE(black(pixel(1, 1)));  // the band above the design frame stays black
 }
 
-TEST_F(RenderTest, ComboPictureAndLevelClearStrips)
-{
+TEST_F(RenderTest, ComboPictureAndLevelClearStrips) {
     dealLinesOfThree();
     startClassic();
     clearLinesByDrops(3);  // the third clearing landing in a row: combo 2
@@ -83,17 +76,16 @@ TEST_F(RenderTest, ComboPictureAndLevelClearStrips)
     h.step(50);
     grab("classic_level_clear");
     const engine::Vec2 top = h.designToWindow({182 + 215, 226 + 38 * 17 + 48});
-    EXPECT_FALSE(black(pixel(static_cast<int>(top.x), static_cast<int>(top.y)))) << "a strip over the top row";
+    EXPECT_FALSE(black(pixel(static_cast<int>(top.x), static_cast<int>(top.y))))
+        << "a strip over the top row";
 }
 
-TEST_F(RenderTest, ResultPanelsAndStageSelect)
-{
+TEST_F(RenderTest, ResultPanelsAndStageSelect) {
     dealLinesOfThree();
     status().score = 1280;
     enterClassic(12);
     grab("classic_intro");
-    for (int c = 3; c <= 5; ++c)
-        board().placeCell(c, 17, 9);
+    for (int c = 3; c <= 5; ++c) board().placeCell(c, 17, 9);
     game()->syncBoard();
     h.step(kClassicStartFrames + 10);
     grab("classic_gameover");

@@ -1,6 +1,6 @@
 // Level clear, the move to the next level, the last level, game over and the Classic result
 // with its best score, score report and interstitial.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 #include "BridgeRecorder.h"
 #include "GameRecords.h"
@@ -16,44 +16,35 @@ namespace {
 
 class LevelTest : public ClassicFlow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClassicFlow::SetUp();
         dealLinesOfThree();
     }
-    bool resultShown()
-    {
+    bool resultShown() {
         return overlayChild(Classic::kTagRanking) && overlayChild(Classic::kTagRetry) &&
                overlayChild(Classic::kTagQuit);
     }
     // Blocks the spawn cells of the line of three before play starts: the first spawn ends the game.
-    void blockTheSpawn()
-    {
-        for (int c = 3; c <= 5; ++c)
-            board().placeCell(c, 17, 9);
+    void blockTheSpawn() {
+        for (int c = 3; c <= 5; ++c) board().placeCell(c, 17, 9);
         game()->syncBoard();
     }
-    int visibleStrips()
-    {
+    int visibleStrips() {
         int n = 0;
         for (engine::Node* child : game()->boardBox()->getChildren())
-            if (child->getZOrder() == 13 && child->isVisible())
-                ++n;
+            if (child->getZOrder() == 13 && child->isVisible()) ++n;
         return n;
     }
-    int strips()
-    {
+    int strips() {
         int n = 0;
         for (engine::Node* child : game()->boardBox()->getChildren())
-            if (child->getZOrder() == 13)
-                ++n;
+            if (child->getZOrder() == 13) ++n;
         return n;
     }
     BridgeRecorder& bridge() { return BridgeRecorder::of(h); }
 };
 
-TEST_F(LevelTest, LevelClearRevealsStripsThenMovesToTheNextLevel)
-{
+TEST_F(LevelTest, LevelClearRevealsStripsThenMovesToTheNextLevel) {
     status().score = 100;
     startClassic();
     Classic* first = game();
@@ -81,8 +72,7 @@ TEST_F(LevelTest, LevelClearRevealsStripsThenMovesToTheNextLevel)
     EXPECT_EQ(game()->board().blockQueue().size(), 3u);
 }
 
-TEST_F(LevelTest, StackUpToTheTopShowsNoStrips)
-{
+TEST_F(LevelTest, StackUpToTheTopShowsNoStrips) {
     startClassic();
     clearLinesByDrops(4);
     // A cell in the top row that a rising row lifts past the top: after the last clear it
@@ -99,8 +89,7 @@ TEST_F(LevelTest, StackUpToTheTopShowsNoStrips)
     ASSERT_TRUE(h.stepUntil([&] { return game() != first; }, 3));
 }
 
-TEST_F(LevelTest, LevelFortyNineLeadsToFiftyAndFiftyToTheResult)
-{
+TEST_F(LevelTest, LevelFortyNineLeadsToFiftyAndFiftyToTheResult) {
     startClassic(49);
     clearLinesByDrops(53);
     ASSERT_TRUE(status().isGameEnded);
@@ -119,8 +108,7 @@ TEST_F(LevelTest, LevelFortyNineLeadsToFiftyAndFiftyToTheResult)
     EXPECT_EQ(bridge().named("KA_ShowInterstitial").size(), 1u);
 }
 
-TEST_F(LevelTest, GameOverRevealsStripsThenShowsTheResult)
-{
+TEST_F(LevelTest, GameOverRevealsStripsThenShowsTheResult) {
     status().score = 640;
     enterClassic();
     blockTheSpawn();
@@ -151,8 +139,7 @@ struct BestCase {
 
 class BestScoreTest : public LevelTest, public ::testing::WithParamInterface<BestCase> {};
 
-TEST_P(BestScoreTest, OnlyABetterScoreIsSavedAndTheOldBestIsShown)
-{
+TEST_P(BestScoreTest, OnlyABetterScoreIsSavedAndTheOldBestIsShown) {
     const BestCase c = GetParam();
     GameRecords::initUserData();
     GameRecords::saveBestScore(c.stored);
@@ -178,10 +165,12 @@ TEST_P(BestScoreTest, OnlyABetterScoreIsSavedAndTheOldBestIsShown)
 INSTANTIATE_TEST_SUITE_P(Scores, BestScoreTest,
                          ::testing::Values(BestCase{500, 500, false}, BestCase{499, 500, true},
                                            BestCase{501, 500, false}, BestCase{0, 500, true}),
-                         [](const auto& info) { return "Stored" + std::to_string(info.param.stored) + "Score" + std::to_string(info.param.score); });
+                         [](const auto& info) {
+                             return "Stored" + std::to_string(info.param.stored) + "Score" +
+                                    std::to_string(info.param.score);
+                         });
 
-TEST_F(LevelTest, ResultButtonsRetryAndGoHome)
-{
+TEST_F(LevelTest, ResultButtonsRetryAndGoHome) {
     enterClassic();
     blockTheSpawn();
     h.step(kClassicStartFrames + 20 * 6);
@@ -197,8 +186,7 @@ TEST_F(LevelTest, ResultButtonsRetryAndGoHome)
     EXPECT_EQ(status().level, 1);
 }
 
-TEST_F(LevelTest, EscapeOnTheResultGoesHome)
-{
+TEST_F(LevelTest, EscapeOnTheResultGoesHome) {
     enterClassic();
     blockTheSpawn();
     h.step(kClassicStartFrames + 20 * 6);

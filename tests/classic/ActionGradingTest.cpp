@@ -13,12 +13,10 @@ struct GradeCase {
 
 class GradeTable : public ::testing::TestWithParam<GradeCase> {};
 
-TEST_P(GradeTable, StarsFromTheTimeLeft)
-{
+TEST_P(GradeTable, StarsFromTheTimeLeft) {
     const GradeCase c = GetParam();
     ActionStageClock clock(c.stageTime);
-    for (int i = 0; i < c.ticks; ++i)
-        clock.tick();
+    for (int i = 0; i < c.ticks; ++i) clock.tick();
     EXPECT_EQ(ActionGrading::grade(true, clock.percentage()), c.grade);
     EXPECT_EQ(ActionGrading::grade(false, clock.percentage()), 0);
 }
@@ -32,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Stages, GradeTable,
                                            GradeCase{100, 33, 3},                      // 67 %
                                            GradeCase{100, 67, 1},                      // exactly 33 %
                                            GradeCase{100, 66, 2}),
-                         [](const auto& info) { return "Stage" + std::to_string(static_cast<int>(info.param.stageTime)) + "After" + std::to_string(info.param.ticks); });                    // 34 %
+                         [](const auto& info) {
+                             return "Stage" + std::to_string(static_cast<int>(info.param.stageTime)) +
+                                    "After" + std::to_string(info.param.ticks);
+                         });  // 34 %
 
 struct EndCase {
     float stageTime;
@@ -41,8 +42,7 @@ struct EndCase {
 
 class StageEnd : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(StageEnd, EndsOnTheTickItsTimeRunsOut)
-{
+TEST_P(StageEnd, EndsOnTheTickItsTimeRunsOut) {
     const EndCase c = GetParam();
     ActionStageClock clock(c.stageTime);
     int ended = 0;
@@ -63,10 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Times, StageEnd,
                          ::testing::Values(EndCase{90, 90}, EndCase{60, 60}, EndCase{45, 45}, EndCase{30, 30},
                                            EndCase{7, 7}, EndCase{120, 120}, EndCase{45.5f, 46},
                                            EndCase{0, 1}, EndCase{-3, 1}),
-                         [](const auto& info) { return "EndsOnTick" + std::to_string(info.param.endTick) + "_" + std::to_string(info.index); });
+                         [](const auto& info) {
+                             return "EndsOnTick" + std::to_string(info.param.endTick) + "_" +
+                                    std::to_string(info.index);
+                         });
 
-TEST(StageClock, BarFallsWithEveryTick)
-{
+TEST(StageClock, BarFallsWithEveryTick) {
     ActionStageClock clock(60);
     float last = clock.percentage();
     EXPECT_EQ(last, 100.0f);
@@ -80,8 +82,7 @@ TEST(StageClock, BarFallsWithEveryTick)
     EXPECT_TRUE(clock.tick());
 }
 
-TEST(StageClock, TimeFormat)
-{
+TEST(StageClock, TimeFormat) {
     EXPECT_EQ(ActionStageClock::format(90), "1 : 30");
     EXPECT_EQ(ActionStageClock::format(59.9f), "0 : 59");
     EXPECT_EQ(ActionStageClock::format(600), "10 : 00");
@@ -89,8 +90,7 @@ TEST(StageClock, TimeFormat)
     EXPECT_EQ(ActionStageClock::format(-1), "0 : 00");
 }
 
-TEST(ActionRecords, ALossNeverLowersTheGradeNorWritesATime)
-{
+TEST(ActionRecords, ALossNeverLowersTheGradeNorWritesATime) {
     const int lost = ActionGrading::grade(false, 80.0f);
     for (int stored = 0; stored <= 3; ++stored)
         EXPECT_FALSE(ActionGrading::saveGrade(stored, lost)) << stored;
@@ -100,23 +100,20 @@ TEST(ActionRecords, ALossNeverLowersTheGradeNorWritesATime)
     EXPECT_EQ(ActionGrading::shownBestTime(lost, 0.0f, 12.0f), 0.0f);
 }
 
-TEST(ActionRecords, WorseGradeWithBetterTimeKeepsGradeAndStoresTime)
-{
+TEST(ActionRecords, WorseGradeWithBetterTimeKeepsGradeAndStoresTime) {
     // Cleared before with 2 stars in 40 s; now 1 star in 30 s.
     EXPECT_FALSE(ActionGrading::saveGrade(2, 1));
     EXPECT_TRUE(ActionGrading::saveTime(1, 40.0f, 30.0f));
     EXPECT_EQ(ActionGrading::shownBestTime(1, 40.0f, 30.0f), 30.0f);
 }
 
-TEST(ActionRecords, FirstClearAlwaysSaves)
-{
+TEST(ActionRecords, FirstClearAlwaysSaves) {
     EXPECT_TRUE(ActionGrading::saveGrade(0, 1));
     EXPECT_TRUE(ActionGrading::saveTime(1, 0.0f, 75.0f));
     EXPECT_EQ(ActionGrading::shownBestTime(1, 0.0f, 75.0f), 75.0f);
 }
 
-TEST(ActionRecords, SlowerOrEqualTimeIsNotWritten)
-{
+TEST(ActionRecords, SlowerOrEqualTimeIsNotWritten) {
     EXPECT_FALSE(ActionGrading::saveTime(3, 30.0f, 30.0f));
     EXPECT_FALSE(ActionGrading::saveTime(3, 30.0f, 31.0f));
     EXPECT_EQ(ActionGrading::shownBestTime(3, 30.0f, 31.0f), 30.0f);
@@ -131,26 +128,27 @@ struct AchievementCase {
 
 class AchievementTable : public ::testing::TestWithParam<AchievementCase> {};
 
-TEST_P(AchievementTable, ReportsExactCounts)
-{
+TEST_P(AchievementTable, ReportsExactCounts) {
     const AchievementCase c = GetParam();
     std::array<int, ActionGrading::kStages> grades{};
     int i = 0;
-    for (int k = 0; k < c.perfect; ++k)
-        grades[i++] = 3;
-    for (int k = 0; k < c.clearedNotPerfect; ++k)
-        grades[i++] = 1 + k % 2;
+    for (int k = 0; k < c.perfect; ++k) grades[i++] = 3;
+    for (int k = 0; k < c.clearedNotPerfect; ++k) grades[i++] = 1 + k % 2;
     EXPECT_EQ(ActionGrading::achievements(grades), c.expected);
 }
 
 using A = ActionGrading::Achievement;
-INSTANTIATE_TEST_SUITE_P(
-    Counts, AchievementTable,
-    ::testing::Values(AchievementCase{0, 0, {}}, AchievementCase{9, 0, {}}, AchievementCase{10, 0, {A::Perfect10}},
-                      AchievementCase{11, 5, {}}, AchievementCase{20, 3, {A::Perfect20}},
-                      AchievementCase{40, 0, {A::Perfect40}}, AchievementCase{0, 99, {}},
-                      AchievementCase{0, 100, {A::AllCleared}}, AchievementCase{40, 60, {A::AllCleared, A::Perfect40}},
-                      AchievementCase{99, 1, {A::AllCleared}},
-                      AchievementCase{100, 0, {A::AllCleared, A::Perfect100}}),
-                         [](const auto& info) { return "Perfect" + std::to_string(info.param.perfect) + "Other" + std::to_string(info.param.clearedNotPerfect); });
+INSTANTIATE_TEST_SUITE_P(Counts, AchievementTable,
+                         ::testing::Values(AchievementCase{0, 0, {}}, AchievementCase{9, 0, {}},
+                                           AchievementCase{10, 0, {A::Perfect10}}, AchievementCase{11, 5, {}},
+                                           AchievementCase{20, 3, {A::Perfect20}},
+                                           AchievementCase{40, 0, {A::Perfect40}}, AchievementCase{0, 99, {}},
+                                           AchievementCase{0, 100, {A::AllCleared}},
+                                           AchievementCase{40, 60, {A::AllCleared, A::Perfect40}},
+                                           AchievementCase{99, 1, {A::AllCleared}},
+                                           AchievementCase{100, 0, {A::AllCleared, A::Perfect100}}),
+                         [](const auto& info) {
+                             return "Perfect" + std::to_string(info.param.perfect) + "Other" +
+                                    std::to_string(info.param.clearedNotPerfect);
+                         });
 }  // namespace

@@ -20,26 +20,21 @@ class StageSelectTest : public ::testing::Test {
 protected:
     void SetUp() override { GameStatus::getInstance()->reset(); }
 
-    void grade(int last, int g = 2)
-    {
+    void grade(int last, int g = 2) {
         GameRecords::initUserData();
-        for (int n = 1; n <= last; ++n)
-            GameRecords::saveActionResult(n, g, 30.0);
+        for (int n = 1; n <= last; ++n) GameRecords::saveActionResult(n, g, 30.0);
     }
-    Action* select() const
-    {
+    Action* select() const {
         return h.scene() ? dynamic_cast<Action*>(h.scene()->getChildByTag(Action::kTag)) : nullptr;
     }
     void enter() { h.runScene(Action::scene()); }
     engine::Node* box(int n) { return select()->page(ActionStagePages::pageOf(n))->getChildByTag(n); }
     void tapStage(int n) { h.tapDesign({ActionStagePages::boxX(n), ActionStagePages::boxY(n)}); }
-    int count(const std::string& sound) const
-    {
+    int count(const std::string& sound) const {
         const auto played = h.playedEffects();
         return static_cast<int>(std::count(played.begin(), played.end(), sound));
     }
-    void tapButton(int tag)
-    {
+    void tapButton(int tag) {
         h.tapNode(select()->designRoot->getChildByTag(tag));
         h.step();
     }
@@ -50,14 +45,13 @@ protected:
 
 struct FrontierCase {
     const char* name;
-    int graded;      // stages 1.. with a grade
+    int graded;  // stages 1.. with a grade
     int openStage;
 };
 
 class FrontierFlow : public StageSelectTest, public ::testing::WithParamInterface<FrontierCase> {};
 
-TEST_P(FrontierFlow, MarkerOverlaysAndLocks)
-{
+TEST_P(FrontierFlow, MarkerOverlaysAndLocks) {
     const FrontierCase c = GetParam();
     grade(c.graded);
     enter();
@@ -81,12 +75,12 @@ TEST_P(FrontierFlow, MarkerOverlaysAndLocks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, FrontierFlow,
-                         ::testing::Values(FrontierCase{"NoneCleared", 0, 1}, FrontierCase{"SevenGraded", 7, 8},
+                         ::testing::Values(FrontierCase{"NoneCleared", 0, 1},
+                                           FrontierCase{"SevenGraded", 7, 8},
                                            FrontierCase{"AllGraded", 100, 101}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StageSelectTest, TapOnTheOpenStageStartsItInActionMode)
-{
+TEST_F(StageSelectTest, TapOnTheOpenStageStartsItInActionMode) {
     grade(7);
     enter();
     tapStage(8);
@@ -97,8 +91,7 @@ TEST_F(StageSelectTest, TapOnTheOpenStageStartsItInActionMode)
     EXPECT_EQ(GameStatus::getInstance()->actionStage, 8);
 }
 
-TEST_F(StageSelectTest, ClearedStageCanBePlayedAgain)
-{
+TEST_F(StageSelectTest, ClearedStageCanBePlayedAgain) {
     grade(7);
     enter();
     tapStage(3);
@@ -107,8 +100,7 @@ TEST_F(StageSelectTest, ClearedStageCanBePlayedAgain)
     EXPECT_EQ(GameStatus::getInstance()->actionStage, 3);
 }
 
-TEST_F(StageSelectTest, PageButtonsStopAtBothEnds)
-{
+TEST_F(StageSelectTest, PageButtonsStopAtBothEnds) {
     enter();
     tapButton(Action::kTagPrevious);
     EXPECT_EQ(count("Sound/button_click.wav"), 1);
@@ -126,8 +118,7 @@ TEST_F(StageSelectTest, PageButtonsStopAtBothEnds)
     EXPECT_EQ(select()->pageIndex(), 4);
 }
 
-TEST_F(StageSelectTest, TurnsDuringATurnAddUp)
-{
+TEST_F(StageSelectTest, TurnsDuringATurnAddUp) {
     enter();
     tapButton(Action::kTagNext);
     h.step(5);
@@ -145,8 +136,7 @@ struct SwipeCase {
 
 class SwipeFlow : public StageSelectTest, public ::testing::WithParamInterface<SwipeCase> {};
 
-TEST_P(SwipeFlow, HorizontalSwipesTurnPages)
-{
+TEST_P(SwipeFlow, HorizontalSwipesTurnPages) {
     const SwipeCase c = GetParam();
     enter();
     // y 554 lies between two rows of boxes, so a short movement taps nothing.
@@ -159,14 +149,15 @@ TEST_P(SwipeFlow, HorizontalSwipesTurnPages)
 INSTANTIATE_TEST_SUITE_P(Swipes, SwipeFlow,
                          ::testing::Values(SwipeCase{-31, 1, 0}, SwipeCase{31, 0, 1}, SwipeCase{30, 0, 0},
                                            SwipeCase{-30, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.dx < 0 ? "Left" : "Right") + std::to_string(static_cast<int>(std::abs(info.param.dx))); });
+                         [](const auto& info) {
+                             return std::string(info.param.dx < 0 ? "Left" : "Right") +
+                                    std::to_string(static_cast<int>(std::abs(info.param.dx)));
+                         });
 
-TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber)
-{
+TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber) {
     grade(100, 3);
     enter();
-    for (int i = 0; i < 4; ++i)
-        tapButton(Action::kTagNext);
+    for (int i = 0; i < 4; ++i) tapButton(Action::kTagNext);
     h.step(30);
     h.touchDown(h.designToWindow({300, 554}));
     h.touchUp(h.designToWindow({200, 554}));  // a left swipe on the last page
@@ -174,8 +165,7 @@ TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber)
     EXPECT_EQ(count("Sound/button_click.wav"), 1);
     engine::CharMapLabel* number = nullptr;
     for (engine::Node* child : box(100)->getChildren())
-        if (auto* label = dynamic_cast<engine::CharMapLabel*>(child))
-            number = label;
+        if (auto* label = dynamic_cast<engine::CharMapLabel*>(child)) number = label;
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getString(), "100");
     EXPECT_FLOAT_EQ(number->getPositionX(), 36.0f);
@@ -184,8 +174,7 @@ TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber)
     EXPECT_EQ(GameStatus::getInstance()->actionStage, 100);
 }
 
-TEST_F(StageSelectTest, KeysTurnPagesAndEscapeGoesHome)
-{
+TEST_F(StageSelectTest, KeysTurnPagesAndEscapeGoesHome) {
     enter();
     engine::KeyDispatcher::instance().keyDown("right");
     EXPECT_EQ(select()->pageIndex(), 1);
@@ -195,8 +184,7 @@ TEST_F(StageSelectTest, KeysTurnPagesAndEscapeGoesHome)
     ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 30));
 }
 
-TEST_F(StageSelectTest, HomeButtonGoesToTheMenu)
-{
+TEST_F(StageSelectTest, HomeButtonGoesToTheMenu) {
     enter();
     tapButton(Action::kTagHome);
     ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 30));

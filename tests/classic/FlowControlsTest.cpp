@@ -1,5 +1,5 @@
 // Buttons and gestures during play, driven through real touches with the manual clock.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 #include "KaButton.h"
 
@@ -8,8 +8,7 @@ namespace {
 
 class ControlsTest : public ClassicFlow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClassicFlow::SetUp();
         dealLinesOfThree();  // a line of three spawns at columns 3 to 5
         startClassic();
@@ -18,12 +17,10 @@ protected:
     engine::Vec2 onBoard(float x, float y) { return h.designToWindow({x, y}); }
 };
 
-TEST_F(ControlsTest, HeldLeftButtonMovesAtOnceThenEveryFifteenHundredths)
-{
+TEST_F(ControlsTest, HeldLeftButtonMovesAtOnceThenEveryFifteenHundredths) {
     engine::Node* pressed = nullptr;
     for (engine::Node* child : game()->controls()->getChildren())
-        if (child->getTag() == Classic::kTagLeft && child->getZOrder() == 1)
-            pressed = child;
+        if (child->getTag() == Classic::kTagLeft && child->getZOrder() == 1) pressed = child;
     ASSERT_NE(pressed, nullptr);
     EXPECT_FALSE(pressed->isVisible());
 
@@ -43,8 +40,7 @@ TEST_F(ControlsTest, HeldLeftButtonMovesAtOnceThenEveryFifteenHundredths)
     EXPECT_EQ(countEffect("Sound/move.wav"), 3);
 }
 
-TEST_F(ControlsTest, ReleasedRightButtonStopsRepeating)
-{
+TEST_F(ControlsTest, ReleasedRightButtonStopsRepeating) {
     h.touchDown(windowPointOf(control(Classic::kTagRight)));
     EXPECT_EQ(leftmostColumn(), 4);
     h.step(5);
@@ -53,20 +49,17 @@ TEST_F(ControlsTest, ReleasedRightButtonStopsRepeating)
     EXPECT_EQ(leftmostColumn(), 4);
 }
 
-TEST_F(ControlsTest, BothDirectionsAreIndependent)
-{
+TEST_F(ControlsTest, BothDirectionsAreIndependent) {
     h.touchDown(windowPointOf(control(Classic::kTagLeft)), 1);
     h.touchDown(windowPointOf(control(Classic::kTagRight)), 2);
     int shown = 0;
     for (engine::Node* child : game()->controls()->getChildren())
-        if (child->getZOrder() == 1 && child->isVisible())
-            ++shown;
+        if (child->getZOrder() == 1 && child->isVisible()) ++shown;
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(leftmostColumn(), 3);  // one left, one right
 }
 
-TEST_F(ControlsTest, DragOfFortyOneUnitsMovesAtOnceThenEveryTwoTenths)
-{
+TEST_F(ControlsTest, DragOfFortyOneUnitsMovesAtOnceThenEveryTwoTenths) {
     h.touchDown(onBoard(400, 600));
     h.touchMove(onBoard(359, 600));
     EXPECT_EQ(leftmostColumn(), 2);
@@ -80,8 +73,7 @@ TEST_F(ControlsTest, DragOfFortyOneUnitsMovesAtOnceThenEveryTwoTenths)
     EXPECT_EQ(game()->board().rotationAngle(), 0);  // a drag is no tap
 }
 
-TEST_F(ControlsTest, DragOfFortyUnitsIsNoStep)
-{
+TEST_F(ControlsTest, DragOfFortyUnitsIsNoStep) {
     h.touchDown(onBoard(400, 600));
     h.touchMove(onBoard(360, 600));
     EXPECT_EQ(leftmostColumn(), 3);
@@ -89,8 +81,7 @@ TEST_F(ControlsTest, DragOfFortyUnitsIsNoStep)
     EXPECT_EQ(game()->board().rotationAngle(), 90);  // it was a tap after all
 }
 
-TEST_F(ControlsTest, TapOnTheBoardRotatesOnRelease)
-{
+TEST_F(ControlsTest, TapOnTheBoardRotatesOnRelease) {
     h.touchDown(onBoard(400, 600));
     h.step(3);
     EXPECT_EQ(game()->board().rotationAngle(), 0);
@@ -106,14 +97,13 @@ struct FlickCase {
 
 class FlickTest : public ControlsTest, public ::testing::WithParamInterface<FlickCase> {};
 
-TEST_P(FlickTest, QuickDownwardFlickHardDrops)
-{
+TEST_P(FlickTest, QuickDownwardFlickHardDrops) {
     const FlickCase c = GetParam();
     h.touchDown(onBoard(400, 700));
     h.step(c.framesHeld);
     h.touchMove(onBoard(400, 655));  // one step down (a soft drop)
     EXPECT_EQ(lowestRow(), 16);
-    h.touchUp(onBoard(400, 635));    // 65 units below the start
+    h.touchUp(onBoard(400, 635));  // 65 units below the start
     EXPECT_EQ(countEffect("Sound/fall.wav"), c.hardDrops ? 1 : 0);
     if (c.hardDrops) {
         EXPECT_EQ(lowestRow(), 17);  // the block landed and the next one spawned
@@ -124,10 +114,11 @@ TEST_P(FlickTest, QuickDownwardFlickHardDrops)
 INSTANTIATE_TEST_SUITE_P(Timing, FlickTest,
                          ::testing::Values(FlickCase{0, true}, FlickCase{29, true}, FlickCase{30, false},
                                            FlickCase{45, false}),
-                         [](const auto& info) { return "Held" + std::to_string(info.param.framesHeld) + "Frames"; });
+                         [](const auto& info) {
+                             return "Held" + std::to_string(info.param.framesHeld) + "Frames";
+                         });
 
-TEST_F(ControlsTest, SlowDownwardDragOnlySoftDrops)
-{
+TEST_F(ControlsTest, SlowDownwardDragOnlySoftDrops) {
     h.touchDown(onBoard(400, 700));
     h.touchMove(onBoard(400, 655));
     EXPECT_EQ(lowestRow(), 16);
@@ -142,8 +133,7 @@ TEST_F(ControlsTest, SlowDownwardDragOnlySoftDrops)
     EXPECT_LE(row - lowestRow(), 1);
 }
 
-TEST_F(ControlsTest, RotateAndFallButtons)
-{
+TEST_F(ControlsTest, RotateAndFallButtons) {
     h.tapNode(control(Classic::kTagRotate));
     h.step();
     EXPECT_EQ(game()->board().rotationAngle(), 90);
@@ -152,8 +142,7 @@ TEST_F(ControlsTest, RotateAndFallButtons)
     EXPECT_EQ(countEffect("Sound/fall.wav"), 1);
 }
 
-TEST_F(ControlsTest, HoldSpotHoldsEvenWhileItsPictureIsHidden)
-{
+TEST_F(ControlsTest, HoldSpotHoldsEvenWhileItsPictureIsHidden) {
     board().blockFall();
     game()->syncBoard();
     engine::Node* hold = game()->designRoot->getChildByTag(Classic::kTagHold);
@@ -165,8 +154,7 @@ TEST_F(ControlsTest, HoldSpotHoldsEvenWhileItsPictureIsHidden)
     EXPECT_TRUE(hold->isVisible());
 }
 
-TEST_F(ControlsTest, GesturesOffLeaveTheBoardAloneButNotTheButtons)
-{
+TEST_F(ControlsTest, GesturesOffLeaveTheBoardAloneButNotTheButtons) {
     status().gestureOn = false;
     h.touchDown(onBoard(400, 600));
     h.touchMove(onBoard(300, 600));
@@ -183,8 +171,7 @@ protected:
     TallWindowTest() : ClassicFlow(engine::Size{720, 1280}) {}
 };
 
-TEST_F(TallWindowTest, TouchOutsideTheDesignFrameIsNotClaimed)
-{
+TEST_F(TallWindowTest, TouchOutsideTheDesignFrameIsNotClaimed) {
     dealLinesOfThree();
     startClassic();
     // Design y 1000 lies inside the board box but above the design frame.
@@ -200,8 +187,7 @@ TEST_F(TallWindowTest, TouchOutsideTheDesignFrameIsNotClaimed)
     EXPECT_EQ(game()->board().rotationAngle(), 90);
 }
 
-TEST_F(TallWindowTest, ControlsFollowTheScreenScale)
-{
+TEST_F(TallWindowTest, ControlsFollowTheScreenScale) {
     dealLinesOfThree();
     startClassic();
     engine::Node* left = control(Classic::kTagLeft);

@@ -1,7 +1,7 @@
 // A seeded bot plays a whole Classic game and one Action stage headless, through the keyboard,
 // to the result; the records file is read back afterwards. Also the landing on slots that a
 // rising row filled: the replaced cells leave the screen.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 #include "GameRecords.h"
 
@@ -12,26 +12,24 @@ class BotTest : public ClassicFlow {
 protected:
     engine::KeyDispatcher& keys() { return engine::KeyDispatcher::instance(); }
 
-    bool resultShown() { return status().isPaused && overlayChild(Classic::kTagQuit) && !overlayChild(Classic::kTagResume); }
+    bool resultShown() {
+        return status().isPaused && overlayChild(Classic::kTagQuit) && !overlayChild(Classic::kTagResume);
+    }
 
     // Plays until the result shows: for every new block, a few sideways presses and a turn
     // chosen from the engine's seeded random source, then a hard drop.
-    void play(int maxFrames)
-    {
+    void play(int maxFrames) {
         int lastId = -1;
         for (int frame = 0; frame < maxFrames && !resultShown(); ++frame) {
             h.step();
-            if (!status().isBlockActive || game()->board().blockCells().empty())
-                continue;
+            if (!status().isBlockActive || game()->board().blockCells().empty()) continue;
             const int id = game()->board().blockCells().front().id;
-            if (id == lastId)
-                continue;
+            if (id == lastId) continue;
             lastId = id;
             const std::uint32_t r = engine::random();
             const int turns = static_cast<int>(r % 4);
             const int shift = static_cast<int>((r / 4) % 9) - 4;
-            for (int i = 0; i < turns; ++i)
-                keys().keyDown("up");
+            for (int i = 0; i < turns; ++i) keys().keyDown("up");
             const char* key = shift < 0 ? "left" : "right";
             for (int i = 0; i < std::abs(shift); ++i) {
                 keys().keyDown(key);
@@ -44,8 +42,7 @@ protected:
     int blocks_ = 0;
 };
 
-TEST_F(BotTest, PlaysAWholeClassicGameToItsResult)
-{
+TEST_F(BotTest, PlaysAWholeClassicGameToItsResult) {
     GameRecords::initUserData();
     enterClassic();
     play(60 * 60 * 20);
@@ -57,8 +54,7 @@ TEST_F(BotTest, PlaysAWholeClassicGameToItsResult)
     EXPECT_EQ(game()->board().score(), score);
 }
 
-TEST_F(BotTest, PlaysAnActionStageToItsResult)
-{
+TEST_F(BotTest, PlaysAnActionStageToItsResult) {
     GameRecords::initUserData();
     enterAction(1);
     play(60 * 60 * 5);
@@ -71,8 +67,7 @@ TEST_F(BotTest, PlaysAnActionStageToItsResult)
         EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(1), 0.0);
 }
 
-TEST_F(BotTest, LandingOnRisingRowCellsRemovesTheirSprites)
-{
+TEST_F(BotTest, LandingOnRisingRowCellsRemovesTheirSprites) {
     dealLinesOfThree();
     startClassic();
     while (game()->board().canMoveDown()) {
@@ -90,11 +85,9 @@ TEST_F(BotTest, LandingOnRisingRowCellsRemovesTheirSprites)
     game()->syncBoard();
     int sprites = 0;
     for (engine::Node* child : game()->boardBox()->getChildren())
-        if (dynamic_cast<Cell*>(child) && child->getZOrder() == 10)
-            ++sprites;
+        if (dynamic_cast<Cell*>(child) && child->getZOrder() == 10) ++sprites;
     int drawn = 0;
-    for (const ClassicBoard::DrawnCell& d : game()->board().drawnCells())
-        drawn += !d.ghost;
+    for (const ClassicBoard::DrawnCell& d : game()->board().drawnCells()) drawn += !d.ghost;
     EXPECT_EQ(sprites, drawn);
 }
 

@@ -1,14 +1,13 @@
 // From entering the Classic scene to the first spawn: labels, level introduction, ready-go, and
 // the exact frame on which play starts.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 namespace flow {
 namespace {
 
 using StartTest = ClassicFlow;
 
-TEST_F(StartTest, ClassicPlayStartsFourPointNineSecondsAfterEntry)
-{
+TEST_F(StartTest, ClassicPlayStartsFourPointNineSecondsAfterEntry) {
     enterClassic();
     EXPECT_EQ(status().currentScene, Classic::kTag);
     EXPECT_FALSE(status().isGameEnded);
@@ -21,8 +20,7 @@ TEST_F(StartTest, ClassicPlayStartsFourPointNineSecondsAfterEntry)
     EXPECT_EQ(status().score, 2);  // one spawn
 }
 
-TEST_F(StartTest, ActionPlayStartsTwoPointNineSecondsAfterEntry)
-{
+TEST_F(StartTest, ActionPlayStartsTwoPointNineSecondsAfterEntry) {
     enterAction(1);
     h.step(kActionStartFrames - 1);
     EXPECT_FALSE(status().isBlockActive);
@@ -30,14 +28,12 @@ TEST_F(StartTest, ActionPlayStartsTwoPointNineSecondsAfterEntry)
     EXPECT_TRUE(status().isBlockActive);
 }
 
-TEST_F(StartTest, LevelIntroductionShowsForTwoSecondsThenReadyGo)
-{
+TEST_F(StartTest, LevelIntroductionShowsForTwoSecondsThenReadyGo) {
     enterClassic(7);
     engine::Node* box = game()->boardBox();
     auto introShown = [&] {
         for (engine::Node* child : box->getChildren())
-            if (child->getZOrder() == 8)
-                return true;
+            if (child->getZOrder() == 8) return true;
         return false;
     };
     EXPECT_TRUE(introShown());
@@ -50,8 +46,7 @@ TEST_F(StartTest, LevelIntroductionShowsForTwoSecondsThenReadyGo)
     EXPECT_EQ(countEffect("Sound/readygo.wav"), 1);
 }
 
-TEST_F(StartTest, MusicPlaysOnlyWithTheMusicSwitchOn)
-{
+TEST_F(StartTest, MusicPlaysOnlyWithTheMusicSwitchOn) {
     status().bgMusicOn = false;
     enterClassic();
     EXPECT_EQ(h.currentMusic(), "");
@@ -60,8 +55,7 @@ TEST_F(StartTest, MusicPlaysOnlyWithTheMusicSwitchOn)
     EXPECT_EQ(h.currentMusic(), "Sound/gamebgm.wav");
 }
 
-TEST_F(StartTest, PlayControlsAreRefusedBeforeTheFirstSpawn)
-{
+TEST_F(StartTest, PlayControlsAreRefusedBeforeTheFirstSpawn) {
     enterClassic();
     h.step(100);
     h.tapNode(control(Classic::kTagRotate));
@@ -71,8 +65,7 @@ TEST_F(StartTest, PlayControlsAreRefusedBeforeTheFirstSpawn)
     EXPECT_EQ(countEffect("Sound/button_click_01.wav"), 0);
 }
 
-TEST_F(StartTest, LevelScoreAndLinesCarryIntoTheNewLayer)
-{
+TEST_F(StartTest, LevelScoreAndLinesCarryIntoTheNewLayer) {
     status().score = 1234;
     status().lineCount = 40;
     startClassic(9);

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(MenuToGames, ClassicButtonStartsClassicMode)
-{
+TEST(MenuToGames, ClassicButtonStartsClassicMode) {
     harness::Harness h;
     GameStatus::getInstance()->isActionMode = true;
     h.runScene(Menu::scene());
@@ -19,8 +18,7 @@ TEST(MenuToGames, ClassicButtonStartsClassicMode)
     EXPECT_FALSE(GameStatus::getInstance()->isActionMode);
 }
 
-TEST(MenuToGames, ActionButtonOpensTheStageSelect)
-{
+TEST(MenuToGames, ActionButtonOpensTheStageSelect) {
     harness::Harness h;
     h.runScene(Menu::scene());
     h.tapDesign({150, 640});  // the Action button, away from the Classic disc

@@ -6,11 +6,9 @@
 namespace {
 using Grades = std::array<int, ActionStagePages::kStages>;
 
-Grades gradedUpTo(int last, int grade = 2)
-{
+Grades gradedUpTo(int last, int grade = 2) {
     Grades g{};
-    for (int n = 1; n <= last; ++n)
-        g[n - 1] = grade;
+    for (int n = 1; n <= last; ++n) g[n - 1] = grade;
     return g;
 }
 
@@ -22,8 +20,7 @@ struct FrontierCase {
 
 class Frontier : public ::testing::TestWithParam<FrontierCase> {};
 
-TEST_P(Frontier, FirstStageWithoutAGradeIsTheLastThatMayStart)
-{
+TEST_P(Frontier, FirstStageWithoutAGradeIsTheLastThatMayStart) {
     const FrontierCase& c = GetParam();
     ActionStagePages pages(c.grades);
     EXPECT_EQ(pages.openStage(), c.openStage);
@@ -36,24 +33,22 @@ TEST_P(Frontier, FirstStageWithoutAGradeIsTheLastThatMayStart)
     EXPECT_EQ(markers, c.openStage <= ActionStagePages::kStages ? 1 : 0);
 }
 
-Grades gapAfterSeven()
-{
+Grades gapAfterSeven() {
     Grades g = gradedUpTo(7);
     g[9] = 3;   // stage 10 graded beyond the frontier
     g[50] = 1;  // and stage 51
     return g;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, Frontier,
-    ::testing::Values(FrontierCase{"NothingCleared", Grades{}, 1}, FrontierCase{"SevenGraded", gradedUpTo(7), 8},
-                      FrontierCase{"GradesBeyondAGapDoNotCount", gapAfterSeven(), 8},
-                      FrontierCase{"NinetyNineGraded", gradedUpTo(99, 1), 100},
-                      FrontierCase{"AllGraded", gradedUpTo(100, 3), 101}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, Frontier,
+                         ::testing::Values(FrontierCase{"NothingCleared", Grades{}, 1},
+                                           FrontierCase{"SevenGraded", gradedUpTo(7), 8},
+                                           FrontierCase{"GradesBeyondAGapDoNotCount", gapAfterSeven(), 8},
+                                           FrontierCase{"NinetyNineGraded", gradedUpTo(99, 1), 100},
+                                           FrontierCase{"AllGraded", gradedUpTo(100, 3), 101}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StageSelect, BoxLayoutFourColumnsFiveRows)
-{
+TEST(StageSelect, BoxLayoutFourColumnsFiveRows) {
     EXPECT_EQ(ActionStagePages::boxX(1), 92.0f);
     EXPECT_EQ(ActionStagePages::boxY(1), 740.0f);
     EXPECT_EQ(ActionStagePages::boxX(4), 548.0f);
@@ -67,16 +62,14 @@ TEST(StageSelect, BoxLayoutFourColumnsFiveRows)
     EXPECT_EQ(ActionStagePages::pageOf(100), 4);
 }
 
-TEST(StageSelect, NumbersMoveLeftWithMoreDigits)
-{
+TEST(StageSelect, NumbersMoveLeftWithMoreDigits) {
     EXPECT_EQ(ActionStagePages::numberX(9), 84.0f);
     EXPECT_EQ(ActionStagePages::numberX(10), 60.0f);
     EXPECT_EQ(ActionStagePages::numberX(99), 60.0f);
     EXPECT_EQ(ActionStagePages::numberX(100), 36.0f);
 }
 
-TEST(StageSelect, PageTurnsStopAtBothEnds)
-{
+TEST(StageSelect, PageTurnsStopAtBothEnds) {
     ActionStagePages pages(Grades{});
     EXPECT_EQ(pages.pageIndex(), 0);
     EXPECT_FALSE(pages.turnPrevious());
@@ -91,8 +84,7 @@ TEST(StageSelect, PageTurnsStopAtBothEnds)
     EXPECT_EQ(pages.pageIndex(), 3);
 }
 
-TEST(StageSelect, SwipeNeedsMoreThanThirtyUnits)
-{
+TEST(StageSelect, SwipeNeedsMoreThanThirtyUnits) {
     EXPECT_EQ(ActionStagePages::swipeDirection(31), -1);
     EXPECT_EQ(ActionStagePages::swipeDirection(30), 0);
     EXPECT_EQ(ActionStagePages::swipeDirection(0), 0);
@@ -100,8 +92,7 @@ TEST(StageSelect, SwipeNeedsMoreThanThirtyUnits)
     EXPECT_EQ(ActionStagePages::swipeDirection(-31), +1);
 }
 
-TEST(StageSelect, DamagedGradesShowNoStarsButCountAsCleared)
-{
+TEST(StageSelect, DamagedGradesShowNoStarsButCountAsCleared) {
     Grades g{};
     g[0] = 7;
     g[1] = -2;

@@ -1,6 +1,6 @@
 // Keyboard play on the desktop and the trip to the background: the same guards as the touch
 // controls.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 #include "GameApp.h"
 
@@ -9,8 +9,7 @@ namespace {
 
 class KeyboardTest : public ClassicFlow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClassicFlow::SetUp();
         dealLinesOfThree();
     }
@@ -18,8 +17,7 @@ protected:
     bool pauseMenuShown() { return overlayChild(Classic::kTagResume) != nullptr; }
 };
 
-TEST_F(KeyboardTest, ArrowsMoveAtOnceThenRepeatLikeTheButtonsWhileHeld)
-{
+TEST_F(KeyboardTest, ArrowsMoveAtOnceThenRepeatLikeTheButtonsWhileHeld) {
     startClassic();
     EXPECT_TRUE(keys().keyDown("right"));
     EXPECT_EQ(leftmostColumn(), 4);
@@ -35,8 +33,7 @@ TEST_F(KeyboardTest, ArrowsMoveAtOnceThenRepeatLikeTheButtonsWhileHeld)
     EXPECT_EQ(leftmostColumn(), 4);
 }
 
-TEST_F(KeyboardTest, DownSoftDropsWhileHeld)
-{
+TEST_F(KeyboardTest, DownSoftDropsWhileHeld) {
     startClassic();
     keys().keyDown("down");
     EXPECT_EQ(lowestRow(), 16);
@@ -47,8 +44,7 @@ TEST_F(KeyboardTest, DownSoftDropsWhileHeld)
     EXPECT_EQ(lowestRow(), 15);
 }
 
-TEST_F(KeyboardTest, UpRotatesSpaceDropsCHolds)
-{
+TEST_F(KeyboardTest, UpRotatesSpaceDropsCHolds) {
     startClassic();
     keys().keyDown("up");
     EXPECT_EQ(game()->board().rotationAngle(), 90);
@@ -59,8 +55,7 @@ TEST_F(KeyboardTest, UpRotatesSpaceDropsCHolds)
     EXPECT_FALSE(keys().keyDown("q"));  // not a game key
 }
 
-TEST_F(KeyboardTest, KeysDoNothingBeforePlayStarts)
-{
+TEST_F(KeyboardTest, KeysDoNothingBeforePlayStarts) {
     enterClassic();
     h.step(50);
     keys().keyDown("left");
@@ -72,8 +67,7 @@ TEST_F(KeyboardTest, KeysDoNothingBeforePlayStarts)
     EXPECT_EQ(countEffect("Sound/move.wav"), 0);
 }
 
-TEST_F(KeyboardTest, BackgroundDuringPlayOpensThePauseMenu)
-{
+TEST_F(KeyboardTest, BackgroundDuringPlayOpensThePauseMenu) {
     startClassic();
     GameApp app;
     app.onEnterBackground();
@@ -83,8 +77,7 @@ TEST_F(KeyboardTest, BackgroundDuringPlayOpensThePauseMenu)
     EXPECT_TRUE(pauseMenuShown());  // the player resumes
 }
 
-TEST_F(KeyboardTest, BackgroundDuringTheStartOpensThePauseMenu)
-{
+TEST_F(KeyboardTest, BackgroundDuringTheStartOpensThePauseMenu) {
     enterClassic();
     h.step(60);
     GameApp app;
@@ -92,8 +85,7 @@ TEST_F(KeyboardTest, BackgroundDuringTheStartOpensThePauseMenu)
     EXPECT_TRUE(pauseMenuShown());
 }
 
-TEST_F(KeyboardTest, BackgroundDuringTheEndAnimationOrResultDoesNot)
-{
+TEST_F(KeyboardTest, BackgroundDuringTheEndAnimationOrResultDoesNot) {
     startClassic();
     clearLinesByDrops(5);
     GameApp app;
@@ -102,8 +94,7 @@ TEST_F(KeyboardTest, BackgroundDuringTheEndAnimationOrResultDoesNot)
     app.onEnterForeground();
     h.runScene(engine::Scene::create());
     enterClassic();
-    for (int c = 3; c <= 5; ++c)
-        board().placeCell(c, 17, 9);
+    for (int c = 3; c <= 5; ++c) board().placeCell(c, 17, 9);
     game()->syncBoard();
     h.step(kClassicStartFrames + 20 * 6);
     ASSERT_TRUE(status().isPaused);  // the result

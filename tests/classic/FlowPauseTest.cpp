@@ -1,30 +1,26 @@
 // The pause menu: from the button, from the app going to the background, and what it refuses.
-#include "flow_fixture.h"
+#include "FlowFixture.h"
 
 namespace flow {
 namespace {
 
 class PauseTest : public ClassicFlow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ClassicFlow::SetUp();
         dealLinesOfThree();
     }
-    bool pauseMenuShown()
-    {
+    bool pauseMenuShown() {
         return overlayChild(Classic::kTagResume) && overlayChild(Classic::kTagNewGame) &&
                overlayChild(Classic::kTagQuit);
     }
-    void tapPause()
-    {
+    void tapPause() {
         h.tapNode(game()->designRoot->getChildByTag(Classic::kTagPause));
         h.step();
     }
 };
 
-TEST_F(PauseTest, PauseButtonStopsEverythingAndResumeGoesOn)
-{
+TEST_F(PauseTest, PauseButtonStopsEverythingAndResumeGoesOn) {
     startClassic();
     tapPause();
     EXPECT_TRUE(status().isPaused);
@@ -48,8 +44,7 @@ TEST_F(PauseTest, PauseButtonStopsEverythingAndResumeGoesOn)
     EXPECT_LT(lowestRow(), row);
 }
 
-TEST_F(PauseTest, PlayInputIsRefusedWhilePaused)
-{
+TEST_F(PauseTest, PlayInputIsRefusedWhilePaused) {
     startClassic();
     game()->displayPauseMenu();
     h.touchDown(h.designToWindow({400, 600}));
@@ -62,8 +57,7 @@ TEST_F(PauseTest, PlayInputIsRefusedWhilePaused)
     EXPECT_EQ(countEffect("Sound/fall.wav"), 0);
 }
 
-TEST_F(PauseTest, TouchThatEndsDuringThePauseDoesNotRotate)
-{
+TEST_F(PauseTest, TouchThatEndsDuringThePauseDoesNotRotate) {
     startClassic();
     h.touchDown(h.designToWindow({400, 600}));
     game()->displayPauseMenu();
@@ -71,8 +65,7 @@ TEST_F(PauseTest, TouchThatEndsDuringThePauseDoesNotRotate)
     EXPECT_EQ(game()->board().rotationAngle(), 0);
 }
 
-TEST_F(PauseTest, PausingDuringTheStartHoldsTheReadyGo)
-{
+TEST_F(PauseTest, PausingDuringTheStartHoldsTheReadyGo) {
     enterClassic();
     h.step(100);
     game()->displayPauseMenu();
@@ -86,8 +79,7 @@ TEST_F(PauseTest, PausingDuringTheStartHoldsTheReadyGo)
     EXPECT_TRUE(status().isBlockActive);
 }
 
-TEST_F(PauseTest, NoPauseMenuDuringTheEndAnimationsOrOnTheResult)
-{
+TEST_F(PauseTest, NoPauseMenuDuringTheEndAnimationsOrOnTheResult) {
     startClassic();
     clearLinesByDrops(5);  // level 1 asks for 5 lines
     ASSERT_TRUE(status().isGameEnded);
@@ -96,8 +88,7 @@ TEST_F(PauseTest, NoPauseMenuDuringTheEndAnimationsOrOnTheResult)
     EXPECT_FALSE(h.director().isPaused());
 }
 
-TEST_F(PauseTest, NoSecondMenuOverTheFirst)
-{
+TEST_F(PauseTest, NoSecondMenuOverTheFirst) {
     startClassic();
     game()->displayPauseMenu();
     const std::size_t children = game()->overlay()->getChildrenCount();
@@ -105,8 +96,7 @@ TEST_F(PauseTest, NoSecondMenuOverTheFirst)
     EXPECT_EQ(game()->overlay()->getChildrenCount(), children);
 }
 
-TEST_F(PauseTest, NewGameStartsAgainAtLevelOne)
-{
+TEST_F(PauseTest, NewGameStartsAgainAtLevelOne) {
     status().score = 300;
     startClassic(4);
     Classic* old = game();
@@ -121,8 +111,7 @@ TEST_F(PauseTest, NewGameStartsAgainAtLevelOne)
     EXPECT_TRUE(status().isBlockActive);
 }
 
-TEST_F(PauseTest, NewGameInActionModeReplaysTheSameStage)
-{
+TEST_F(PauseTest, NewGameInActionModeReplaysTheSameStage) {
     startAction(5);
     Classic* old = game();
     game()->displayPauseMenu();
@@ -132,8 +121,7 @@ TEST_F(PauseTest, NewGameInActionModeReplaysTheSameStage)
     EXPECT_TRUE(status().isActionMode);
 }
 
-TEST_F(PauseTest, QuitGoesToTheMenuOrTheStageSelect)
-{
+TEST_F(PauseTest, QuitGoesToTheMenuOrTheStageSelect) {
     startClassic();
     game()->displayPauseMenu();
     h.tapNode(overlayChild(Classic::kTagQuit));
@@ -147,8 +135,7 @@ TEST_F(PauseTest, QuitGoesToTheMenuOrTheStageSelect)
     ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9995) != nullptr; }, 120));
 }
 
-TEST_F(PauseTest, EscapeAndPOpenAndCloseThePauseMenu)
-{
+TEST_F(PauseTest, EscapeAndPOpenAndCloseThePauseMenu) {
     startClassic();
     EXPECT_TRUE(engine::KeyDispatcher::instance().keyDown("escape"));
     h.step();

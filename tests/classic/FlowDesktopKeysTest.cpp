@@ -20,41 +20,35 @@ namespace fs = std::filesystem;
 
 class DesktopKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (!desktop::gameEntry().offersScreen("classic"))
             GTEST_SKIP() << "this build's desktop host does not start Classic yet";
         dir_ = fs::temp_directory_path() / ("tessel-keys-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::resetEngine();
         GameStatus::getInstance()->reset();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    int run(const std::string& script, const std::string& data)
-    {
+    int run(const std::string& script, const std::string& data) {
         const fs::path file = dir_ / "input.txt";
         std::ofstream(file) << script;
-        return desktop::hostMain({"--headless", "--start", "classic", "--seed", "5", "--data-dir", (dir_ / data).string(),
-                                  "--input", file.string(), "--frames", "900"},
+        return desktop::hostMain({"--headless", "--start", "classic", "--seed", "5", "--data-dir",
+                                  (dir_ / data).string(), "--input", file.string(), "--frames", "900"},
                                  desktop::gameEntry());
     }
-    int savedBest(const std::string& data)
-    {
+    int savedBest(const std::string& data) {
         engine::FileUtils::instance().setWritablePath((dir_ / data).string());
         return GameRecords::bestScore();
     }
     fs::path dir_;
 };
 
-TEST_F(DesktopKeysTest, ScriptedHardDropsReachTheResult)
-{
+TEST_F(DesktopKeysTest, ScriptedHardDropsReachTheResult) {
     std::string script = "# hard drops from the first spawn on\n";
-    for (int frame = 300; frame < 700; frame += 4)
-        script += std::to_string(frame) + " key space\n";
+    for (int frame = 300; frame < 700; frame += 4) script += std::to_string(frame) + " key space\n";
     ASSERT_EQ(run(script, "dropped"), 0);
     EXPECT_GT(savedBest("dropped"), 0);
 
