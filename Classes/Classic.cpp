@@ -11,6 +11,7 @@
 #include "KaButton.h"
 #include "KaLib.h"
 #include "Menu.h"
+#include "PadKeys.h"
 
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
@@ -492,9 +493,11 @@ void Classic::onTouchCancelled(engine::Touch*) {
 }
 
 // Keys: the arrows, space and C play like the controls (through the same guards); Escape and
-// P open the pause menu and close it again; Escape on a result goes back.
-bool Classic::onKeyDown(const std::string& name) {
+// P open the pause menu and close it again; Escape on a result goes back. Controllers play as
+// these keys (PadKeys).
+bool Classic::onKeyDown(const std::string& pressed) {
     if (leaving_) return false;
+    const std::string& name = PadKeys::keyFor(pressed);
     if (name == "escape" || name == "p") {
         if (resultShown_) {
             if (name == "escape") doQuit();
@@ -522,8 +525,9 @@ bool Classic::onKeyDown(const std::string& name) {
     return true;
 }
 
-void Classic::onKeyUp(const std::string& name) {
+void Classic::onKeyUp(const std::string& released) {
     if (leaving_) return;
+    const std::string& name = PadKeys::keyFor(released);
     if (name == "left" && leftShown())
         offTouchingLeftBt();
     else if (name == "right" && rightShown())
