@@ -20,19 +20,14 @@ float deflection(Sint16 value) { return value < 0 ? value / 32768.0f : value / 3
 
 bool GamePads::open(const std::string& dataDir) {
     if (started_) return true;
-    // SDL would read the named file itself, silently; it is loaded below where the count is logged.
-    const char* named = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE");
-    const std::string namedFile = named ? named : "";
-    SDL_SetHintWithPriority(SDL_HINT_GAMECONTROLLERCONFIG_FILE, "", SDL_HINT_OVERRIDE);
-    const bool ok = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    SDL_ResetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE);
-    if (!ok) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         engine::logWarn("controllers: none (%s)", SDL_GetError());
         return false;
     }
     started_ = true;
     loadMappings(dataDir + "/gamecontrollerdb.txt", false);
-    if (!namedFile.empty()) loadMappings(namedFile, true);
+    const char* named = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    if (named && *named) loadMappings(named, true);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i)) add(i);
     return true;

@@ -387,42 +387,51 @@ TEST_F(PadNames, LosingTheFocusReleasesHeldButtonsOnceAndTheLaterReleaseIsNoSeco
               0);
 }
 
-TEST_F(PadNames, AMappingFileInTheDataDirectoryMakesAJoystickPresentAtTheStartAController) {
-    // Opened before the host starts (the joystick subsystem stays up for the virtual device).
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    auto pad = std::make_unique<VirtualPad>("unmapped stick", false);
-    ASSERT_FALSE(SDL_IsGameController(0));
-    char guid[33];
-    SDL_JoystickGetGUIDString(pad->guid(), guid, sizeof guid);
-    // Database lines carry no name checksum (the GUID's second 16-bit word).
-    std::fill(guid + 4, guid + 8, '0');
-    fs::create_directories(dir_ / "data");
-    std::ofstream(dir_ / "data" / "gamecontrollerdb.txt")
-        << "# one pad\n"
-        << guid << ",Unmapped stick,a:b7,b:b3,dpleft:b0,leftx:a1,platform:Linux,\n";
+TEST_F(PadNames, AMappingFileMakesAJoystickPresentAtTheStartAController) {
+    // The file in the data directory, or one named by the environment.
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named by SDL_GAMECONTROLLERCONFIG_FILE" : "in the data directory");
+        // Plugged in before the host starts (the joystick subsystem stays up for the device).
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        auto pad = std::make_unique<VirtualPad>("unmapped stick", false);
+        ASSERT_FALSE(SDL_IsGameController(0));
+        char guid[33];
+        SDL_JoystickGetGUIDString(pad->guid(), guid, sizeof guid);
+        // Database lines carry no name checksum (the GUID's second 16-bit word).
+        std::fill(guid + 4, guid + 8, '0');
+        const fs::path file = named ? dir_ / "pads.txt" : dir_ / "data" / "gamecontrollerdb.txt";
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "# one pad\n"
+                            << guid << ",Unmapped stick,a:b7,b:b3,dpleft:b0,leftx:a1,platform:Linux,\n";
+        if (named) setenv("SDL_GAMECONTROLLERCONFIG_FILE", file.c_str(), 1);
 
-    std::vector<std::string> logged;
-    engine::setLogSink([&](LogPriority, std::string_view, std::string_view m) { logged.emplace_back(m); });
-    EXPECT_EQ(run({
-                  {nullptr, [&] { return pad->openedByHost(); }},
-                  {[&] {
-                       pad->rawButton(7, true);
-                       pad->rawButton(0, true);
-                       pad->axis(static_cast<SDL_GameControllerAxis>(1), 25000);
-                   },
-                   nullptr},
-                  {[&] {
-                       EXPECT_EQ(sortedNews(), (Keys{"down pad_a", "down pad_dpleft", "down pad_dpright"}));
-                   },
-                   nullptr},
-              }),
-              0);
-    engine::setLogSink(nullptr);
-    const std::string added =
-        "controllers: 1 mappings added from " + (dir_ / "data" / "gamecontrollerdb.txt").string();
-    EXPECT_NE(std::find(logged.begin(), logged.end(), added), logged.end()) << added;
-    pad.reset();
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        std::vector<std::string> logged;
+        engine::setLogSink(
+            [&](LogPriority, std::string_view, std::string_view m) { logged.emplace_back(m); });
+        EXPECT_EQ(
+            run({
+                {nullptr, [&] { return pad->openedByHost(); }},
+                {[&] {
+                     pad->rawButton(7, true);
+                     pad->rawButton(0, true);
+                     pad->axis(static_cast<SDL_GameControllerAxis>(1), 25000);
+                 },
+                 nullptr},
+                {[&] {
+                     EXPECT_EQ(sortedNews(), (Keys{"down pad_a", "down pad_dpleft", "down pad_dpright"}));
+                 },
+                 nullptr},
+            }),
+            0);
+        engine::setLogSink(nullptr);
+        unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+        const std::string added = "controllers: 1 mappings added from " + file.string();
+        EXPECT_NE(std::find(logged.begin(), logged.end(), added), logged.end()) << added;
+        pad.reset();
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        fs::remove(file);
+        news();
+    }
 }
 
 // ------------------------------------------------------------------ Classic played from a pad
@@ -431,6 +440,7 @@ TEST_F(PadNames, AMappingFileInTheDataDirectoryMakesAJoystickPresentAtTheStartAC
 struct Outcome {
     std::string block;  // the falling block's cells "x,y ..." and its rotation
     int minX = 0, minY = 0;
+    int rotation = 0;
     int held = -1;
     int filled = 0;
     int score = 0;
@@ -460,10 +470,12 @@ Outcome outcomeOf(const Classic& classic) {
     }
     block << "r" << board.rotationAngle();
     o.block = block.str();
+    o.rotation = board.rotationAngle();
     o.held = board.heldType();
-    o.filled = static_cast<int>(std::count_if(board.drawnCells().begin(), board.drawnCells().end(),
-                                              [](const ClassicBoard::DrawnCell& d) { return !d.ghost; })) -
-               static_cast<int>(board.blockCells().size());
+    const std::vector<ClassicBoard::DrawnCell> drawn = board.drawnCells();
+    o.filled = static_cast<int>(
+        std::count_if(drawn.begin(), drawn.end(), [](const ClassicBoard::DrawnCell& d) { return !d.ghost; }) -
+        board.blockCells().size());
     o.score = board.score();
     o.paused = Director::instance().isPaused();
     return o;
@@ -556,7 +568,7 @@ TEST_F(ClassicFromAPad, ButtonsAndTheStickPlayLikeTheKeys) {
         {"d-pad down drops softly", SDLK_DOWN, button(B::SDL_CONTROLLER_BUTTON_DPAD_DOWN),
          [](const Outcome& u, const Outcome& p) { return p.minY < u.minY && p.filled == u.filled; }},
         {"A rotates", SDLK_UP, button(B::SDL_CONTROLLER_BUTTON_A),
-         [](const Outcome& u, const Outcome& p) { return p.block != u.block && p.minY == u.minY; }},
+         [](const Outcome& u, const Outcome& p) { return p.rotation != u.rotation; }},
         {"B drops", SDLK_SPACE, button(B::SDL_CONTROLLER_BUTTON_B),
          [](const Outcome& u, const Outcome& p) { return p.filled > u.filled; }},
         {"X holds", SDLK_c, button(B::SDL_CONTROLLER_BUTTON_X),
