@@ -907,13 +907,8 @@ void Classic::registerGamecenter() {
         lib->KaProc(KaLib::kReportScore, kTag, KaLib::scoreArgument(ids.leaderboardL11, status().score));
         return;
     }
-    std::array<int, ActionGrading::kStages> grades{};
-    engine::Dictionary* records = GameRecords::load();
-    for (int n = 1; n <= ActionGrading::kStages; ++n) {
-        const engine::Dictionary* stage = records->dictionaryForKey(GameRecords::actionKey(n));
-        grades[static_cast<std::size_t>(n - 1)] = stage ? stage->intForKey("Grade") : 0;
-    }
-    for (ActionGrading::Achievement a : ActionGrading::achievements(grades)) {
+    static_assert(ActionGrading::kStages == GameRecords::kActionStages);
+    for (ActionGrading::Achievement a : ActionGrading::achievements(GameRecords::actionGrades())) {
         const std::string* id = nullptr;
         switch (a) {
             case ActionGrading::Achievement::AllCleared: id = &ids.achievementA8; break;
