@@ -2,7 +2,8 @@
 
 #include "GameStatus.h"
 
-#include "Classic.h"
+#include "GameList.h"
+#include "GameScreen.h"
 #include "Intro.h"
 #include "Menu.h"
 #include "PromotionFetch.h"
@@ -108,9 +109,10 @@ T* runningLayer(int tag) {
 void GameApp::pauseRunningGame() {
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
-    // Menus are never paused; the Hexa and brick-breaker games are not part of this build.
-    if (status->currentScene != kSceneClassic) return;
-    if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
+    // Menus are never paused, nor games whose row says so.
+    const GameList::Row* game = GameList::gameWithScene(status->currentScene);
+    if (!game || !game->pausesOnBackground) return;
+    if (GameScreen* screen = runningLayer<GameScreen>(game->sceneTag)) screen->pauseForBackground();
 }
 
 void GameApp::offerCrossBanner() {
