@@ -106,13 +106,16 @@ T* runningLayer(int tag) {
 
 }  // namespace
 
-void GameApp::pauseRunningGame() {
+void GameApp::pauseRunningGame(const std::vector<GameList::Row>& games) {
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
     // Menus are never paused, nor games whose row says so.
-    const GameList::Row* game = GameList::gameWithScene(status->currentScene);
-    if (!game || !game->pausesOnBackground) return;
-    if (GameScreen* screen = runningLayer<GameScreen>(game->sceneTag)) screen->pauseForBackground();
+    for (const GameList::Row& game : games) {
+        if (game.sceneTag != status->currentScene) continue;
+        if (!game.pausesOnBackground) return;
+        if (GameScreen* screen = runningLayer<GameScreen>(game.sceneTag)) screen->pauseForBackground();
+        return;
+    }
 }
 
 void GameApp::offerCrossBanner() {

@@ -89,12 +89,6 @@ GameList::Start GameList::parseStart(const std::string& text) {
     return {};
 }
 
-const GameList::Row* GameList::gameWithScene(int sceneTag) {
-    for (const Row& row : games())
-        if (row.sceneTag == sceneTag) return &row;
-    return nullptr;
-}
-
 const GameList::Row* GameList::rowForMenuButton(int button) {
     if (button == 0) return nullptr;
     for (const std::vector<Row>* table : {&games(), &screens(), &unbuilt()})

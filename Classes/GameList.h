@@ -45,8 +45,6 @@ public:
     // Looks `text` up in all three tables; a row with stages wants "name:N", one without wants
     // the bare name.
     static Start parseStart(const std::string& text);
-    // The game row whose layer has this tag, or null.
-    static const Row* gameWithScene(int sceneTag);
     // The row (game or screen, built or not) of a menu button, or null.
     static const Row* rowForMenuButton(int button);
     // Every start name, for usage texts: "intro, menu, ..., action:1..100, ...".
