@@ -30,7 +30,6 @@ std::vector<GameBindings::Binding> GameBindings::defaults() {
         {C::Back, "pad_back"},
     };
 }
-}
 
 std::vector<GameCommand> GameBindings::commandsFor(const std::string& key) const {
     std::vector<GameCommand> commands;
