@@ -1,6 +1,6 @@
 #pragma once
 // Game-controller names ("pad_a", "pad_dpleft", ...; the desktop host sends them like keys) to
-// the keys the screens already handle: the d-pad (or the left stick) moves and soft-drops, A
+// the keys the screens that are not games already handle (the games bind both in GameBindings): the d-pad (or the left stick) moves and soft-drops, A
 // rotates, B drops, X holds, Start pauses and resumes, Back is Escape (pauses, leaves a result).
 #include <string>
 
