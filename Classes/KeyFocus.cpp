@@ -45,7 +45,8 @@ public:
             return;
         }
         const engine::Size size = target_->getContentSize();
-        const engine::Rect world = target_->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+        const engine::Rect world =
+            target_->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
         const engine::Rect r = getParent()->worldToNodeTransform().applyToRect(world);
         const float m = kMargin, t = kThickness;
         const float x0 = r.origin.x - m - t, y0 = r.origin.y - m - t;
@@ -205,7 +206,7 @@ bool KeyFocus::move(Direction direction) {
         }
     }
     if (best < 0) return edge_ ? edge_(direction) : false;
-    setCurrentIndex(best);
+    moveTo(best);
     return true;
 }
 
@@ -219,11 +220,19 @@ bool KeyFocus::step(int delta) {
     for (int k = 1; k <= n; ++k) {
         const int i = ((current_ + delta * k) % n + n) % n;
         if (usable(i)) {
-            setCurrentIndex(i);
+            moveTo(i);
             return true;
         }
     }
     return false;
+}
+
+void KeyFocus::moveTo(int index) {
+    setCurrentIndex(index);
+    if (onMove_) {
+        const std::function<void(engine::Node*)> onMove = onMove_;
+        onMove(items_[index].node.get());
+    }
 }
 
 void KeyFocus::flash() {

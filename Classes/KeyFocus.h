@@ -48,6 +48,8 @@ public:
     // handler called setCurrent).
     void setEdgeHandler(std::function<bool(Direction)> handler) { edge_ = std::move(handler); }
     void setModal(bool modal) { modal_ = modal; }
+    // Told the new item after a key moved the frame (a paged screen shows the item's page).
+    void setOnMove(std::function<void(engine::Node*)> onMove) { onMove_ = std::move(onMove); }
 
     // Joins the key dispatcher (as its first delegate) and leaves it.
     void activate();
@@ -85,6 +87,7 @@ private:
         std::function<void()> press;
     };
     bool usable(int index) const;
+    void moveTo(int index);
     int firstUsable() const;
     void flash();
 
@@ -92,6 +95,7 @@ private:
     int current_ = 0;
     std::function<void()> back_;
     std::function<bool(Direction)> edge_;
+    std::function<void(engine::Node*)> onMove_;
     engine::RefPtr<engine::Node> frame_;
     bool modal_ = false;
     bool active_ = false;

@@ -62,7 +62,8 @@ std::vector<LocalGameService::Entry> entriesOf(const engine::Array* table) {
     for (engine::Ref* item : *table) {
         auto* d = dynamic_cast<engine::Dictionary*>(item);
         if (!d) continue;
-        entries.push_back({int64In(d, kScore), int64In(d, kDate), PlayerName::clean(d->stringForKey(kPlayer))});
+        entries.push_back(
+            {int64In(d, kScore), int64In(d, kDate), PlayerName::clean(d->stringForKey(kPlayer))});
     }
     // The file may have been edited by hand: the order is restored, the table cut to size.
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -85,8 +86,8 @@ std::string LocalGameService::path() { return engine::FileUtils::instance().getW
 
 std::int64_t LocalGameService::now() { return engine::clock().microseconds() / 1'000'000; }
 
-int LocalGameService::reportScore(const std::string& leaderboard, std::int64_t score, const std::string& player,
-                                  std::int64_t date) {
+int LocalGameService::reportScore(const std::string& leaderboard, std::int64_t score,
+                                  const std::string& player, std::int64_t date) {
     if (leaderboard.empty()) return 0;
     engine::Dictionary* all = loadForWriting();
     if (!all) return 0;

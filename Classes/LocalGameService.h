@@ -44,7 +44,8 @@ public:
 
     // The "KA_ReportScore" argument "leaderboard/--/score" split; false when it is malformed
     // (no separator, an empty id, a score that is not a whole decimal number).
-    static bool parseScoreArgument(const std::string& argument, std::string* leaderboard, std::int64_t* score);
+    static bool parseScoreArgument(const std::string& argument, std::string* leaderboard,
+                                   std::int64_t* score);
     // Now, from the engine clock, in whole seconds.
     static std::int64_t now();
 };
