@@ -418,8 +418,13 @@ def assign_designs(rng):
     return assignment
 
 
-def cpp_string(text):
-    return '"%s"' % text
+def cpp_string(text, indent):
+    """The codes as adjacent string literals of at most 24 codes, a line each (the width the
+    style check allows)."""
+    codes = text.split(" ")
+    chunks = [" ".join(codes[i:i + 24]) for i in range(0, len(codes), 24)]
+    parts = ['"%s%s"' % (chunk, " " if i + 1 < len(chunks) else "") for i, chunk in enumerate(chunks)]
+    return ("\n" + " " * indent).join(parts)
 
 
 def write_walls(path, chosen, fallback):
@@ -440,12 +445,12 @@ def write_walls(path, chosen, fallback):
         steel = sum(1 for d in g.values() if d == STEEL)
         lines.append("    // %d: %s; %d codes (%d, %d); %.0f s%s" % (s, name, len(g), strong, steel, res["median"],
                                                                   ", breather" if is_breather(s) else ""))
-        lines.append("    %s," % cpp_string(text))
+        lines.append("    %s," % cpp_string(text, 4))
     lines += [
         "};",
         "",
         "// %s" % FALLBACK_NAME,
-        "const char* const kFallback = %s;" % cpp_string(fallback),
+        "const char* const kFallback =\n    %s;" % cpp_string(fallback, 4),
         "",
         "}  // namespace",
         "",
