@@ -2,12 +2,14 @@
 // activity class.
 #include "EngineJni.h"
 
+#include "AppIdentity.h"
 #include "GameApp.h"
 #include "GameStatus.h"
 #include "HostBridge.h"
 #include "RatingCallbacks.h"
 
-#include "Classic.h"
+#include "GameList.h"
+#include "GameScreen.h"
 
 #include <engine/Director.h>
 #include <engine/Log.h>
@@ -28,6 +30,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_loadEnv = nullptr;
+    AppIdentity::apply();
     engine::logInfo("JNI_OnLoad");
     if (vm->GetEnv(reinterpret_cast<void**>(&g_loadEnv), JNI_VERSION_1_4) != JNI_OK || g_loadEnv == nullptr)
         return -1;
@@ -65,7 +68,14 @@ JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDispl
                                                                                             jobject) {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr) return;
-    if (auto* game = dynamic_cast<Classic*>(scene->getChildByTag(kSceneClassic))) game->displayPauseMenu();
+    // The host pauses whatever game runs, when that game's row says so.
+    for (const GameList::Row& row : GameList::games()) {
+        if (!row.pausesOnHostPause) continue;
+        if (auto* game = dynamic_cast<GameScreen*>(scene->getChildByTag(row.sceneTag))) {
+            game->pauseForBackground();
+            return;
+        }
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject,
