@@ -28,6 +28,7 @@ std::vector<GameBindings::Binding> GameBindings::defaults() {
         {C::Pause, "pad_back"},
         {C::Back, "escape"},
         {C::Back, "pad_back"},
+        {C::Retry, "r"},
     };
 }
 
