@@ -16,6 +16,7 @@
 #include "FixedStepClock.h"
 #include "InputScript.h"
 #include "KeyNames.h"
+#include "RendererChoice.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
 #include "engine/AudioDevice.h"
@@ -65,6 +66,7 @@ public:
 private:
     int prepare();
     int openOutput();
+    int openRenderer();
     void loopHeadless();
     void loopWindowed();
     void stepOne(bool draw);
@@ -170,12 +172,32 @@ int Host::openOutput() {
     window_ = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
-    std::string error;
-    renderer_ = engine::SdlRenderer::createForWindow(window_, &error);
-    if (!renderer_) return failure(error);
+    if (int status = openRenderer()) return status;
     renderer_->setLogicalSize(width_, height_);
     services_->setWindow(window_);
     engine::installDeviceAudio();
+    return 0;
+}
+
+int Host::openRenderer() {
+    using Kind = engine::SdlRenderer::Kind;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    GraphicsFacts facts = probeGraphics(processEnvironment(), driver ? driver : "");
+    RendererChoice choice = chooseRenderer(o_.renderer, facts);
+    std::string error;
+    if (!choice.software) {
+        renderer_ = engine::SdlRenderer::createForWindow(window_, Kind::Gpu, &error);
+        if (renderer_ && renderer_->isSoftware()) {
+            choice = {true, "no GPU renderer could be made"};
+        } else if (renderer_) {
+            facts.glRenderer = renderer_->glRendererName();
+            choice = chooseRenderer(o_.renderer, facts);
+            if (choice.software) renderer_.reset();
+        }
+    }
+    if (!renderer_) renderer_ = engine::SdlRenderer::createForWindow(window_, Kind::Software, &error);
+    if (!renderer_) return failure(error);
+    engine::logInfo("renderer: %s, because %s", renderer_->name().c_str(), choice.reason.c_str());
     return 0;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The SDL2 implementation of Renderer, for hosts (the game never includes this).
 //
-// Two forms: on a window (an accelerated renderer with vsync where the driver offers one, else
-// SDL's software renderer), or offscreen (the software renderer drawing into a memory surface;
+// Two forms: on a window (a GPU renderer with vsync, or SDL's software renderer drawing straight
+// into the window's own framebuffer; the host chooses), or offscreen (the software renderer drawing into a memory surface;
 // needs no display and works under SDL_VIDEODRIVER=dummy). Both draw the same pixels for the same
 // calls apart from GPU sampling differences in the window form.
 //
@@ -25,8 +25,11 @@ namespace engine {
 
 class SdlRenderer : public Renderer {
 public:
-    // Null, with the reason in *error, when no renderer can be made for the window.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, std::string* error = nullptr);
+    enum class Kind { Gpu, Software };
+    // Null, with the reason in *error, when no renderer can be made for the window. Gpu falls back
+    // to Software when the driver offers no accelerated renderer (isSoftware() tells).
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Kind kind,
+                                                        std::string* error = nullptr);
     // An offscreen frame of width x height pixels. Null when the sizes are not positive.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string* error = nullptr);
     ~SdlRenderer() override;
@@ -40,6 +43,10 @@ public:
     // default). The offscreen form always can read its pixels.
     void setCaptureFrames(bool capture) { capture_ = capture; }
     bool isSoftware() const { return software_; }
+    // SDL's name of the renderer ("opengl", "software", ...).
+    std::string name() const;
+    // What OpenGL reports as its renderer (GL_RENDERER) when this is an OpenGL renderer, else "".
+    std::string glRendererName() const;
     // The frame's size as the game sees it (the director's window size). When the real output
     // differs (the window was resized), the frame is scaled uniformly to fit and centred, with
     // black bars. 0 x 0: the output size, unscaled.

@@ -73,17 +73,20 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string* error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Kind kind, std::string* error) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     const char* driver = SDL_GetCurrentVideoDriver();
     bool dummy = driver && std::strcmp(driver, "dummy") == 0;
-    if (!dummy) {
+    if (kind == Kind::Gpu && !dummy) {
         // Vsync paces the loop; the fixed-step clock keeps game time right whatever the rate.
         r->renderer_ = SDL_CreateRenderer(
             window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!r->renderer_) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The window's own framebuffer (shared memory on X11), not a GPU texture: presenting through
+        // OpenGL costs more than the whole frame when OpenGL itself runs on the CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         r->software_ = true;
     }
@@ -92,14 +95,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        logInfo("renderer: %s%s", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
-    }
     r->id_ = nextRendererId++;
     std::lock_guard lock(live().mutex);
     live().ids.insert(r->id_);
     return r;
+}
+
+std::string SdlRenderer::name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
+std::string SdlRenderer::glRendererName() const {
+    if (software_ || !SDL_GL_GetCurrentContext()) return "";
+    // GL_RENDERER; the OpenGL renderers keep their context current.
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string* error) {
