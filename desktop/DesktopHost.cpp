@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
@@ -45,6 +49,22 @@ bool isDirectory(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Since the kernel started the process (its start time in clock ticks since boot), so that
+// loading the program's libraries counts too.
+double millisecondsSinceStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');  // the command name may hold spaces
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {}
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double started = std::atof(field.c_str()) * 1000.0 / sysconf(_SC_CLK_TCK);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - started;
+}
+
 int refuse(const std::string& reason) {
     std::fprintf(stderr, "tessel: %s\n", reason.c_str());
     return 2;
@@ -67,6 +87,7 @@ private:
     int prepare();
     int openOutput();
     int openRenderer();
+    void openAudio();
     void loopHeadless();
     void loopWindowed();
     void stepOne(bool draw);
@@ -96,6 +117,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool shutDown_ = false;
+    bool firstFrameShown_ = false;
     long frame_ = 0;
     int width_ = kDesignWidth, height_ = kDesignHeight;
     std::map<SDL_FingerID, int> fingers_;
@@ -175,7 +197,8 @@ int Host::openOutput() {
     if (int status = openRenderer()) return status;
     renderer_->setLogicalSize(width_, height_);
     services_->setWindow(window_);
-    engine::installDeviceAudio();
+    // The sound card opens after the first frame is shown (openAudio): opening it can take a
+    // tenth of a second, all of it when there is no device to find.
     return 0;
 }
 
@@ -259,8 +282,22 @@ void Host::stepOne(bool draw) {
     engine::Director::instance().setRenderer(draw ? renderer_.get() : nullptr);
     engine::Director::instance().mainLoop();
     frame_ = frame;
+    if (draw && window_ && !firstFrameShown_) {
+        firstFrameShown_ = true;
+        engine::logInfo("desktop: first frame shown %.0f ms after the process started",
+                        millisecondsSinceStart());
+        openAudio();
+    }
     for (const auto& s : o_.screenshotsAt)
         if (s.frame == frame) writeScreenshot(s.path);
+}
+
+void Host::openAudio() {
+    // Until now the game's sounds went to the recording backend; the device gets them in order.
+    auto* early = dynamic_cast<engine::RecordingAudio*>(&engine::Audio::instance());
+    const engine::RecordingAudio before = early ? *early : engine::RecordingAudio();
+    engine::installDeviceAudio();
+    before.replayInto(engine::Audio::instance());
 }
 
 void Host::loopHeadless() {
