@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "AppIdentity.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
 #include "InputScript.h"
@@ -23,7 +24,6 @@
 #include "RendererChoice.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
-#include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -31,8 +31,10 @@
 #include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/Backends.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace desktop {
 namespace {
@@ -483,6 +485,8 @@ void Host::shutdown() {
 }  // namespace
 
 int runHost(const Options& options, const GameEntry& entry) {
+    AppIdentity::apply();
+    engine::sdl::installBackends();
     stopRequested = false;
     Host host(options, entry);
     return host.run();
