@@ -41,6 +41,7 @@ namespace {
 
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
+constexpr std::int64_t kStepNanoseconds = 1'000'000'000 / 60;
 constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
 
 std::atomic<bool> stopRequested{false};
@@ -198,6 +199,7 @@ int Host::openOutput() {
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
     if (int status = openRenderer()) return status;
     renderer_->setLogicalSize(width_, height_);
+    engine::Director::instance().setSkipUnchangedFrames(true);
     services_->setWindow(window_);
     // The sound card opens after the first frame is shown (openAudio): opening it can take a
     // tenth of a second, all of it when there is no device to find.
@@ -280,11 +282,14 @@ void Host::stepOne(bool draw) {
     const long frame = frame_ + 1;
     deliverScripted(frame);
     if (o_.headless) manualClock_.setMicroseconds(1'700'000'000'000'000 + frame * 1'000'000 / 60);
+    auto& director = engine::Director::instance();
+    // With --screenshot every drawn frame is kept, and a frame skipped as unchanged is the kept one.
     renderer_->setCaptureFrames(draw && (!o_.screenshot.empty() || screenshotDue(frame)));
-    engine::Director::instance().setRenderer(draw ? renderer_.get() : nullptr);
-    engine::Director::instance().mainLoop();
+    if (draw && screenshotDue(frame)) director.redrawNextFrame();
+    director.setRenderer(draw ? renderer_.get() : nullptr);
+    director.mainLoop();
     frame_ = frame;
-    if (draw && window_ && !firstFrameShown_) {
+    if (director.lastFrameDrawn() && window_ && !firstFrameShown_) {
         firstFrameShown_ = true;
         engine::logInfo("desktop: first frame shown %.0f ms after the process started",
                         millisecondsSinceStart());
@@ -332,7 +337,13 @@ void Host::loopWindowed() {
         if (o_.frames > 0) steps = static_cast<int>(std::min<long>(steps, o_.frames - frame_));
         for (int i = 0; i < steps; ++i) stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
         if (o_.frames > 0 && frame_ >= o_.frames) break;
-        if (steps == 0) SDL_Delay(1);
+        if (steps == 0) {
+            // Asleep until the next step is due or an event comes: an unchanged screen is neither
+            // drawn nor presented, so an idle menu costs next to nothing.
+            const std::int64_t dueNs = kStepNanoseconds - stepClock_.pendingNanoseconds();
+            SDL_WaitEventTimeout(nullptr,
+                                 static_cast<int>(std::max<std::int64_t>(1, (dueNs + 999'999) / 1'000'000)));
+        }
     }
 }
 
@@ -389,6 +400,9 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Director::instance().redrawNextFrame(); break;
                 default: break;
             }
             break;
@@ -462,6 +476,7 @@ void Host::enterForeground() {
     app_->onEnterForeground();
     // The windowed loop restarts its step clock once the events are handled.
     resyncClock_ = true;
+    engine::Director::instance().redrawNextFrame();  // a restored window may have lost its picture
 }
 
 void Host::shutdown() {

@@ -40,7 +40,8 @@ public:
     const std::string& getPath() const { return path_; }
 
     // Renderer-private data. The backend stores its GPU/SDL handle here; dropping it (context
-    // lost) makes the backend upload again. `revision` changes whenever the pixels change.
+    // lost) makes the backend upload again. `revision` changes whenever the pixels change, to a value no
+    // other texture had.
     const std::shared_ptr<void>& backendData() const { return backend_; }
     void setBackendData(std::shared_ptr<void> data, std::uint64_t revision) const {
         backend_ = std::move(data);

@@ -4,6 +4,8 @@
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -79,7 +81,10 @@ bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
-    ++revision_;
+    // Unique across textures, not only increasing: (texture, revision) names one set of pixels
+    // even when a texture is freed and another takes its address.
+    static std::atomic<std::uint64_t> lastRevision{1};
+    revision_ = ++lastRevision;
     return true;
 }
 
