@@ -22,6 +22,10 @@ struct SDL_Texture;
 struct SDL_FRect;
 
 namespace engine {
+namespace sdl {
+class TransformCache;
+struct Canvas;
+}  // namespace sdl
 
 class SdlRenderer : public Renderer {
 public:
@@ -80,10 +84,20 @@ private:
         std::vector<Clip> clips;  // the clip stack of this target
     };
 
-    SdlRenderer() = default;
+    SdlRenderer();
     AffineTransform frameTransform(const AffineTransform& m) const;
     void updateLetterbox();
-    SDL_Texture* upload(const Texture& texture);
+    // The texture's upload for this renderer, made or refreshed when its pixels changed.
+    void* upload(const Texture& texture);
+    SDL_Texture* sdlTexture(const Texture& texture);
+    // Software frames: images are drawn by the renderer's own pixel loops (sdl/SoftwareCanvas.h)
+    // into the frame's pixels. False when the frame offers none (a render target is active, the
+    // pixel format is another): SDL draws then.
+    bool frameCanvas(sdl::Canvas& canvas) const;
+    bool drawOnCanvas(const Texture& texture, const Rect& texRect, const AffineTransform& m,
+                      const Color4B& tint, bool flipX, bool flipY, BlendMode blend);
+    // SDL queues its own draws: they are carried out before the renderer writes pixels itself.
+    void flushSdl();
     void applyClip();
     bool clippedAway() const;
     float targetHeight() const;
@@ -108,6 +122,8 @@ private:
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // logical -> output, y-up
     bool pendingClear_ = false;                    // beginFrame's clear not yet drawn
     Color4B clearColor_;
+    bool sdlPending_ = false;  // SDL draws queued since the last flush
+    std::unique_ptr<sdl::TransformCache> transforms_;
 };
 
 }  // namespace engine
