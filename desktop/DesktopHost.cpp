@@ -19,8 +19,10 @@
 #include "AppIdentity.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
+#include "GamePads.h"
 #include "InputScript.h"
 #include "KeyNames.h"
+#include "PadInput.h"
 #include "RendererChoice.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
@@ -43,6 +45,7 @@ constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
 constexpr std::int64_t kStepNanoseconds = 1'000'000'000 / 60;
 constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
+constexpr int kScriptedPad = -1;  // SDL's controller instance ids count from 0
 
 std::atomic<bool> stopRequested{false};
 extern "C" void onStopSignal(int) { stopRequested = true; }
@@ -126,6 +129,14 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 2;
     std::string failure_;
+    PadInput padInput_{[](const std::string& key, bool down) {
+        auto& keys = engine::KeyDispatcher::instance();
+        if (down)
+            keys.keyDown(key);
+        else
+            keys.keyUp(key);
+    }};
+    GamePads pads_{padInput_};
 };
 
 int Host::prepare() {
@@ -201,6 +212,7 @@ int Host::openOutput() {
     renderer_->setLogicalSize(width_, height_);
     engine::Director::instance().setSkipUnchangedFrames(true);
     services_->setWindow(window_);
+    pads_.open(o_.dataDir);
     // The sound card opens after the first frame is shown (openAudio): opening it can take a
     // tenth of a second, all of it when there is no device to find.
     return 0;
@@ -361,6 +373,12 @@ void Host::deliverScripted(long frame) {
                 break;
             case InputEvent::Kind::KeyDown: keys.keyDown(e.key); break;
             case InputEvent::Kind::KeyUp: keys.keyUp(e.key); break;
+            case InputEvent::Kind::Pad:
+                padInput_.button(kScriptedPad, e.key, true);
+                padInput_.button(kScriptedPad, e.key, false);
+                break;
+            case InputEvent::Kind::PadDown: padInput_.button(kScriptedPad, e.key, true); break;
+            case InputEvent::Kind::PadUp: padInput_.button(kScriptedPad, e.key, false); break;
             case InputEvent::Kind::Background: enterBackground(); break;
             case InputEvent::Kind::Foreground: enterForeground(); break;
         }
@@ -390,6 +408,7 @@ void Host::touch(int phase, int id, float windowX, float windowY) {
 }
 
 void Host::handleEvent(const SDL_Event& e) {
+    if (pads_.handleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
@@ -467,6 +486,8 @@ void Host::enterBackground() {
     for (auto& [finger, id] : fingers_)
         engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
     fingers_.clear();
+    // Controller buttons too: SDL drops presses without the focus, the game would see no end.
+    padInput_.releaseAll();
     app_->onEnterBackground();
 }
 
@@ -482,6 +503,7 @@ void Host::enterForeground() {
 void Host::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    pads_.close();
     engine::Director::instance().setRenderer(nullptr);
     engine::Director::instance().reset();
     engine::KeyDispatcher::instance().removeAllDelegates();

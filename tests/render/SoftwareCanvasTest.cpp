@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl/SoftwareCanvas.h"
+#include "engine/sdl/SoftwareCanvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/Director.h"
 
-#include "core/FrameFingerprint.h"
+#include "FrameFingerprint.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Renderer.h"

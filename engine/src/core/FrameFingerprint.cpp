@@ -1,4 +1,4 @@
-#include "core/FrameFingerprint.h"
+#include "FrameFingerprint.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
-#include "sdl/SoftwareCanvas.h"
+#include "engine/sdl/SoftwareCanvas.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "sdl/SoftwareCanvas.h"
+#include "engine/sdl/SoftwareCanvas.h"
 
 #include <algorithm>
 #include <cmath>
