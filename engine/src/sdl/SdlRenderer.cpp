@@ -333,18 +333,20 @@ void* SdlRenderer::upload(const Texture& texture) {
     auto* existing = static_cast<Upload*>(texture.backendData().get());
     if (existing && existing->rendererId == id_ && texture.backendRevision() == texture.revision())
         return existing;
+    const std::vector<std::uint8_t>& rgba = texture.getPixels();
+    if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;  // its file could not be decoded again
     Upload* u = existing && existing->rendererId == id_ && existing->width == w && existing->height == h
                     ? existing
                     : new Upload{id_, nullptr, false, w, h, false, {}};
-    u->opaque = allOpaque(texture.getPixels());
+    u->opaque = allOpaque(rgba);
     if (software_) {
-        toNative(texture.getPixels(), w, h, u->native);
+        toNative(rgba, w, h, u->native);
         u->native.opaque = u->opaque;
         u->sdlStale = u->texture != nullptr;
     } else {
         // Converted to the renderer's native order once, so that every blit is a plain copy.
         sdl::PixelImage native;
-        toNative(texture.getPixels(), w, h, native);
+        toNative(rgba, w, h, native);
         if (!u->texture) {
             u->texture =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -359,6 +361,8 @@ void* SdlRenderer::upload(const Texture& texture) {
         texture.setBackendData(
             std::shared_ptr<void>(u, [](void* p) { destroyUpload(static_cast<Upload*>(p)); }),
             texture.revision());
+    // This renderer holds the pixels now (in its own order, or on the GPU).
+    if (software_ || u->texture) texture.releaseDecodedCopy();
     return u;
 }
 
