@@ -638,6 +638,20 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         const bool unblended = color.a == 255 && blend == BlendMode::Alpha;
         if (pendingClear_ && !(unblended && coversFrame(r))) flushClear();
         pendingClear_ = false;
+        sdl::Canvas canvas;
+        if (!unblended && frameCanvas(canvas)) {
+            // SDL's blended fill is a generic per-pixel loop; ours blends four pixels at a time.
+            // Whole pixels as SDL takes them: the corner truncated, at least one pixel wide.
+            const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+            const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);
+            const Clip c = current().clips.empty() ? Clip{0, 0, current().width, current().height}
+                                                   : current().clips.back();
+            flushSdl();
+            sdl::fillBlended(
+                canvas, sdl::PixelBox{c.x, c.y, c.x + c.w, c.y + c.h}, sdl::PixelBox{x, y, x + w, y + h},
+                color, blend == BlendMode::Additive ? sdl::CanvasBlend::Additive : sdl::CanvasBlend::Alpha);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend));
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
