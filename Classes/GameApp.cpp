@@ -2,6 +2,8 @@
 
 #include "GameStatus.h"
 
+#include "ControlSettings.h"
+
 #include "GameList.h"
 #include "GameScreen.h"
 #include "Intro.h"
@@ -62,6 +64,8 @@ bool GameApp::onLaunchFinished() {
     // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
     // worker threads can start (the same once-only call the intro makes).
     PromotionFetch::globalInit();
+    // The player's keys and their timing, before any screen hears a key.
+    ControlSettings::read();
 
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);

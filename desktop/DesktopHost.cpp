@@ -79,6 +79,7 @@ private:
     void handleEvent(const SDL_Event& e);
     void touch(int phase, int id, float windowX, float windowY);
     void enterBackground();
+    void drawStill();
     void enterForeground();
     void shutdown();
 
@@ -253,6 +254,7 @@ void Host::stepOne(bool draw) {
     frame_ = frame;
     for (const auto& s : o_.screenshotsAt)
         if (s.frame == frame) writeScreenshot(s.path);
+    if (entry_.afterFrame) entry_.afterFrame(frame);
 }
 
 void Host::loopHeadless() {
@@ -348,6 +350,10 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_HIDDEN: enterBackground(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // No frames are stepped in the background; the window still shows its state.
+                    if (background_) drawStill();
+                    break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 default: break;
             }
@@ -416,6 +422,13 @@ void Host::enterBackground() {
     // Controller buttons too: SDL drops presses without the focus, the game would see no end.
     padInput_.releaseAll();
     app_->onEnterBackground();
+    // The game stops stepping now; what it did on the way (a pause menu) is shown at once, not
+    // the last live frame.
+    drawStill();
+}
+
+void Host::drawStill() {
+    if (renderer_) engine::Director::instance().drawScene(renderer_.get());
 }
 
 void Host::enterForeground() {
