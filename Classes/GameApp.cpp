@@ -8,7 +8,6 @@
 #include "GameScreen.h"
 #include "Intro.h"
 #include "Menu.h"
-#include "PromotionFetch.h"
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
@@ -61,9 +60,6 @@ void GameApp::flushSettings() {
 }
 
 bool GameApp::onLaunchFinished() {
-    // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
-    // worker threads can start (the same once-only call the intro makes).
-    PromotionFetch::globalInit();
     // The player's keys and their timing, before any screen hears a key.
     ControlSettings::read();
 
