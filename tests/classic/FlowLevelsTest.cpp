@@ -197,5 +197,80 @@ TEST_F(LevelTest, EscapeOnTheResultGoesHome) {
     ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 60));
 }
 
+// The result played from the keyboard and the controller: the frame reaches each button, Return
+// or A presses it, R retries, B leaves.
+struct ResultKeys {
+    const char* name;
+    std::vector<const char*> keys;
+    int framed;     // the framed button's tag afterwards (0: the result is gone)
+    bool retried;   // a new game of level 1 started
+    bool wentHome;  // the menu runs
+};
+
+class ResultByKeys : public LevelTest, public ::testing::WithParamInterface<ResultKeys> {};
+
+TEST_P(ResultByKeys, ReachAndPressEachButton) {
+    const ResultKeys& c = GetParam();
+    enterClassic();
+    blockTheSpawn();
+    h.step(kClassicStartFrames + 20 * 6);
+    ASSERT_TRUE(resultShown());
+    Classic* old = game();
+    for (const char* key : c.keys) {
+        engine::KeyDispatcher::instance().keyDown(key);
+        engine::KeyDispatcher::instance().keyUp(key);
+        h.step();
+    }
+    if (c.framed != 0) {
+        ASSERT_NE(old->panelFocus().current(), nullptr);
+        EXPECT_TRUE(old->panelFocus().isShown());
+        EXPECT_EQ(old->panelFocus().current()->getTag(), c.framed);
+    }
+    if (c.retried) {
+        ASSERT_TRUE(h.stepUntil([&] { return game() && game() != old; }, 60));
+        EXPECT_EQ(status().level, 1);
+        EXPECT_FALSE(status().isPaused);
+    }
+    if (c.wentHome) ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ResultByKeys,
+    ::testing::Values(
+        ResultKeys{"FirstKeyShowsTheFrame", {"down"}, Classic::kTagRanking, false, false},
+        ResultKeys{"DownToRetry", {"down", "down"}, Classic::kTagRetry, false, false},
+        ResultKeys{
+            "PadDownToHome", {"pad_dpdown", "pad_dpdown", "pad_dpdown"}, Classic::kTagQuit, false, false},
+        ResultKeys{"ReturnOnRetry", {"down", "down", "return"}, 0, true, false},
+        ResultKeys{"AOnHome", {"down", "down", "down", "pad_a"}, 0, false, true},
+        ResultKeys{"RRetries", {"r"}, 0, true, false}, ResultKeys{"BLeaves", {"pad_b"}, 0, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTest, PauseMenuByKeys) {
+    enterClassic();
+    h.step(kClassicStartFrames + 10);
+    engine::KeyDispatcher::instance().keyDown("p");
+    ASSERT_EQ(game()->panel(), GameScreen::Panel::Pause);
+    auto& keys = engine::KeyDispatcher::instance();
+    keys.keyDown("down");  // shows the frame on resume
+    keys.keyDown("down");
+    EXPECT_EQ(game()->panelFocus().current()->getTag(), Classic::kTagNewGame);
+    keys.keyDown("up");
+    keys.keyDown("return");  // resume, at once: the director is paused
+    EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
+    EXPECT_FALSE(status().isPaused);
+    EXPECT_FALSE(game()->panelFocus().isActive());
+    // The arrows play again.
+    const int column = leftmostColumn();
+    keys.keyDown("left");
+    keys.keyUp("left");
+    EXPECT_EQ(leftmostColumn(), column - 1);
+
+    keys.keyDown("pad_start");
+    ASSERT_EQ(game()->panel(), GameScreen::Panel::Pause);
+    keys.keyDown("pad_b");  // B resumes too
+    EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
+}
+
 }  // namespace
 }  // namespace flow
