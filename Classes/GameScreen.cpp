@@ -187,6 +187,7 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
     panelFocus_.attach(overlay_.get(), kPanelButtonZ + 20);  // above the panel's labels and stars
     panelFocus_.setBack(
         [this, kind] { runCommand(kind == Panel::Pause ? GameCommand::Pause : GameCommand::Back); });
+    panelFocus_.setPressGuard(kPanelPressGuardFrames);
     panelFocus_.activate();  // before the game's own keys: the panel's come first
     dimLayer_->setVisible(true);
 }

@@ -47,6 +47,9 @@ public:
     static constexpr int kOverlayZ = 15;
     static constexpr int kPanelBackgroundZ = 16;
     static constexpr int kPanelButtonZ = 17;
+    // A panel's buttons take no key press in their first half second (the drop key may still be
+    // hammered when the result appears).
+    static constexpr int kPanelPressGuardFrames = 30;
 
     static int endStripCounter;  // the next strip to reveal; lives for the whole process
 

@@ -135,6 +135,7 @@ void KeyFocus::clear() {
 }
 
 void KeyFocus::activate() {
+    activatedAt_ = engine::Director::instance().getTotalFrames();
     engine::KeyDispatcher::instance().addDelegate(this);
     active_ = true;
 }
@@ -240,6 +241,8 @@ void KeyFocus::flash() {
 }
 
 bool KeyFocus::pressCurrent() {
+    if (engine::Director::instance().getTotalFrames() < activatedAt_ + std::uint64_t(pressGuard_))
+        return true;
     if (!usable(current_)) {
         const int first = firstUsable();
         if (first < 0) return false;

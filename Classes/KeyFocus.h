@@ -20,6 +20,7 @@
 #include <engine/Node.h>
 #include <engine/Ref.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // handler called setCurrent).
     void setEdgeHandler(std::function<bool(Direction)> handler) { edge_ = std::move(handler); }
     void setModal(bool modal) { modal_ = modal; }
+    // Presses in the first `frames` frames after activate() are ignored: a panel that opens
+    // while the player is still hammering the drop key is not pressed by it.
+    void setPressGuard(int frames) { pressGuard_ = frames; }
     // Told the new item after a key moved the frame (a paged screen shows the item's page).
     void setOnMove(std::function<void(engine::Node*)> onMove) { onMove_ = std::move(onMove); }
 
@@ -98,6 +102,8 @@ private:
     std::function<void(engine::Node*)> onMove_;
     engine::RefPtr<engine::Node> frame_;
     bool modal_ = false;
+    int pressGuard_ = 0;
+    std::uint64_t activatedAt_ = 0;
     bool active_ = false;
     bool shown_ = false;
     bool shiftHeld_ = false;

@@ -215,6 +215,7 @@ TEST_P(ResultByKeys, ReachAndPressEachButton) {
     blockTheSpawn();
     h.step(kClassicStartFrames + 20 * 6);
     ASSERT_TRUE(resultShown());
+    h.step(GameScreen::kPanelPressGuardFrames);
     Classic* old = game();
     for (const char* key : c.keys) {
         engine::KeyDispatcher::instance().keyDown(key);
@@ -252,10 +253,19 @@ TEST_F(LevelTest, PauseMenuByKeys) {
     engine::KeyDispatcher::instance().keyDown("p");
     ASSERT_EQ(game()->panel(), GameScreen::Panel::Pause);
     auto& keys = engine::KeyDispatcher::instance();
+    // A drop key still hammered as the panel opens presses nothing.
+    keys.keyDown("space");
+    h.step(GameScreen::kPanelPressGuardFrames - 1);
+    keys.keyDown("space");
+    EXPECT_EQ(game()->panel(), GameScreen::Panel::Pause);
+    h.step();
+    EXPECT_FALSE(game()->panelFocus().isShown());
     keys.keyDown("down");  // shows the frame on resume
     keys.keyDown("down");
     EXPECT_EQ(game()->panelFocus().current()->getTag(), Classic::kTagNewGame);
     keys.keyDown("up");
+    keys.keyDown("up");  // nothing above resume
+    EXPECT_EQ(game()->panelFocus().current()->getTag(), Classic::kTagResume);
     keys.keyDown("return");  // resume, at once: the director is paused
     EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
     EXPECT_FALSE(status().isPaused);
@@ -268,7 +278,7 @@ TEST_F(LevelTest, PauseMenuByKeys) {
 
     keys.keyDown("pad_start");
     ASSERT_EQ(game()->panel(), GameScreen::Panel::Pause);
-    keys.keyDown("pad_b");  // B resumes too
+    keys.keyDown("pad_b");  // B resumes too, at once: going back is never held
     EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
 }
 
