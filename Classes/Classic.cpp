@@ -7,6 +7,7 @@
 #include "Cell.h"
 #include "GameRecords.h"
 #include "GameStatus.h"
+#include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
 #include "Menu.h"
@@ -35,6 +36,7 @@
 namespace {
 
 constexpr const char* kFont = "Font/digital-7 (italic).ttf";
+const engine::Color3B kCaptionColour(176, 186, 230);
 const engine::Color3B kLabelColour{255, 211, 8};
 
 constexpr float kCellPitch = 38.0f;
@@ -621,6 +623,17 @@ engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, fl
     return label;
 }
 
+engine::TextLabel* Classic::overlayCaption(const std::string& text, float x, float y) {
+    engine::TextLabel* label =
+        engine::TextLabel::create(text, KALocalizedString("font_text", nullptr), 16, engine::Size(),
+                                  engine::TextHAlign::Center, engine::TextVAlign::Center);
+    if (!label) return nullptr;
+    label->setColor(kCaptionColour);
+    label->setPosition(x, y);
+    overlay()->addChild(label, kPanelButtonZ);
+    return label;
+}
+
 void Classic::sendInterstitial() { KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, ""); }
 
 // ------------------------------------------------------------------ end of a level
@@ -711,10 +724,14 @@ void Classic::displayClassicResult() {
     overlayLabel(std::to_string(st.level), 50, 180, 50, 240, 656);
     overlayLabel(std::to_string(st.lineCount), 50, 180, 50, 420, 656);
     overlayLabel(std::to_string(st.score), 44, 360, 44, 400, 536);
-    overlayLabel("Best Score", 22, 360, 22, 230, 552);
+    // The caption in the text face, a line above the best score and centred with it.
+    overlayCaption("BEST SCORE", 200, 556);
     const int best = GameRecords::bestScore();
-    overlayLabel(std::to_string(best), 26, 360, 26, 230, 524);
-    if (best < st.score) GameRecords::saveBestScore(st.score);
+    overlayLabel(std::to_string(best), 30, 200, 32, 200, 524);
+    if (best < st.score) {
+        GameRecords::saveBestScore(st.score);
+        showNewBest(400, 603);
+    }
 
     registerGamecenter();
     sendInterstitial();
@@ -797,7 +814,8 @@ void Classic::displayActionResult() {
                            [this] { doNextGame(); }});
     buttons.push_back({"game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagNewGame,
                        commandAction(GameCommand::Retry)});
-    buttons.push_back({"game_pause_quit.png", "game_pause_quit_on.png", 332, 210, kTagQuit,
+    // The result's own quit button: as wide as next and retry above it.
+    buttons.push_back({"game_result_quit.png", "game_result_quit_on.png", 332, 210, kTagQuit,
                        commandAction(GameCommand::Back)});
     showPanel(Panel::Result, image("game_result_action.jpg"), buttons);
 
@@ -817,7 +835,7 @@ void Classic::displayActionResult() {
     const char* words[] = {"game_result_action_oops.png", "game_result_action_good.png",
                            "game_result_action_great.png", "game_result_action_perfect.png"};
     if (auto* word = engine::Sprite::create(image(words[grade_]))) {
-        word->setPosition(320, 616);
+        word->setPosition(320, 604);  // clear of the star plate above it
         overlay()->addChild(word, kPanelButtonZ);
     }
 
@@ -828,15 +846,20 @@ void Classic::displayActionResult() {
     const int stage = st.actionStage;
     const float storedTime = static_cast<float>(GameRecords::actionBestTime(stage));
     const float shown = ActionGrading::shownBestTime(grade_, storedTime, elapsed);
-    engine::TextLabel* best = overlayLabel("Best Time", 22, 200, 120, 220, 460);
-    const int whole = std::max(0, static_cast<int>(shown));
-    char text[64];
-    std::snprintf(text, sizeof text, "Best Time\n  %d : %02d", whole / 60, whole % 60);
-    best->setString(text);
+    overlayCaption("BEST TIME", 198, 484);
+    overlayLabel(bestTimeText(shown), 28, 180, 32, 198, 452);
+    if (ActionGrading::saveTime(grade_, storedTime, elapsed)) showNewBest(412, 566);
 
     GameRecords::saveActionResult(stage, grade_, elapsed);
     registerGamecenter();
     sendInterstitial();
+}
+
+std::string Classic::bestTimeText(float seconds) {
+    // A stage never cleared has no best time yet: "--:--", never a time of nothing.
+    const int whole = static_cast<int>(seconds);
+    if (whole <= 0) return "--:--";
+    return ActionStageClock::format(static_cast<float>(whole));
 }
 
 void Classic::displayAchievement() {

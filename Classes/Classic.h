@@ -142,9 +142,13 @@ private:
     void displayStageTimer();
     void decreaseStageTime();
     void displayActionResult();
+    // The result's best-time text: minutes and seconds, "--:--" when there is no best time yet.
+    static std::string bestTimeText(float seconds);
 
     engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
     engine::TextLabel* makeLabel(const std::string& text, float size, float w, float h);
+    // A small caption in the text face (not the digital one) on the overlay.
+    engine::TextLabel* overlayCaption(const std::string& text, float x, float y);
     void sendInterstitial();
 
     std::unique_ptr<ClassicBoard> board_;

@@ -9,6 +9,7 @@
 #include <engine/ActionInterval.h>
 #include <engine/ColorLayer.h>
 #include <engine/Director.h>
+#include <engine/ParticleSystem.h>
 
 int GameScreen::endStripCounter = 0;
 
@@ -188,8 +189,30 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
     panelFocus_.setBack(
         [this, kind] { runCommand(kind == Panel::Pause ? GameCommand::Pause : GameCommand::Back); });
     panelFocus_.setPressGuard(kPanelPressGuardFrames);
-    panelFocus_.activate();  // before the game's own keys: the panel's come first
+    panelFocus_.setSpacePresses(false);  // the drop key, perhaps still hammered
+    panelFocus_.activate();              // before the game's own keys: the panel's come first
     dimLayer_->setVisible(true);
+}
+
+void GameScreen::showNewBest(float x, float y) {
+    if (auto* burst = engine::ParticleSystem::create("Images/lineclear.plist")) {
+        burst->setAutoRemoveOnFinish(true);
+        burst->setPosition(x, y);
+        burst->setScale(2.0f);
+        overlay_->addChild(burst, kPanelButtonZ + 2);
+    }
+    if (auto* mark = engine::Sprite::create(addImageSuffix("result_new_best.png"))) {
+        // The holder pulses for as long as the panel shows; the picture in it bounces in once.
+        engine::Node* holder = engine::Node::create();
+        holder->setPosition(x, y);
+        overlay_->addChild(holder, kPanelButtonZ + 3, kNewBestTag);
+        holder->addChild(mark);
+        mark->setScale(0.2f);
+        mark->runAction(engine::EaseBounceOut::create(engine::ScaleTo::create(0.5f, 1.0f)));
+        holder->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::ScaleTo::create(0.45f, 1.08f), engine::ScaleTo::create(0.45f, 1.0f))));
+    }
+    playSound(kNewBestSound);
 }
 
 void GameScreen::closePanel() {

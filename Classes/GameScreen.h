@@ -47,6 +47,8 @@ public:
     static constexpr int kOverlayZ = 15;
     static constexpr int kPanelBackgroundZ = 16;
     static constexpr int kPanelButtonZ = 17;
+    static constexpr int kNewBestTag = 190;  // the new-best mark on the overlay
+    static constexpr const char* kNewBestSound = "Sound/newbest.wav";
     // A panel's buttons take no key press in their first half second (the drop key may still be
     // hammered when the result appears).
     static constexpr int kPanelPressGuardFrames = 30;
@@ -89,8 +91,9 @@ public:
     bool leaveTo(const std::function<engine::Scene*()>& makeScene);
     bool leaving() const { return leaving_; }
 
-    // The keys' frame over the open panel's buttons: arrows (d-pad) move it, Return, space or A
-    // press, Escape or B resume a pause and leave a result. Inactive while no panel shows.
+    // The keys' frame over the open panel's buttons: arrows (d-pad) move it, Return or A press
+    // (not space: it is the drop key), Escape or B resume a pause and leave a result. Inactive
+    // while no panel shows.
     KeyFocus& panelFocus() { return panelFocus_; }
 
     engine::Node* dimLayer() const { return dimLayer_.get(); }
@@ -119,6 +122,10 @@ protected:
     // buttons on the overlay, and shows the dim layer. Buttons whose image does not load are left
     // out.
     void showPanel(Panel kind, const std::string& background, const std::vector<PanelButton>& buttons);
+    // Marks a new best on the open panel: "result_new_best.png" centred at (x, y) bounces in and
+    // keeps pulsing, a burst of sparks behind it, and "Sound/newbest.wav".
+    void showNewBest(float x, float y);
+
     // Empties the overlay, hides the dim layer and clears GameStatus.isPaused.
     void closePanel();
     // A panel button's action that runs `command` through the guards.

@@ -288,7 +288,7 @@ bool KeyFocus::onKeyDown(const std::string& name) {
         used = move(Direction::Right);
     else if (name == "tab")
         used = step(shiftHeld_ ? -1 : 1);
-    else if (isPressKey(name))
+    else if (isPressKey(name) && (spacePresses_ || name != "space"))
         used = pressCurrent();
     else if (isBackKey(name))
         used = goBack();

@@ -52,6 +52,8 @@ public:
     // Presses in the first `frames` frames after activate() are ignored: a panel that opens
     // while the player is still hammering the drop key is not pressed by it.
     void setPressGuard(int frames) { pressGuard_ = frames; }
+    // Whether space presses (true by default). A game's panels leave space to the drop key.
+    void setSpacePresses(bool on) { spacePresses_ = on; }
     // Told the new item after a key moved the frame (a paged screen shows the item's page).
     void setOnMove(std::function<void(engine::Node*)> onMove) { onMove_ = std::move(onMove); }
 
@@ -103,6 +105,7 @@ private:
     engine::RefPtr<engine::Node> frame_;
     bool modal_ = false;
     int pressGuard_ = 0;
+    bool spacePresses_ = true;
     std::uint64_t activatedAt_ = 0;
     bool active_ = false;
     bool shown_ = false;

@@ -206,6 +206,40 @@ TEST_F(ActionTest, WorseGradeWithABetterTimeKeepsTheGradeAndStoresTheTime) {
     EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(3), 70.0);
 }
 
+// The best time on the result and the new-best mark: "--:--" until the stage has been cleared.
+struct BestTimeCase {
+    double stored;   // seconds; 0 = never cleared
+    int clearAfter;  // seconds of play before the clear; 0 = the stage is lost
+    const char* shown;
+    bool newBest;
+};
+
+class BestTimeTest : public ActionTest, public ::testing::WithParamInterface<BestTimeCase> {};
+
+TEST_P(BestTimeTest, ShowsTheBestTimeAndMarksANewOne) {
+    const BestTimeCase c = GetParam();
+    if (c.stored > 0) storeStage(12, 1, c.stored);
+    startAction(12);
+    if (c.clearAfter > 0)
+        clearAfter(c.clearAfter);
+    else
+        loseByTime();
+    bool shown = false;
+    for (engine::Node* child : game()->overlay()->getChildren())
+        if (auto* label = dynamic_cast<engine::TextLabel*>(child))
+            shown = shown || label->getString() == c.shown;
+    EXPECT_TRUE(shown) << c.shown;
+    EXPECT_EQ(overlayChild(GameScreen::kNewBestTag) != nullptr, c.newBest);
+    EXPECT_EQ(countEffect(GameScreen::kNewBestSound), c.newBest ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, BestTimeTest,
+                         ::testing::Values(BestTimeCase{0, 0, "--:--", false},
+                                           BestTimeCase{0, 40, "0 : 40", true},
+                                           BestTimeCase{50, 40, "0 : 40", true},
+                                           BestTimeCase{30, 40, "0 : 30", false},
+                                           BestTimeCase{75, 0, "1 : 15", false}));
+
 TEST_F(ActionTest, LastStageOffersNeitherNextNorAchievement) {
     startAction(100);
     clearAfter(10);

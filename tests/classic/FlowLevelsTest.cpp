@@ -161,6 +161,9 @@ TEST_P(BestScoreTest, OnlyABetterScoreIsSavedAndTheOldBestIsShown) {
         if (auto* label = dynamic_cast<engine::TextLabel*>(child))
             shown = shown || label->getString() == std::to_string(c.stored);
     EXPECT_TRUE(shown) << "the best stored before this game";
+    // A new best says so, with its sound; an equal or lower score does not.
+    EXPECT_EQ(overlayChild(GameScreen::kNewBestTag) != nullptr, c.saved);
+    EXPECT_EQ(countEffect(GameScreen::kNewBestSound), c.saved ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, BestScoreTest,

@@ -165,7 +165,7 @@ def _results(c):
                          U.pill(320, 74, colour, caption(key, lang), lang, pressed, start=38))
     for key, colour in (("game_result_ranking", P.BLUE), ("game_result_retry", P.GREEN),
                         ("game_result_home", P.ORANGE), ("game_result_achievement", P.PURPLE),
-                        ("game_result_next", P.TEAL)):
+                        ("game_result_next", P.TEAL), ("game_result_quit", P.RED)):
         c.localized_pair(key, lambda lang, pressed, key=key, colour=colour:
                          U.pill(300, 72, colour, caption(key, lang), lang, pressed, start=34))
     c.image("game_result_action_star.png", U.star(64, True))
@@ -176,6 +176,7 @@ def _results(c):
     c.image("game_result_action_good.png", U.word("GOOD", 320, 70, (200, 255, 190), P.GREEN))
     c.image("game_result_action_great.png", U.word("GREAT!", 320, 70, (200, 230, 255), P.BLUE))
     c.image("game_result_action_perfect.png", U.word("PERFECT!", 320, 70, P.GOLD_LIGHT, P.ORANGE))
+    c.image("result_new_best.png", U.word("NEW BEST!", 200, 48, P.WHITE, P.GOLD_LIGHT, plate=P.RED))
     c.image("popup_result_clear.png", U.word("CLEAR!", 400, 90, P.GOLD_LIGHT, P.ORANGE))
     c.image("popup_result_fail.png", U.word("FAILED", 400, 90, P.WHITE, (255, 170, 170)))
 

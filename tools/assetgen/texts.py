@@ -22,6 +22,7 @@ CAPTIONS = {
     "game_result_home": ("HOME", "홈으로"),
     "game_result_achievement": ("ACHIEVEMENTS", "업적"),
     "game_result_next": ("NEXT STAGE", "다음 스테이지"),
+    "game_result_quit": ("QUIT", "그만하기"),
     "option_1": ("MUSIC", "배경 음악"),
     "option_2": ("EFFECTS", "효과음"),
     "option_3": ("GHOST PIECE", "착지 위치 표시"),
