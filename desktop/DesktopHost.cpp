@@ -15,8 +15,10 @@
 #include "AppIdentity.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
+#include "GamePads.h"
 #include "InputScript.h"
 #include "KeyNames.h"
+#include "PadInput.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -37,6 +39,7 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
 constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
+constexpr int kScriptedPad = -1;  // SDL's controller instance ids count from 0
 
 std::atomic<bool> stopRequested{false};
 extern "C" void onStopSignal(int) { stopRequested = true; }
@@ -101,6 +104,14 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 2;
     std::string failure_;
+    PadInput padInput_{[](const std::string& key, bool down) {
+        auto& keys = engine::KeyDispatcher::instance();
+        if (down)
+            keys.keyDown(key);
+        else
+            keys.keyUp(key);
+    }};
+    GamePads pads_{padInput_};
 };
 
 int Host::prepare() {
@@ -177,6 +188,7 @@ int Host::openOutput() {
     if (!renderer_) return failure(error);
     renderer_->setLogicalSize(width_, height_);
     services_->setWindow(window_);
+    pads_.open(o_.dataDir);
     engine::installDeviceAudio();
     return 0;
 }
@@ -291,6 +303,12 @@ void Host::deliverScripted(long frame) {
                 break;
             case InputEvent::Kind::KeyDown: keys.keyDown(e.key); break;
             case InputEvent::Kind::KeyUp: keys.keyUp(e.key); break;
+            case InputEvent::Kind::Pad:
+                padInput_.button(kScriptedPad, e.key, true);
+                padInput_.button(kScriptedPad, e.key, false);
+                break;
+            case InputEvent::Kind::PadDown: padInput_.button(kScriptedPad, e.key, true); break;
+            case InputEvent::Kind::PadUp: padInput_.button(kScriptedPad, e.key, false); break;
             case InputEvent::Kind::Background: enterBackground(); break;
             case InputEvent::Kind::Foreground: enterForeground(); break;
         }
@@ -320,6 +338,7 @@ void Host::touch(int phase, int id, float windowX, float windowY) {
 }
 
 void Host::handleEvent(const SDL_Event& e) {
+    if (pads_.handleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
@@ -394,6 +413,8 @@ void Host::enterBackground() {
     for (auto& [finger, id] : fingers_)
         engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
     fingers_.clear();
+    // Controller buttons too: SDL drops presses without the focus, the game would see no end.
+    padInput_.releaseAll();
     app_->onEnterBackground();
 }
 
@@ -408,6 +429,7 @@ void Host::enterForeground() {
 void Host::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    pads_.close();
     engine::Director::instance().setRenderer(nullptr);
     engine::Director::instance().reset();
     engine::KeyDispatcher::instance().removeAllDelegates();
