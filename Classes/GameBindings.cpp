@@ -14,14 +14,26 @@ std::vector<GameBindings::Binding> GameBindings::defaults() {
         {C::Right, "pad_dpright"},
         {C::SoftDrop, "down"},
         {C::SoftDrop, "pad_dpdown"},
+        // A screen refuses the commands it does not play, so a key bound to a placement command and
+        // a falling-block one reaches the one the running game plays.
+        {C::Up, "up"},
+        {C::Up, "pad_dpup"},
         {C::Rotate, "up"},
+        {C::Place, "pad_a"},
         {C::Rotate, "pad_a"},
+        {C::Place, "space"},
+        {C::Place, "return"},
         {C::Drop, "space"},
+        {C::PutBack, "pad_b"},
         {C::Drop, "pad_b"},
+        {C::Pick1, "1"},
+        {C::Pick2, "2"},
+        {C::Pick3, "3"},
         {C::Hold, "c"},
         {C::Hold, "pad_x"},
-        // Pause before Back: Escape (and the controller's Back) opens and closes the pause menu
+        // Putting a piece back comes first; then Pause before Back: Escape (and the controller's Back) opens and closes the pause menu
         // and leaves a result.
+        {C::PutBack, "escape"},
         {C::Pause, "escape"},
         {C::Pause, "p"},
         {C::Pause, "pad_start"},
@@ -58,6 +70,12 @@ const char* GameBindings::name(GameCommand command) {
         case GameCommand::Quit: return "quit";
         case GameCommand::Back: return "back";
         case GameCommand::Retry: return "retry";
+        case GameCommand::Up: return "up";
+        case GameCommand::Pick1: return "pick 1";
+        case GameCommand::Pick2: return "pick 2";
+        case GameCommand::Pick3: return "pick 3";
+        case GameCommand::Place: return "place";
+        case GameCommand::PutBack: return "put back";
     }
     return "?";
 }

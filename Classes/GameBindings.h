@@ -19,6 +19,13 @@ enum class GameCommand {
     Quit,     // leave the game, from the pause menu
     Back,     // leave a result
     Retry,    // play the level or stage again, from a result
+    // Placement games (a piece taken from a tray and put on a grid):
+    Up,     // move the piece in hand up
+    Pick1,  // take the piece of tray slot 1, 2 or 3
+    Pick2,
+    Pick3,
+    Place,    // put the piece in hand down (or take the chosen one)
+    PutBack,  // return the piece in hand to the tray
 };
 
 class GameBindings {

@@ -38,9 +38,7 @@ bool Tblock::initBlock(int trayIndex_, int kind) {
 bool Tblock::createBlock(int index, int kind, int image) {
     const auto offsets = TblockShapes::cellOffsets(kind);
     if (index < 0 || index >= static_cast<int>(offsets.size())) return false;
-    char name[32];
-    std::snprintf(name, sizeof name, "1010/block_%02d.png", image);
-    Cell* cell = Cell::create(addImageSuffix(name, "Images/"));
+    Cell* cell = Cell::create(cellImage(image));
     if (cell == nullptr) return false;
     const float centre = kSide / 2;
     cell->setPosition(centre + kCellPitch / 2 * offsets[index].x2,
@@ -80,6 +78,12 @@ void Tblock::setRestoreBlock() {
     setPosition(restorePosition);
     selected = false;
     setScale(kTrayScale);
+}
+
+std::string Tblock::cellImage(int image) {
+    char name[32];
+    std::snprintf(name, sizeof name, "1010/block_%02d.png", image);
+    return addImageSuffix(name, "Images/");
 }
 
 std::string Tblock::addImageSuffix(const std::string& name, const std::string& folder) {

@@ -45,6 +45,8 @@ public:
     // If selected: back to the remembered position, not selected, tray scale.
     void setRestoreBlock();
 
+    // The file of cell image `image` (1 to 8).
+    static std::string cellImage(int image);
     // The image-name rule of the screens.
     static std::string addImageSuffix(const std::string& name, const std::string& folder);
 

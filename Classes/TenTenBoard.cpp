@@ -8,7 +8,6 @@
 
 namespace {
 
-const BoardCell kEmptySlot{};
 const std::optional<TenTenBoard::Piece> kNoPiece;
 
 // floor((floor(v) - origin) / pitch) as a slot number; far-off or non-finite positions give a
@@ -41,7 +40,7 @@ void TenTenBoard::addScore(int points) {
 // ---------------------------------------------------------------------------- game
 
 void TenTenBoard::newGame() {
-    grid_.fill(BoardCell{});
+    grid_ = Grid();
     for (auto& piece : tray_) piece.reset();
     clearList_.clear();
     clearing_ = false;
@@ -152,7 +151,7 @@ void TenTenBoard::fixBlock() {
     for (int i = 0; i < cells; ++i) {
         const GridSlot s = getMatrixIndex(i);
         const int id = nextId_++;
-        slot(s.col, s.row) = BoardCell::filled(TblockShapes::imageNumber(piece.kind), id, s.col, s.row);
+        grid_.put(BoardCell::filled(TblockShapes::imageNumber(piece.kind), id, s.col, s.row));
         ids.push_back(id);
     }
     tray_[slotIndex].reset();
@@ -191,10 +190,12 @@ void TenTenBoard::clearLine() {
 }
 
 void TenTenBoard::removeClearedCells() {
-    for (BoardCell& cell : grid_) {
-        if (!cell.empty && std::find(clearList_.begin(), clearList_.end(), cell.id) != clearList_.end()) {
-            cell = BoardCell{};
-        }
+    for (const BoardCell& cell : filledCells()) {
+        if (std::find(clearList_.begin(), clearList_.end(), cell.id) == clearList_.end()) continue;
+        BoardCell emptied = BoardCell::placeholder();
+        emptied.posX = cell.posX;
+        emptied.posY = cell.posY;
+        grid_.put(emptied);
     }
     emit(TenTenEventKind::CellsRemoved, 0, std::exchange(clearList_, {}));
     clearing_ = false;
@@ -287,14 +288,14 @@ TenTenBoard::AnchorRange TenTenBoard::anchorRange(int kind) {
     return range;
 }
 
-const BoardCell& TenTenBoard::cellAt(int col, int row) const {
-    return onGrid(col, row) ? grid_[row * kColumns + col] : kEmptySlot;
-}
+const BoardCell& TenTenBoard::cellAt(int col, int row) const { return grid_.at(col, row); }
 
 std::vector<BoardCell> TenTenBoard::filledCells() const {
     std::vector<BoardCell> out;
-    for (const BoardCell& cell : grid_) {
-        if (!cell.empty) out.push_back(cell);
+    for (const Grid::Row& row : grid_.rows()) {
+        for (const BoardCell& cell : row) {
+            if (!cell.empty) out.push_back(cell);
+        }
     }
     return out;
 }
@@ -305,7 +306,7 @@ const std::optional<TenTenBoard::Piece>& TenTenBoard::trayPiece(int slot) const 
 
 bool TenTenBoard::placeCell(int col, int row, int image) {
     if (!onGrid(col, row) || isFilled(col, row)) return false;
-    slot(col, row) = BoardCell::filled(image, nextId_++, col, row);
+    grid_.put(BoardCell::filled(image, nextId_++, col, row));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BoardCell.h"
+#include "BoardGrid.h"
 #include "TblockShapes.h"
 #include "TenTenEvent.h"
 #include "engine/Geometry.h"
@@ -113,10 +114,11 @@ public:
     static AnchorRange anchorRange(int kind);
 
     // --- State ---
-    static bool onGrid(int col, int row) { return col >= 0 && col < kColumns && row >= 0 && row < kRows; }
+    using Grid = BoardGrid<kColumns, kRows>;
+    static bool onGrid(int col, int row) { return Grid::inBoard(col, row); }
     // The cell in (col, row): a placeholder when empty or off the grid.
     const BoardCell& cellAt(int col, int row) const;
-    bool isFilled(int col, int row) const { return !cellAt(col, row).empty; }
+    bool isFilled(int col, int row) const { return grid_.isFilled(col, row); }
     // Filled cells, slot order (row by row from the bottom).
     std::vector<BoardCell> filledCells() const;
     const std::optional<Piece>& trayPiece(int slot) const;
@@ -151,11 +153,10 @@ private:
     void checkGameOver();
     void endGame();
     Piece* selected();
-    BoardCell& slot(int col, int row) { return grid_[row * kColumns + col]; }
 
     int layoutOffset_;
     RandomDraw draw_;
-    std::array<BoardCell, kSlots> grid_{};
+    Grid grid_;
     std::array<std::optional<Piece>, kTraySlots> tray_{};
     std::vector<int> clearList_;
     std::vector<TenTenEvent> events_;
