@@ -50,6 +50,7 @@ bool _1010::init() {
     bestScore_ = engine::Settings::instance().getInt(kBestScoreKey, 0);
     board_ = std::make_unique<TenTenBoard>(layoutOffset_, [] { return engine::random(); });
     status().isPaused = false;
+    status().isGameEnded = false;
     initLayer();
     setLocalBanner(this, &_1010::moveToLink);
     return true;
@@ -140,6 +141,7 @@ void _1010::handleEvents() {
     for (const TenTenEvent& event : board_->takeEvents()) handle(event);
     syncGrid();
     showChosenSlot();
+    status().isGameEnded = board_->finished();
 }
 
 void _1010::handle(const TenTenEvent& event) {
@@ -351,6 +353,10 @@ void _1010::playCommand(GameCommand command) {
         default: break;
     }
     showChosenSlot();
+}
+
+void _1010::stepCommand(GameCommand command) {
+    if (acceptsCommand(command)) playCommand(command);
 }
 
 void _1010::pickWithKeys(int slot) {

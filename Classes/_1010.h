@@ -94,6 +94,8 @@ public:
 protected:
     void playCommand(GameCommand command) override;
     void releaseCommand(GameCommand) override {}
+    // A held arrow (or d-pad side) repeats: the outline, or the chosen slot, moves on.
+    void stepCommand(GameCommand command) override;
     void doResume() override;
     void doRestart() override;
     void doQuit() override;

@@ -103,6 +103,7 @@ private:
     void handleEvent(const SDL_Event& e);
     void touch(int phase, int id, float windowX, float windowY);
     void enterBackground();
+    void drawStill();
     void enterForeground();
     void shutdown();
 
@@ -309,6 +310,7 @@ void Host::stepOne(bool draw) {
     }
     for (const auto& s : o_.screenshotsAt)
         if (s.frame == frame) writeScreenshot(s.path);
+    if (entry_.afterFrame) entry_.afterFrame(frame);
 }
 
 void Host::openAudio() {
@@ -420,6 +422,12 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // No frames are stepped in the background; the window still shows its state.
+                    if (background_) {
+                        drawStill();
+                        break;
+                    }
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Director::instance().redrawNextFrame(); break;
                 default: break;
@@ -489,6 +497,15 @@ void Host::enterBackground() {
     // Controller buttons too: SDL drops presses without the focus, the game would see no end.
     padInput_.releaseAll();
     app_->onEnterBackground();
+    // The game stops stepping now; what it did on the way (a pause menu) is shown at once, not
+    // the last live frame.
+    drawStill();
+}
+
+void Host::drawStill() {
+    if (!renderer_) return;
+    engine::Director::instance().redrawNextFrame();
+    engine::Director::instance().drawScene(renderer_.get());
 }
 
 void Host::enterForeground() {
