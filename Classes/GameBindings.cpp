@@ -18,19 +18,6 @@ const std::vector<GameBindings::Binding>& fixedBindings() {
     return fixed;
 }
 
-// The placement games' own names (a piece taken from a tray and put on a grid), fixed and offered
-// before the player's choices: a screen refuses the commands it does not play, so a falling-block
-// game hears Rotate on "up" and Drop on "space" as before, while 1010 moves and places with them.
-const std::vector<GameBindings::Binding>& placementBindings() {
-    static const std::vector<GameBindings::Binding> placement = {
-        {GameCommand::Up, "up"},          {GameCommand::Up, "pad_dpup"}, {GameCommand::Place, "space"},
-        {GameCommand::Place, "return"},   {GameCommand::Place, "pad_a"}, {GameCommand::PutBack, "pad_b"},
-        {GameCommand::PutBack, "escape"}, {GameCommand::Pick1, "1"},     {GameCommand::Pick2, "2"},
-        {GameCommand::Pick3, "3"},
-    };
-    return placement;
-}
-
 }  // namespace
 
 KeyTiming KeyTiming::clamped() const {
@@ -59,7 +46,7 @@ std::vector<GameBindings::Choice> GameBindings::defaultChoices() {
 }
 
 std::vector<GameBindings::Binding> GameBindings::defaults() {
-    std::vector<Binding> table = placementBindings();
+    std::vector<Binding> table;
     for (const Choice& c : defaultChoices()) {
         table.push_back({c.command, c.key});
         table.push_back({c.command, c.pad});
@@ -81,7 +68,7 @@ bool GameBindings::usable(const Choice& c) {
 }
 
 void GameBindings::rebuild() {
-    bindings_ = placementBindings();
+    bindings_.clear();
     for (const Choice& c : choices_) {
         bindings_.push_back({c.command, c.key});
         bindings_.push_back({c.command, c.pad});

@@ -9,9 +9,7 @@
 // The play commands and Pause have one key and one controller button each, which the player may
 // change (ControlSettings keeps them); Escape and the controller's Back are fixed: they open and
 // close the pause menu and leave a result in every game. The placement commands (Up, Pick1-3,
-// Place, PutBack) are fixed too, on 1, 2, 3, up, space, Return, Escape and the controller's d-pad
-// up, A and B, and come first: a game that does not play them refuses them, and the same key then
-// reaches its next command.
+// Place, PutBack) are bound by the placement game itself (_1010 reads the names its own way).
 #include <string>
 #include <vector>
 

@@ -355,6 +355,30 @@ void _1010::playCommand(GameCommand command) {
     showChosenSlot();
 }
 
+std::optional<GameCommand> _1010::placementCommand(const std::string& name) const {
+    if (name == "1") return GameCommand::Pick1;
+    if (name == "2") return GameCommand::Pick2;
+    if (name == "3") return GameCommand::Pick3;
+    if (name == "return") return GameCommand::Place;
+    if (name == "pad_dpup") return GameCommand::Up;
+    if (name == "escape" && handByKeys()) return GameCommand::PutBack;
+    const bool pad = GameBindings::isPadName(name);
+    for (GameCommand command : GameBindings::instance().commandsFor(name)) {
+        if (command == GameCommand::Rotate) return pad ? GameCommand::Place : GameCommand::Up;
+        if (command == GameCommand::Drop) return pad ? GameCommand::PutBack : GameCommand::Place;
+    }
+    return std::nullopt;
+}
+
+bool _1010::onKeyDown(const std::string& name) {
+    if (leaving()) return false;
+    if (const std::optional<GameCommand> command = placementCommand(name)) {
+        runCommand(*command);
+        return true;
+    }
+    return GameScreen::onKeyDown(name);
+}
+
 void _1010::stepCommand(GameCommand command) {
     if (acceptsCommand(command)) playCommand(command);
 }

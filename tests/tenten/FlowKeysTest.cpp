@@ -118,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(Players, FlowKeys, ::testing::Values(kKeyboard, kReturn
                              return name;
                          });
 
-class FlowKeysOnly : public TenTenFlow {};
+class FlowKeysOnly : public TenTenFlow {
+protected:
+    void TearDown() override {
+        GameBindings::instance().reset();  // a test may rebind
+        TenTenFlow::TearDown();
+    }
+};
 
 // Escape without a piece in hand pauses, and closes the panel again; on the result it leaves.
 TEST_F(FlowKeysOnly, EscapePausesWhenNothingIsInHand) {
@@ -176,4 +182,22 @@ TEST_F(FlowKeysOnly, KeysWithoutAPieceInHandChangeNothing) {
     EXPECT_EQ(board().selectedIndex(), TenTenBoard::kNoSelection);
     EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
     EXPECT_TRUE(board().filledCells().empty());
+}
+
+// The moves follow the player's choices: a rotate key moved to W moves the piece up in 1010, a
+// drop key moved to Tab places it.
+TEST_F(FlowKeysOnly, ReboundKeysKeepTheirMeaning) {
+    GameBindings& bindings = GameBindings::instance();
+    ASSERT_TRUE(bindings.rebind(GameCommand::Rotate, GameBindings::Slot::Key, "w"));
+    ASSERT_TRUE(bindings.rebind(GameCommand::Drop, GameBindings::Slot::Key, "tab"));
+    ASSERT_TRUE(bindings.rebind(GameCommand::Left, GameBindings::Slot::Key, "a"));
+    enter({0, 0, 0});
+    key("2");
+    key("w");
+    key("a");
+    EXPECT_EQ(board().selectedPiece()->position, board().slotCentre(3, 5));
+    key("up");  // no longer bound: nothing
+    EXPECT_EQ(board().selectedPiece()->position, board().slotCentre(3, 5));
+    key("tab");
+    EXPECT_TRUE(board().isFilled(3, 5));
 }
