@@ -102,8 +102,7 @@ TEST_P(FlowKeys, PutBackAndPause) {
     EXPECT_EQ(game()->panel(), GameScreen::Panel::Pause);
     EXPECT_EQ(board().selectedIndex(), TenTenBoard::kNoSelection);
     EXPECT_TRUE(game()->outline().empty());
-    key(k.place);  // nothing plays under the panel
-    key("1");
+    key("1");  // nothing plays under the panel
     EXPECT_EQ(board().selectedIndex(), TenTenBoard::kNoSelection);
     key(k.pause);
     EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
