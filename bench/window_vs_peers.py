@@ -191,8 +191,16 @@ def main():
                 for program in programs + peers:
                     if scenario == "play" and program in peers and not shutil.which("xdotool"):
                         continue
-                    with tempfile.TemporaryDirectory() as work:
-                        result = run_one(display.name, program, scenario, args, work)
+                    result = None
+                    for attempt in range(2):  # a peer's menu click can land before its menu is up
+                        with tempfile.TemporaryDirectory() as work:
+                            try:
+                                result = run_one(display.name, program, scenario, args, work)
+                                break
+                            except RuntimeError as e:
+                                print(f"round {r + 1}: {program} {scenario}: {e}", file=sys.stderr)
+                    if result is None:
+                        continue
                     runs.setdefault((program, scenario), []).append(result)
                     print(f"round {r + 1}: {program:16} {scenario:5} cpu {result[0]:6.1f} %  peak "
                           f"{result[1]:6.1f} MB", file=sys.stderr)
