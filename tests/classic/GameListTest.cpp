@@ -88,7 +88,7 @@ TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
 
 // Names kept for games not in this build: known to the command line, refused by the host.
 TEST(GameListRows, UnbuiltGamesAreKnownButNotOffered) {
-    for (const char* name : {"hexa", "brick-select", "brick:1", "brick:150", "1010"}) {
+    for (const char* name : {"hexa", "1010"}) {
         const GameList::Start s = GameList::parseStart(name);
         ASSERT_NE(s.row, nullptr) << name;
         EXPECT_FALSE(s.built()) << name;

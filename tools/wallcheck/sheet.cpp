@@ -12,7 +12,7 @@
 #include "Common.h"
 #include "Screenshot.h"
 #include "engine/Engine.h"
-#include "engine/SdlRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
 #include "engine/TextLabel.h"
 
 using namespace engine;
