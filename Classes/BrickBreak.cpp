@@ -109,7 +109,9 @@ bool BrickBreak::init() {
 }
 
 void BrickBreak::initLayer() {
+    // A new round: no game of this screen has ended or shows a panel yet.
     status().isGameEnded = false;
+    status().isPaused = false;
     if (auto* bg = engine::Sprite::create(image("game_bg_buster.jpg"))) {
         bg->setPosition(320, 480);
         designRoot->addChild(bg, 0);
