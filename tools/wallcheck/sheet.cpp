@@ -12,8 +12,9 @@
 #include "Common.h"
 #include "Screenshot.h"
 #include "engine/Engine.h"
-#include "engine/sdl/SdlRenderer.h"
 #include "engine/TextLabel.h"
+#include "engine/sdl/Backends.h"
+#include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: brick-wallsheet --assets DIR --out FILE.png [--scale S]\n");
         return 2;
     }
+    sdl::installBackends();
     FileUtils::instance().setAssetRoot(assets);
     const BrickSizes sizes;
     const float cellW = sizes.box.width * scale, cellH = sizes.box.height * scale + kLabelBand;
