@@ -218,7 +218,9 @@ TEST_F(BrickFlow, AFailureStaysAFailureWhateverIsPressedDuringItsAnimation) {
     loseLives(4);
     ASSERT_TRUE(game()->isEnding());
     GameApp::pauseRunningGame();
+    EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
     key("p");
+    EXPECT_EQ(game()->panel(), GameScreen::Panel::None);
     h.step(kResultAnimFrames);
     ASSERT_EQ(game()->panel(), GameScreen::Panel::Result);
     EXPECT_EQ(game()->grade(), 0);

@@ -170,12 +170,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoPause,
                                            AutoPauseCase{"action:3", true},
                                            AutoPauseCase{"action:3", false}));
 
-// The rows as built: both Classic modes pause on going to the background, and no screen that is
-// not a game is ever paused.
+// The rows as built: every game pauses on going to the background, and all but the brick
+// breaker on the phone host's own pause; no screen that is not a game is ever paused.
 TEST_F(AutoPause, BuiltGamesPauseAndOtherScreensNever) {
     for (const GameList::Row& row : GameList::games()) {
         EXPECT_TRUE(row.pausesOnBackground) << row.name;
-        EXPECT_TRUE(row.pausesOnHostPause) << row.name;
+        EXPECT_EQ(row.pausesOnHostPause, std::string(row.name) != "brick") << row.name;
     }
     for (const GameList::Row& row : GameList::screens()) {
         h.runScene(row.makeScene(0));
