@@ -177,13 +177,13 @@ BrickSizes BrickBreak::measureSizes() const {
 }
 
 void BrickBreak::buildWall() {
-    for (auto& sprite : brickSprites_) sprite->removeFromParent(true);
-    brickSprites_.clear();
+    for (BrickView& view : brickViews_) view.sprite->removeFromParent(true);
+    brickViews_.clear();
     for (const Brick& brick : field_->bricks()) {
         engine::Sprite* sprite = spriteOr(imageFile(brick.imageName()), brick.size());
         sprite->setPosition(brick.position().x, brick.position().y);
         box_->addChild(sprite, 0, brick.row() * 10 + brick.column());
-        brickSprites_.emplace_back(sprite);
+        brickViews_.push_back({sprite, brick.damageStage(), brick.getRemove()});
     }
 }
 
@@ -439,19 +439,30 @@ void BrickBreak::syncField() {
     }
     const engine::Size boxSize = box_->getContentSize();
     strip_->setPositionX(box_->getPositionX() - boxSize.width / 2 + field_->controlStripX());
+    syncBricks();
     syncBalls();
     syncItems();
     syncBullets();
 }
 
+// A brick that broke plays its burst once; a damaged one shows its damage image.
+void BrickBreak::syncBricks() {
+    const std::vector<Brick>& bricks = field_->bricks();
+    for (std::size_t i = 0; i < bricks.size() && i < brickViews_.size(); ++i) {
+        BrickView& view = brickViews_[i];
+        if (bricks[i].getRemove() && !view.broken) {
+            view.broken = true;
+            breakBrick(static_cast<int>(i));
+        } else if (bricks[i].damageStage() != view.damage) {
+            view.damage = bricks[i].damageStage();
+            showTexture(view.sprite.get(), imageFile(bricks[i].imageName()));
+        }
+    }
+}
+
 void BrickBreak::handleEvent(const BrickEvent& e) {
     if (const char* sound = e.sound()) playSound(sound);
     switch (e.kind) {
-        case BrickEventKind::BrickDamaged:
-            if (engine::Sprite* s = brickSprite(e.value))
-                showTexture(s, imageFile(field_->bricks()[static_cast<std::size_t>(e.value)].imageName()));
-            break;
-        case BrickEventKind::BrickBroken: breakBrick(e.value); break;
         case BrickEventKind::CoinGained: showCoin(e.value, e.at); break;
         case BrickEventKind::ScoreChanged: updateScoreLabel(); break;
         case BrickEventKind::LifeAdded: addLifeIcon(e.value - 1); break;
@@ -586,6 +597,6 @@ engine::Sprite* BrickBreak::itemSprite(int id) const {
 }
 
 engine::Sprite* BrickBreak::brickSprite(int index) const {
-    return index >= 0 && index < static_cast<int>(brickSprites_.size()) ? brickSprites_[index].get()
-                                                                        : nullptr;
+    if (index < 0 || index >= static_cast<int>(brickViews_.size())) return nullptr;
+    return brickViews_[static_cast<std::size_t>(index)].sprite.get();
 }

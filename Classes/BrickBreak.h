@@ -115,11 +115,17 @@ private:
     void showCoin(int value, engine::Vec2 at);
     void breakBrick(int index);
     void collapsePaddle();
+    void syncBricks();
     void syncBalls();
     void syncItems();
     void syncBullets();
     void updateScoreLabel();
 
+    struct BrickView {
+        engine::RefPtr<engine::Sprite> sprite;
+        int damage = 0;
+        bool broken = false;
+    };
     struct BallView {
         engine::RefPtr<engine::Sprite> sprite;
         bool alive = false;
@@ -135,7 +141,7 @@ private:
     engine::RefPtr<engine::Node> boxEffects_;  // coin labels (box coordinates)
     engine::RefPtr<engine::TextLabel> scoreLabel_;
     engine::RefPtr<engine::TextLabel> stageLabel_;
-    std::vector<engine::RefPtr<engine::Sprite>> brickSprites_;
+    std::vector<BrickView> brickViews_;  // by index in the wall
     std::map<int, BallView> balls_;
     std::map<int, engine::RefPtr<engine::Sprite>> items_;
     std::map<int, engine::RefPtr<engine::Sprite>> bullets_;
