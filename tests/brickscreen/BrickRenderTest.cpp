@@ -8,6 +8,7 @@
 #include <engine/Random.h>
 #include <engine/sdl/SdlRenderer.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +42,16 @@ protected:
         const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
         return rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
     }
+    // The brightest of a 5 x 3 grid of points within `half` of a design point (a brick's centre
+    // mark or an item's outline may lie on the very centre).
+    int brightest(engine::Vec2 design, engine::Size half) const {
+        int best = 0;
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -1; j <= 1; ++j)
+                best = std::max(best, brightness({design.x + half.width * static_cast<float>(i) / 2,
+                                                  design.y + half.height * static_cast<float>(j) / 2}));
+        return best;
+    }
     // A box point in the design frame.
     engine::Vec2 inDesign(engine::Vec2 box) const { return game()->box()->convertToWorldSpace(box); }
     // Plays with the bot until `done` holds.
@@ -64,7 +75,7 @@ TEST_F(BrickRender, PlayShowsTheWallBallAndFallingItemsAndPauseCoversThem) {
     h.step(30);
     grab("brick_start");
     const Brick& first = field().bricks().front();
-    const int brick = brightness(inDesign(first.position()));
+    const int brick = brightest(inDesign(first.position()), {20, 8});
     const int gap = brightness(inDesign({first.position().x, 250}));
     EXPECT_GT(brick, gap + 150) << "a brick is drawn on the dark field";
 
@@ -74,13 +85,13 @@ TEST_F(BrickRender, PlayShowsTheWallBallAndFallingItemsAndPauseCoversThem) {
     bot.hold(nullptr);
     grab("brick_play_items");
     const Item& item = field().items().front();
-    EXPECT_GT(brightness(inDesign(item.position())), gap + 150) << "the falling item is drawn";
+    EXPECT_GT(brightest(inDesign(item.position()), {14, 14}), gap + 150) << "the falling item is drawn";
     const Ball& ball = field().balls().front();
     EXPECT_GT(brightness(inDesign(ball.position())), gap + 300) << "the ball is drawn";
 
     key("escape");
     grab("brick_pause");
-    EXPECT_LT(brightness(inDesign(first.position())), brick) << "the pause panel covers the wall";
+    EXPECT_LT(brightest(inDesign(first.position()), {20, 8}), brick) << "the pause panel covers the wall";
 }
 
 TEST_F(BrickRender, ClearAndFailureResults) {
