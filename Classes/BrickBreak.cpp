@@ -374,19 +374,13 @@ bool BrickBreak::onKeyDown(const std::string& name) {
 // ------------------------------------------------------------------ play input
 
 void BrickBreak::playCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left: heldLeft_ = true; break;
-        case GameCommand::Right: heldRight_ = true; break;
-        case GameCommand::Drop:
-        case GameCommand::Rotate: launch(); break;
-        default: break;
-    }
+    if (command == GameCommand::Drop || command == GameCommand::Rotate) launch();
 }
 
-void BrickBreak::releaseCommand(GameCommand command) {
-    if (command == GameCommand::Left) heldLeft_ = false;
-    if (command == GameCommand::Right) heldRight_ = false;
-}
+void BrickBreak::releaseCommand(GameCommand) {}
+
+// The paddle does not step: it glides every frame while a side is held (moveHeldPaddle).
+void BrickBreak::stepCommand(GameCommand) {}
 
 void BrickBreak::launch() {
     if (!field_->isTouchEnabled()) return;
@@ -395,9 +389,10 @@ void BrickBreak::launch() {
 
 // One frame of a held move key: the paddle crosses its range in kKeyCrossSeconds.
 void BrickBreak::moveHeldPaddle() {
-    if (heldLeft_ == heldRight_ || !field_->isTouchEnabled()) return;
+    const std::optional<GameCommand> side = keySide();
+    if (!side || !field_->isTouchEnabled()) return;
     const float step = (field_->paddleMaxX() - field_->paddleMinX()) / (kKeyCrossSeconds * kFramesPerSecond);
-    field_->movePaddleTo(field_->paddle().position().x + (heldLeft_ ? -step : step));
+    field_->movePaddleTo(field_->paddle().position().x + (*side == GameCommand::Left ? -step : step));
 }
 
 bool BrickBreak::onTouchBegan(engine::Touch* touch) {
@@ -479,7 +474,6 @@ void BrickBreak::handleEvent(const BrickEvent& e) {
             ending_ = true;
             grade_ = e.kind == BrickEventKind::StageCleared ? gradeFor(field_->lives()) : 0;
             offersNext_ = e.kind == BrickEventKind::StageCleared && stage() <= kLastStageWithNext;
-            heldLeft_ = heldRight_ = false;
             collapsePaddle();
             displayResultAnim();
             break;

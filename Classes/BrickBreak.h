@@ -90,6 +90,7 @@ public:
 protected:
     void playCommand(GameCommand command) override;
     void releaseCommand(GameCommand command) override;
+    void stepCommand(GameCommand command) override;
 
 private:
     explicit BrickBreak(int stage) : firstStage_(stage) {}
@@ -149,6 +150,4 @@ private:
     bool ending_ = false;
     bool offersNext_ = false;
     int grade_ = 0;
-    bool heldLeft_ = false;
-    bool heldRight_ = false;
 };
