@@ -9,6 +9,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Option.h"
+#include "_1010.h"
 
 #include <charconv>
 
@@ -52,6 +53,8 @@ const std::vector<GameList::Row>& GameList::games() {
         // The phone host's pause does not pause the brick breaker; leaving the foreground does.
         {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0,
          [](int stage) { return BrickBreak::scene(stage); }, true, false},
+        // Nothing timed runs in 1010: the shell leaves it as it is when the app goes away.
+        {"1010", "1010", 0, 0, kScene1010, Menu::k1010, [](int) { return _1010::scene(); }, false, false},
     };
     return rows;
 }
@@ -73,7 +76,6 @@ const std::vector<GameList::Row>& GameList::screens() {
 const std::vector<GameList::Row>& GameList::unbuilt() {
     static const std::vector<Row> rows = {
         {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa},
-        {"1010", "1010", 0, 0, kScene1010, Menu::k1010},
     };
     return rows;
 }
