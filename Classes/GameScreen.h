@@ -49,8 +49,8 @@ public:
     static constexpr int kPanelButtonZ = 17;
     static constexpr int kNewBestTag = 190;  // the new-best mark on the overlay
     static constexpr const char* kNewBestSound = "Sound/newbest.wav";
-    // A panel's buttons take no key press in their first half second (the drop key may still be
-    // hammered when the result appears).
+    // A panel's buttons take no press from the controller's A (it rotates in play) in their first
+    // half second: it may still be hammered when the result appears.
     static constexpr int kPanelPressGuardFrames = 30;
 
     static int endStripCounter;  // the next strip to reveal; lives for the whole process

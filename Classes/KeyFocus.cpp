@@ -5,6 +5,7 @@
 #include <engine/ColorLayer.h>
 #include <engine/Director.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,10 +117,17 @@ void KeyFocus::attach(engine::Node* parent, int z) {
 void KeyFocus::add(KaButton* button) {
     if (!button) return;
     engine::RefPtr<KaButton> keep(button);
-    add(button, [keep] { keep->pressByKey(); });
+    addItem(button, [keep] { return keep->pressByKey(); });
 }
 
 void KeyFocus::add(engine::Node* node, std::function<void()> press) {
+    addItem(node, [press] {
+        if (press) press();
+        return true;
+    });
+}
+
+void KeyFocus::addItem(engine::Node* node, std::function<bool()> press) {
     if (!node) return;
     items_.push_back({node, std::move(press)});
     if (items_.size() == 1) setCurrentIndex(0);
@@ -241,8 +249,6 @@ void KeyFocus::flash() {
 }
 
 bool KeyFocus::pressCurrent() {
-    if (engine::Director::instance().getTotalFrames() < activatedAt_ + std::uint64_t(pressGuard_))
-        return true;
     if (!usable(current_)) {
         const int first = firstUsable();
         if (first < 0) return false;
@@ -252,9 +258,14 @@ bool KeyFocus::pressCurrent() {
     setCurrentIndex(current_);
     flash();
     // A copy: the press may clear or rebuild the items (a panel closing, a page turning).
-    const std::function<void()> press = items_[current_].press;
-    if (press) press();
-    return true;
+    const std::function<bool()> press = items_[current_].press;
+    return press ? press() : true;
+}
+
+bool KeyFocus::guarded(const std::string& name) const {
+    if (engine::Director::instance().getTotalFrames() >= activatedAt_ + std::uint64_t(pressGuard_))
+        return false;
+    return std::find(guardedKeys_.begin(), guardedKeys_.end(), name) != guardedKeys_.end();
 }
 
 bool KeyFocus::goBack() {
@@ -289,7 +300,7 @@ bool KeyFocus::onKeyDown(const std::string& name) {
     else if (name == "tab")
         used = step(shiftHeld_ ? -1 : 1);
     else if (isPressKey(name) && (spacePresses_ || name != "space"))
-        used = pressCurrent();
+        used = guarded(name) || pressCurrent();
     else if (isBackKey(name))
         used = goBack();
     return used || modal_;

@@ -38,7 +38,8 @@ public:
 
     // The frame goes into `parent` at depth `z`; without a parent nothing is drawn.
     void attach(engine::Node* parent, int z);
-    // A button, pressed through its own click.
+    // A button, pressed through its own click. A press the button refuses (disabled, buttons
+    // switched off) is not used: the key goes on to the screen.
     void add(KaButton* button);
     // Any node; `press` runs when the player presses it.
     void add(engine::Node* node, std::function<void()> press);
@@ -49,9 +50,13 @@ public:
     // handler called setCurrent).
     void setEdgeHandler(std::function<bool(Direction)> handler) { edge_ = std::move(handler); }
     void setModal(bool modal) { modal_ = modal; }
-    // Presses in the first `frames` frames after activate() are ignored: a panel that opens
-    // while the player is still hammering the drop key is not pressed by it.
-    void setPressGuard(int frames) { pressGuard_ = frames; }
+    // Presses by `keys` in the first `frames` frames after activate() are ignored: a panel that
+    // opens while the player is still hammering a play key (the controller's A rotates) is not
+    // pressed by it.
+    void setPressGuard(int frames, std::vector<std::string> keys) {
+        pressGuard_ = frames;
+        guardedKeys_ = std::move(keys);
+    }
     // Whether space presses (true by default). A game's panels leave space to the drop key.
     void setSpacePresses(bool on) { spacePresses_ = on; }
     // Told the new item after a key moved the frame (a paged screen shows the item's page).
@@ -90,10 +95,12 @@ public:
 private:
     struct Item {
         engine::RefPtr<engine::Node> node;
-        std::function<void()> press;
+        std::function<bool()> press;  // false: refused
     };
     bool usable(int index) const;
     void moveTo(int index);
+    void addItem(engine::Node* node, std::function<bool()> press);
+    bool guarded(const std::string& name) const;
     int firstUsable() const;
     void flash();
 
@@ -105,6 +112,7 @@ private:
     engine::RefPtr<engine::Node> frame_;
     bool modal_ = false;
     int pressGuard_ = 0;
+    std::vector<std::string> guardedKeys_;
     bool spacePresses_ = true;
     std::uint64_t activatedAt_ = 0;
     bool active_ = false;

@@ -256,10 +256,13 @@ TEST_F(LevelTest, PauseMenuByKeys) {
     engine::KeyDispatcher::instance().keyDown("p");
     ASSERT_EQ(game()->panel(), GameScreen::Panel::Pause);
     auto& keys = engine::KeyDispatcher::instance();
-    // A drop key still hammered as the panel opens presses nothing.
+    // The drop key and the controller's rotate button, still hammered as the panel opens, press
+    // nothing.
     keys.keyDown("space");
+    keys.keyDown("pad_a");
     h.step(GameScreen::kPanelPressGuardFrames - 1);
     keys.keyDown("space");
+    keys.keyDown("pad_a");
     EXPECT_EQ(game()->panel(), GameScreen::Panel::Pause);
     h.step();
     EXPECT_FALSE(game()->panelFocus().isShown());
