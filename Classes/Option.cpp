@@ -1,5 +1,6 @@
 #include "Option.h"
 
+#include "Controls.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaUtil.h"
@@ -51,8 +52,16 @@ bool Option::init() {
             KaButton::create(this, localizedImage("bt_done.png"), localizedImage("bt_done_on.png"),
                              &Option::callbackClick, KaButton::kTypeImage, false, nullptr)) {
         done->setTag(kDone);
-        done->setPosition(320, 110);
+        // Beside the controls button on the desktop's bottom row.
+        done->setPosition(450, 110);
         designRoot->addChild(done, 0);
+    }
+    if (KaButton* controls =
+            KaButton::create(this, localizedImage("bt_controls.png"), localizedImage("bt_controls_on.png"),
+                             &Option::callbackClick, KaButton::kTypeImage, false, nullptr)) {
+        controls->setTag(kControls);
+        controls->setPosition(190, 110);
+        designRoot->addChild(controls, 0);
     }
     setLocalBanner(this, &Common::moveToLink);
     return true;
@@ -88,6 +97,10 @@ void Option::callbackClick(engine::Ref* sender) {
         case kEffects: effectOnOff(); break;
         case kForecast: forecastOnOff(); break;
         case kGesture: gestureOnOff(); break;
+        case kControls:
+            replaceSlideScene(sender, Controls::scene());
+            playSound(kClickSound);
+            return;
         default:
             replaceSlideScene(sender, Menu::scene());
             playSound(kClickSound);
