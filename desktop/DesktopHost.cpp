@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -304,8 +305,12 @@ void Host::stepOne(bool draw) {
     frame_ = frame;
     if (director.lastFrameDrawn() && window_ && !firstFrameShown_) {
         firstFrameShown_ = true;
-        engine::logInfo("desktop: first frame shown %.0f ms after the process started",
-                        millisecondsSinceStart());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+        engine::logInfo("desktop: first frame shown %.0f ms after the process started (%.0f ms of CPU)",
+                        millisecondsSinceStart(), cpuMs);
         openAudio();
     }
     for (const auto& s : o_.screenshotsAt)
