@@ -6,7 +6,6 @@
 #include "KaUtil.h"
 #include "Option.h"
 
-#include <engine/ColorLayer.h>
 #include <engine/Touch.h>
 
 #include <algorithm>
@@ -58,17 +57,13 @@ bool Controls::init() {
     message_->setPosition(320, kMessageY);
     designRoot->addChild(message_.get(), 2);
 
-    // The highlight lies under the buttons, on the item the keys have reached.
-    auto* highlight = engine::ColorLayer::create(engine::Color4B{255, 211, 8, 150}, 10, 10);
-    highlight->setVisible(false);
-    designRoot->addChild(highlight, 1);
-    highlight_ = highlight;
-
     buildTimings();
     buildKeys();
     plateButton(nullptr, "", 190, 110, kTagDefaults, [this] { restoreDefaults(); });
     plateButton(nullptr, "", 450, 110, kTagDone, [this] { goBack(); });
     refresh();
+    focus_.attach(designRoot, 10);
+    focus_.setBack([this] { goBack(); });
     setTouchEnabled(true);
     setLocalBanner(this, &Common::moveToLink);
     return true;
@@ -78,9 +73,11 @@ void Controls::onEnter() {
     Common::onEnter();
     GameStatus::getInstance()->currentScene = kSceneControls;
     engine::KeyDispatcher::instance().addDelegate(this);
+    focus_.activate();  // before the page: it hears the keys first unless a slot waits
 }
 
 void Controls::onExit() {
+    focus_.deactivate();
     engine::KeyDispatcher::instance().removeDelegate(this);
     Common::onExit();
 }
@@ -108,7 +105,7 @@ KaButton* Controls::plateButton(const char* plate, const std::string& caption, f
         pressed =
             addImageSuffix(KALocalizedString((std::string(key) + "_on.png").c_str(), nullptr), "Images/");
     }
-    KaButton* button = KaButton::create(this, normal, pressed, action, KaButton::kTypeImage);
+    KaButton* button = KaButton::create(this, normal, pressed, std::move(action), KaButton::kTypeImage);
     if (!button) return nullptr;
     button->setPosition(x, y);
     designRoot->addChild(button, 3, tag);
@@ -119,7 +116,7 @@ KaButton* Controls::plateButton(const char* plate, const std::string& caption, f
         button->addChild(t, 1);
         if (label) *label = t;
     }
-    items_.push_back({button, std::move(action)});
+    focus_.add(button);
     return button;
 }
 
@@ -252,7 +249,7 @@ void Controls::adjust(int row, int delta) {
 
 void Controls::setTiming(int row, int frames) {
     if (row < 0 || row >= static_cast<int>(timingRows().size())) return;
-    capture_.reset();
+    endCapture();
     KeyTiming timing = GameBindings::instance().timing();
     timing.*timingRows()[row].value = frames;
     GameBindings::instance().setTiming(timing);
@@ -264,6 +261,7 @@ void Controls::setTiming(int row, int frames) {
 
 void Controls::startCapture(GameCommand command, Slot slot) {
     capture_ = Capture{command, slot};
+    focus_.deactivate();
     playSound(kClickSound);
     say(KaUtil::string_format(
         localized(slot == Slot::Key ? "controls_press_key" : "controls_press_pad").c_str(),
@@ -273,7 +271,7 @@ void Controls::startCapture(GameCommand command, Slot slot) {
 
 void Controls::finishCapture(const std::string& name) {
     const Capture c = *capture_;
-    capture_.reset();
+    endCapture();
     GameBindings& b = GameBindings::instance();
     if (b.rebind(c.command, c.slot, name)) {
         ControlSettings::write();
@@ -292,7 +290,7 @@ void Controls::finishCapture(const std::string& name) {
 }
 
 void Controls::restoreDefaults() {
-    capture_.reset();
+    endCapture();
     GameBindings::instance().reset();
     ControlSettings::write();
     playSound(kClickSound);
@@ -301,65 +299,31 @@ void Controls::restoreDefaults() {
 }
 
 void Controls::goBack() {
-    capture_.reset();
+    endCapture();
     replaceSlideScene(this, Option::scene());
     playSound(kClickSound);
 }
 
 // ------------------------------------------------------------------ keys and touches
 
+void Controls::endCapture() {
+    if (!capture_) return;
+    capture_.reset();
+    if (isRunning()) focus_.activate();
+}
+
+// Only while a slot waits: the focus has the keys otherwise.
 bool Controls::onKeyDown(const std::string& name) {
-    if (capture_) {
-        const bool pad = capture_->slot == Slot::Pad;
-        // Escape (or the controller's Back) keeps the slot; a name of the other kind is ignored.
-        if (name == "escape" || name == "pad_back") {
-            capture_.reset();
-            say(localized("controls_help"));
-            refresh();
-        } else if (GameBindings::isPadName(name) == pad) {
-            finishCapture(name);
-        }
-        return true;
-    }
-    if (name == "escape" || name == "pad_b" || name == "pad_back") {
-        goBack();
-    } else if (name == "up" || name == "pad_dpup" || name == "left" || name == "pad_dpleft") {
-        moveFocus(-1);
-    } else if (name == "down" || name == "pad_dpdown" || name == "right" || name == "pad_dpright" ||
-               name == "tab") {
-        moveFocus(+1);
-    } else if (name == "return" || name == "keypad enter" || name == "space" || name == "pad_a") {
-        pressCurrent();
-    } else {
-        return false;
+    if (!capture_) return false;
+    // Escape (or the controller's Back) keeps the slot; a name of the other kind is ignored.
+    if (name == "escape" || name == "pad_back") {
+        endCapture();
+        say(localized("controls_help"));
+        refresh();
+    } else if (GameBindings::isPadName(name) == (capture_->slot == Slot::Pad)) {
+        finishCapture(name);
     }
     return true;
-}
-
-void Controls::moveFocus(int delta) {
-    if (items_.empty()) return;
-    // The first key shows the highlight where it is; later ones move it.
-    if (focusShown_)
-        current_ = (current_ + delta + static_cast<int>(items_.size())) % static_cast<int>(items_.size());
-    focusShown_ = true;
-    showFocus();
-}
-
-void Controls::pressCurrent() {
-    if (!focusShown_) {
-        moveFocus(0);
-        return;
-    }
-    if (current_ >= 0 && current_ < static_cast<int>(items_.size())) items_[current_].press();
-}
-
-void Controls::showFocus() {
-    KaButton* item = items_[current_].button.get();
-    const engine::Size size = item->getContentSize();
-    highlight_->setContentSize({size.width + 12, size.height + 10});
-    highlight_->setPosition(item->getPositionX() - size.width / 2 - 6,
-                            item->getPositionY() - size.height / 2 - 5);
-    highlight_->setVisible(true);
 }
 
 bool Controls::onTouchBegan(engine::Touch* touch) {

@@ -10,12 +10,13 @@
 // - Defaults puts the standard set back; Done goes back to the options.
 // Every change goes to GameBindings and the settings store at once (ControlSettings).
 //
-// Keyboard and controller: Up and Down (Tab, Shift is not needed) move the highlight through the
-// buttons in reading order, Left and Right step within a row; Return, space or the controller's A
-// press; Escape or B goes back to the options.
+// Keyboard and controller (KeyFocus): the arrows (d-pad) move the frame to the nearest button that
+// way, Tab steps through them in reading order; Return, space or A press; Escape or B go back to
+// the options. While a slot waits, the focus steps aside so the page hears every key.
 #include "Common.h"
 #include "GameBindings.h"
 #include "GameStatus.h"
+#include "KeyFocus.h"
 
 #include <engine/Keyboard.h>
 #include <engine/Ref.h>
@@ -70,13 +71,7 @@ public:
     std::string message() const { return message_ ? message_->getString() : std::string(); }
     std::string slotText(int tag) const;
     std::string valueText(int row) const;
-    // The buttons the keys walk, in order, and the one highlighted.
-    struct Item {
-        engine::RefPtr<KaButton> button;
-        std::function<void()> press;
-    };
-    const std::vector<Item>& items() const { return items_; }
-    int current() const { return current_; }
+    KeyFocus& focus() { return focus_; }
 
 private:
     void buildTimings();
@@ -88,16 +83,11 @@ private:
     void refresh();
     void say(const std::string& text);
     void finishCapture(const std::string& name);
-    void moveFocus(int delta);
-    void pressCurrent();
-    void showFocus();
+    void endCapture();
     static std::string displayName(const std::string& name);
     static std::string commandCaption(GameCommand command);
 
-    std::vector<Item> items_;
-    int current_ = 0;
-    bool focusShown_ = false;
-    engine::RefPtr<engine::Node> highlight_;
+    KeyFocus focus_;
     engine::RefPtr<engine::TextLabel> message_;
     std::vector<engine::RefPtr<engine::TextLabel>> values_;  // per timing row
     std::vector<engine::RefPtr<engine::Sprite>> knobs_;      // per timing row

@@ -34,16 +34,12 @@ protected:
         engine::KeyDispatcher::instance().keyUp(name);
         h.step();
     }
-    // Moves the highlight onto the button with `tag` by Down presses alone; the presses it took.
-    int walkTo(int tag) {
-        int presses = 0;
-        key("down");  // shows the highlight on the first button
-        ++presses;
-        while (page()->items()[page()->current()].button->getTag() != tag && presses < 100) {
-            key("down");
-            ++presses;
-        }
-        return presses;
+    int focusedTag() { return page()->focus().current() ? page()->focus().current()->getTag() : -1; }
+    // Moves the frame onto the button with `tag` by Tab presses.
+    void tabTo(int tag) {
+        for (int presses = 0; presses < 100 && !(page()->focus().isShown() && focusedTag() == tag); ++presses)
+            key("tab");
+        ASSERT_EQ(focusedTag(), tag);
     }
     GameBindings& b() { return GameBindings::instance(); }
 };
@@ -62,7 +58,7 @@ TEST_F(ControlsPageTest, OpenedFromTheOptionsAndEscapeGoesBackToThem) {
     EXPECT_TRUE(stepUntilScreen(kSceneOption));
 }
 
-TEST_F(ControlsPageTest, DownWalksEveryButtonInReadingOrderAndWraps) {
+TEST_F(ControlsPageTest, TabWalksEveryButtonInReadingOrderAndTheArrowsGoTheirWay) {
     open();
     std::vector<int> expected;
     for (int row = 0; row < 3; ++row) {
@@ -76,20 +72,32 @@ TEST_F(ControlsPageTest, DownWalksEveryButtonInReadingOrderAndWraps) {
     expected.push_back(Controls::kTagDefaults);
     expected.push_back(Controls::kTagDone);
     std::vector<int> seen;
+    key("tab");  // shows the frame on the first button
     for (std::size_t i = 0; i <= expected.size(); ++i) {
-        key(i == 0 ? "down" : "tab");
-        seen.push_back(page()->items()[page()->current()].button->getTag());
+        seen.push_back(focusedTag());
+        key("tab");
     }
     expected.push_back(expected.front());  // past the last: the first again
     EXPECT_EQ(seen, expected);
-    key("up");
-    EXPECT_EQ(page()->items()[page()->current()].button->getTag(), Controls::kTagDone);
+
+    struct Move {
+        const char* key;
+        int to;
+    };
+    tabTo(Controls::kTagKeySlot + 0);
+    for (Move m : {Move{"right", Controls::kTagPadSlot + 0}, Move{"down", Controls::kTagPadSlot + 1},
+                   Move{"left", Controls::kTagKeySlot + 1}, Move{"up", Controls::kTagKeySlot + 0},
+                   Move{"pad_dpright", Controls::kTagPadSlot + 0}}) {
+        key(m.key);
+        EXPECT_EQ(focusedTag(), m.to) << m.key;
+    }
 }
 
 TEST_F(ControlsPageTest, TimingsChangeByKeysButtonsAndTrackWithinTheirRangesAndAreStored) {
     open();
-    walkTo(Controls::kTagPlus + 0);
+    tabTo(Controls::kTagPlus + 0);
     key("return");
+    h.step();  // a click runs at the next action step
     EXPECT_EQ(b().timing().firstDelay, KeyTiming::kFirstDelay.standard + 1);
     EXPECT_EQ(settings().getInt(ControlSettings::kFirstDelayKey, 0), KeyTiming::kFirstDelay.standard + 1);
     EXPECT_EQ(page()->valueText(0), "183 ms");  // 11 frames
@@ -112,8 +120,9 @@ TEST_F(ControlsPageTest, TimingsChangeByKeysButtonsAndTrackWithinTheirRangesAndA
 
 TEST_F(ControlsPageTest, ASlotTakesTheNextKeyOfItsKindAndRefusesTakenOrFixedOnes) {
     open();
-    walkTo(Controls::kTagKeySlot + 0);  // Left's key
-    key("return");
+    tabTo(Controls::kTagKeySlot + 0);  // Left's key
+    key("pad_a");                      // the controller presses too
+    h.step();
     ASSERT_TRUE(page()->capture());
     EXPECT_EQ(page()->slotText(Controls::kTagKeySlot + 0), "...");
     key("pad_a");  // a controller button does not answer a key slot
