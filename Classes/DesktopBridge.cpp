@@ -42,25 +42,6 @@ std::vector<std::string> splitFields(const std::string& text, const std::string&
 
 }  // namespace
 
-std::string DesktopBridge::printable(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c == '\\' || c == '"') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x20 || c == 0x7F) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out;
-}
-
 bool DesktopBridge::isOpenableUrl(const std::string& address) {
     size_t hostStart = 0;
     if (startsWithIgnoringCase(address, "https://"))
@@ -100,11 +81,12 @@ bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
 void DesktopBridge::setLauncher(Launcher launcher) { g_launcher = std::move(launcher); }
 
 void DesktopBridge::command(const std::string& command, const std::string& argument) {
-    engine::logInfo("command %s \"%s\"", printable(command).c_str(), printable(argument).c_str());
+    engine::logInfo("command %s \"%s\"", engine::printable(command).c_str(),
+                    engine::printable(argument).c_str());
     if (command != "openURL") return;
     if (!isOpenableUrl(argument)) {
         engine::logInfo("openURL refused: \"%s\" is not an http or https address",
-                        printable(argument).c_str());
+                        engine::printable(argument).c_str());
         return;
     }
     if (g_launcher)

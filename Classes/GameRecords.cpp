@@ -7,8 +7,6 @@
 #include <engine/PropertyList.h>
 #include <engine/Value.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -20,30 +18,24 @@ constexpr const char* kBestTime = "BestTime";
 // Keeps the bytes of a records file we cannot read under a new name beside it, so that the fresh
 // file written next does not destroy what may still be recovered by hand.
 bool moveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (int n = 1; n < 1000; ++n) {
-        const std::string target = path + ".unreadable-" + std::to_string(n);
-        if (fs::exists(target, error)) continue;
-        fs::rename(path, target, error);
-        if (error) {
-            engine::logError("%s cannot be read and cannot be moved aside (%s); records not written",
-                             path.c_str(), error.message().c_str());
-            return false;
-        }
-        engine::logError("%s cannot be read: kept as %s, starting from the default records", path.c_str(),
-                         target.c_str());
-        return true;
+    std::string error;
+    const std::string target =
+        engine::FileUtils::setAside(path, ".unreadable", engine::FileUtils::kKeptUnreadableCopies, &error);
+    if (target.empty()) {
+        engine::logError("%s cannot be read and cannot be moved aside (%s); records not written",
+                         path.c_str(), error.c_str());
+        return false;
     }
-    engine::logError("%s cannot be read and too many unreadable copies exist; records not written",
-                     path.c_str());
-    return false;
+    engine::logError("%s cannot be read: kept as %s, starting from the default records", path.c_str(),
+                     target.c_str());
+    return true;
 }
 
 // The default records among the assets, or a minimal one when the assets lack it.
 engine::Dictionary* defaultRecords() {
     auto& files = engine::FileUtils::instance();
-    const std::string text = files.getStringFromFile(GameRecords::kFileName);
+    const std::string text =
+        files.getStringFromFile(GameRecords::kFileName, engine::FileUtils::kMaxDataFileBytes);
     engine::Dictionary* records = engine::PropertyList::parseDictionary(text);
     if (!records->hasKey(kBestScore)) {
         if (text.empty()) engine::logError("default %s missing from the assets", GameRecords::kFileName);

@@ -7,8 +7,9 @@
 // GL thread only.
 //
 // A file that exists but yields no records (truncated, not a property list, unreadable) is never
-// overwritten: it is renamed to "gamedata.plist.unreadable-N" in the same folder, logged, and a
-// fresh file is started from the default records.
+// overwritten: it is renamed to "gamedata.plist.unreadable-N" in the same folder (the newest few
+// copies stay), logged, and a fresh file is started from the default records. A file of more than
+// FileUtils::kMaxDataFileBytes counts as unreadable: a real one holds a few tens of kilobytes.
 
 #include <engine/Dictionary.h>
 

@@ -169,7 +169,7 @@ void Intro::callbackNetwork(engine::Ref*, engine::HttpResponse* response) {
     // The name comes from the server: only a plain file name inside the writable directory is used.
     const std::string name = PromotionFetch::bannerFileName(answer->imageUrl);
     if (name.empty()) {
-        engine::logInfo("promotion image name refused: %s", answer->imageUrl.c_str());
+        engine::logInfo("promotion image name refused: \"%s\"", engine::printable(answer->imageUrl).c_str());
         moveToMainScene();
         return;
     }

@@ -98,7 +98,7 @@ const char* KALocalizedString(const char* key, const char* /*comment*/) {
                                : "Localization/Localized_en";
         auto& files = engine::FileUtils::instance();
         if (!files.isFileExist(file)) return false;
-        text = files.getStringFromFile(file);
+        text = files.getStringFromFile(file, engine::FileUtils::kMaxDataFileBytes);
         return true;
     });
     return strings.lookup(key);

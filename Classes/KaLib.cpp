@@ -17,7 +17,7 @@ void KaLib::KaProc(const std::string& command, int /*senderTag*/, const std::str
 void KaLib::openUrl(const std::string& address) {
     if (!DesktopBridge::isOpenableUrl(address)) {
         engine::logInfo("openURL refused: \"%s\" is not an http or https address",
-                        DesktopBridge::printable(address).c_str());
+                        engine::printable(address).c_str());
         return;
     }
     java_funcType2(kOpenUrl, address);

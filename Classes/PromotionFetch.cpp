@@ -205,7 +205,8 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
                                     const Options& opts) {
     Result r = get(url, Transfer{false, false, "libcurl-agent/1.0"}, opts);
     if (!r.succeeded) {
-        engine::logInfo("banner download failed (status %ld): %s", r.status, r.error.c_str());
+        engine::logInfo("banner download failed (status %ld): %s", r.status,
+                        engine::printable(r.error).c_str());
         return false;
     }
     if (r.body.empty() || (check && !check(r.body))) {

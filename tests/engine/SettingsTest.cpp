@@ -75,7 +75,7 @@ TEST(Settings, AMalformedFileGivesDefaultsAndALogLine) {
     s.reset();
     EXPECT_EQ(s.getInt("visits", 1), 1);
     EXPECT_TRUE(h.logContains("E/TesselFree: "));
-    EXPECT_TRUE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt"));  // kept, not lost
+    EXPECT_TRUE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt-1"));  // kept, not lost
     s.setInt("visits", 2);  // and the store works again from there
     ASSERT_TRUE(s.flush());
     s.reset();

@@ -25,9 +25,18 @@ public:
     // a relative name that would climb out of it ("../x", "a/../../x") gives "" and a log line.
     std::string fullPathForFilename(std::string_view name) const;
 
-    // The whole file (name resolved as above). Empty, with a log line, when it cannot be read.
-    std::vector<std::uint8_t> getFileData(std::string_view name) const;
-    std::string getStringFromFile(std::string_view name) const;
+    // Every file the engine and the game read is read here, through one check: a regular file
+    // (a FIFO or a device would block or never end) of at most `maxBytes`. Images, sounds and
+    // fonts may be large; records, settings, stage files and strings are data files of a few
+    // kilobytes, and one of megabytes is damaged or hostile.
+    static constexpr std::size_t kMaxAssetFileBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kMaxDataFileBytes = std::size_t(4) << 20;
+
+    // The whole file (name resolved as above). Empty, with one log line, when it cannot be read
+    // or fails the check.
+    std::vector<std::uint8_t> getFileData(std::string_view name,
+                                          std::size_t maxBytes = kMaxAssetFileBytes) const;
+    std::string getStringFromFile(std::string_view name, std::size_t maxBytes = kMaxAssetFileBytes) const;
     bool isFileExist(std::string_view name) const;
 
     // Writes `bytes` to `path` (absolute, or relative to the writable directory) so that a crash
@@ -39,6 +48,22 @@ public:
         return writeFileAtomically(path, text.data(), text.size());
     }
     bool removeFile(const std::string& path);
+
+    // Keeps a file that cannot be read under a numbered name beside it ("<path><tag>-<N>", N one
+    // above the highest such copy), so that the fresh file written next destroys nothing that
+    // may still be recovered by hand; only the newest `keep` copies stay, older ones are removed.
+    // The new name, or "" (with `error` set) when the file could not be renamed.
+    static std::string setAside(const std::string& path, const std::string& tag, int keep,
+                                std::string* error);
+    static constexpr int kKeptUnreadableCopies = 5;
+
+    // Removes what interrupted atomic writes left in `directory`: ".<name>.XXXXXX" files (as
+    // writeFileAtomically names its temporary files) last changed more than `minAgeSeconds` ago
+    // by the engine clock. A younger one may belong to a write still running in another process.
+    // Returns how many were removed.
+    static int removeStaleTemporaryFiles(const std::string& directory, double minAgeSeconds);
+    // The name writeFileAtomically gives its temporary file for `path` (mkstemp's template).
+    static std::string temporaryTemplateFor(const std::string& path);
     // Creates the directory and its parents; true when it exists afterwards.
     static bool createDirectories(const std::string& path);
 
