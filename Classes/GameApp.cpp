@@ -6,10 +6,12 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "PromotionFetch.h"
+#include "SaveFailureNotice.h"
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
+#include <engine/FileUtils.h>
 #include <engine/Log.h>
 #include <engine/Scene.h>
 #include <engine/Settings.h>
@@ -24,6 +26,8 @@ GameApp::SceneFactory g_firstScene;
 
 constexpr const char* kPauseTime = "PauseTime";
 constexpr const char* kMusicSwitch = "USER_DEF_BG_MUSIC";
+// A temporary file younger than this may belong to another instance saving right now.
+constexpr double kStaleTemporarySeconds = 60;
 
 // "PauseTime" as the 32-bit clock value it was written from; empty or unparsable text gives 0.
 uint32_t storedPauseTime() {
@@ -61,6 +65,10 @@ bool GameApp::onLaunchFinished() {
     // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
     // worker threads can start (the same once-only call the intro makes).
     PromotionFetch::globalInit();
+    // An interrupted save leaves its temporary file behind; none can be running at start-up.
+    engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::instance().getWritablePath(),
+                                                 kStaleTemporarySeconds);
+    SaveFailureNotice::install();
 
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);

@@ -131,13 +131,27 @@ void Intro::spriteMoveFinished() {
     request->setMethod(engine::HttpRequest::Method::Get);
     request->setResponseCallback(this, &Intro::callbackNetwork);
     request_ = request;
+    promotionDeadlineMs_ = getCurrentTime() + kPromotionSeconds * 1000;
     schedule(&Intro::checkResponse);
     PromotionFetch::startRequest(url);
 }
 
+bool Intro::promotionTimedOut(const char* waitingFor) const {
+    if (getCurrentTime() < promotionDeadlineMs_) return false;
+    engine::logInfo("cross-promotion: no %s within %g s, on to the menu", waitingFor, kPromotionSeconds);
+    return true;
+}
+
 void Intro::checkResponse(float) {
     PromotionFetch::Result result;
-    if (!PromotionFetch::takeResponse(result)) return;
+    if (!PromotionFetch::takeResponse(result)) {
+        if (promotionTimedOut("answer")) {
+            unschedule(&Intro::checkResponse);
+            request_.reset();
+            moveToMainScene();
+        }
+        return;
+    }
     unschedule(&Intro::checkResponse);
     // The response container is made here, on the GL thread: the worker never touches engine objects.
     engine::RefPtr<engine::HttpRequest> request = std::move(request_);
@@ -202,7 +216,8 @@ void Intro::checkDownload() {
 }
 
 void Intro::checkThread(float) {
-    if (!PromotionFetch::downloadFinished(status_->promotion->isDownloaded)) return;
+    if (!PromotionFetch::downloadFinished(status_->promotion->isDownloaded) && !promotionTimedOut("banner"))
+        return;
     unschedule(&Intro::checkThread);
     moveToMainScene();
 }

@@ -10,6 +10,11 @@
 // menu with the promotion record unchanged, so the menu shows no new banner. Leaving for the
 // menu happens once per layer.
 //
+// The whole promotion step (answer and banner together) has kPromotionSeconds from the logo's
+// end, by the engine clock: a slow server never holds the player on the logo longer. Past it the
+// menu follows; the workers finish in the background, and a banner that arrives later is on disk
+// for a later visit of the menu (its path is recorded before the download starts).
+//
 // The layer holds its pending request (which retains the layer as its target) until the response
 // has been handled or the layer is cleaned up.
 #include "Common.h"
@@ -29,6 +34,7 @@ public:
     static constexpr float kFrameWidth = 274, kFrameHeight = 276;
     static constexpr unsigned kLogoRepeats = 3;
     static constexpr float kDownloadPollSeconds = 0.1f;
+    static constexpr double kPromotionSeconds = 4.0;
     static constexpr int kTitleTag = 1, kLogoTag = 1;
 
     bool init() override;
@@ -54,8 +60,11 @@ public:
 
 private:
     void buildLogo();
+    // True (with a log line) once the promotion step has run out of time.
+    bool promotionTimedOut(const char* waitingFor) const;
 
     GameStatus* status_ = nullptr;
     engine::RefPtr<engine::HttpRequest> request_;
     bool left_ = false;
+    double promotionDeadlineMs_ = 0;
 };

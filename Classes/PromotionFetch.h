@@ -39,8 +39,9 @@ public:
     // "%s/?title=tessel&platform=android&lang=%s" with the base address and the language code.
     static std::string requestAddress(const std::string& baseAddress, const std::string& languageCode);
 
-    // The server's answer: exactly two fields separated by '|' (image address, link). Any other
-    // number of fields means there is nothing to promote.
+    // The server's answer: exactly two fields separated by '|' (image address, link), each with
+    // the white space around it dropped. Any other number of fields means there is nothing to
+    // promote.
     struct Answer {
         std::string imageUrl;
         std::string linkUrl;

@@ -185,6 +185,11 @@ TEST(PromotionAnswer, ExactlyTwoFields) {
         // The split adds no empty piece after a trailing '|', so these still count as two fields.
         {"a|b|", true, "a", "b"},
         {"a||", true, "a", ""},
+        // Text bodies often end in a newline; white space around either field is not part of it.
+        {"http://h/a.png|https://h/game\n", true, "http://h/a.png", "https://h/game"},
+        {" http://h/a.png \t| https://h/game \r\n", true, "http://h/a.png", "https://h/game"},
+        {"a.png|\n", true, "a.png", ""},
+        {"a.png|b c\n", true, "a.png", "b c"},
     };
     for (const Case& c : cases) {
         const auto answer = PromotionFetch::parseAnswer(c.body);

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "FifoGuard.h"
 #include "engine/Audio.h"
 #include "engine/AudioDevice.h"
 #include "engine/Engine.h"
@@ -133,6 +136,32 @@ TEST_F(MixerFixture, WithNoUsableDeviceTheGameGetsTheRecordingBackend) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(installDeviceAudio());
     EXPECT_EQ(dynamic_cast<RecordingAudio*>(&Audio::instance()), nullptr);
+}
+
+// A FIFO (or a device, or a folder) where a sound should be must not stop the game in open():
+// the sound is missing and the rest plays on.
+TEST_F(MixerFixture, AFifoInPlaceOfASoundIsRefusedWithoutBlocking) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto audio = sdl::MixerAudio::open(nullptr);
+    ASSERT_TRUE(audio);
+    for (const char* name : {"Sound/fifo.wav", "Sound/fifo.mp3", "Sound/fifo.ogg"})
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << name;
+    const std::string fifo = (dir / "Sound" / "fifo.wav").string();
+    bool playing = true;
+    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] { audio->preloadEffect("Sound/fifo.wav"); }));
+    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] { audio->playEffect("Sound/fifo.wav"); }));
+    ASSERT_TRUE(harness::returnsWithoutAWriter((dir / "Sound" / "fifo.mp3").string(), [&] {
+        audio->playBackgroundMusic("Sound/fifo.mp3", true);
+        playing = audio->isBackgroundMusicPlaying();
+    }));
+    EXPECT_FALSE(playing);
+    ASSERT_TRUE(harness::returnsWithoutAWriter((dir / "Sound" / "fifo.ogg").string(), [&] {
+        audio->playBackgroundMusic("Sound/fifo.ogg", false);
+        playing = audio->isBackgroundMusicPlaying();
+    }));
+    EXPECT_FALSE(playing);
+    audio->playBackgroundMusic("Sound/bgm.wav", true);  // the real one still plays
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Where files are: the read-only asset root, the writable directory, and safe whole-file writes.
 // Failures never throw: reads give empty results and a log line, writes return false.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     bool writeFileAtomically(const std::string& path, std::string_view text) {
         return writeFileAtomically(path, text.data(), text.size());
     }
+    // Hears every failed writeFileAtomically (after its log line) with the resolved path: the game
+    // tells the player that records could not be saved. {} removes it; reset() does too.
+    using WriteFailureListener = std::function<void(const std::string& path)>;
+    void setWriteFailureListener(WriteFailureListener listener) { writeFailed_ = std::move(listener); }
     bool removeFile(const std::string& path);
 
     // Keeps a file that cannot be read under a numbered name beside it ("<path><tag>-<N>", N one
@@ -74,6 +79,7 @@ private:
     std::string resolveWritable(const std::string& path);
     std::string assetRoot_;
     std::string writablePath_;
+    WriteFailureListener writeFailed_;
 };
 
 }  // namespace engine

@@ -153,11 +153,13 @@ bool FileUtils::writeFileAtomically(const std::string& pathIn, const void* data,
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
         logError("cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+        if (writeFailed_) writeFailed_(path);
         return false;
     }
     auto fail = [&](const char* what) {
         logError("cannot write %s (%s): %s", path.c_str(), what, std::strerror(errno));
         ::unlink(name.data());
+        if (writeFailed_) writeFailed_(path);
         return false;
     };
     const char* bytes = static_cast<const char*>(data);
@@ -277,6 +279,7 @@ bool FileUtils::createDirectories(const std::string& path) {
 void FileUtils::reset() {
     assetRoot_.clear();
     writablePath_.clear();
+    writeFailed_ = {};
 }
 
 }  // namespace engine
