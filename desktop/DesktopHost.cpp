@@ -12,13 +12,13 @@
 #include <map>
 #include <memory>
 
+#include "AppIdentity.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
 #include "InputScript.h"
 #include "KeyNames.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
-#include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -26,8 +26,10 @@
 #include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/Backends.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace desktop {
 namespace {
@@ -424,6 +426,8 @@ void Host::shutdown() {
 }  // namespace
 
 int runHost(const Options& options, const GameEntry& entry) {
+    AppIdentity::apply();
+    engine::sdl::installBackends();
     stopRequested = false;
     Host host(options, entry);
     return host.run();

@@ -13,9 +13,9 @@
 
 #include "FifoGuard.h"
 #include "engine/Audio.h"
-#include "engine/AudioDevice.h"
 #include "engine/Engine.h"
-#include "sdl/MixerAudio.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/MixerAudio.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FifoGuard.h"
-#include "sdl/TextRaster.h"
+#include "engine/sdl/TextRaster.h"
 
 #include <sys/stat.h>
 

@@ -9,8 +9,8 @@
 #include "Screenshot.h"
 
 #include <engine/FileUtils.h>
-#include <engine/SdlRenderer.h>
 #include <engine/Texture.h>
+#include <engine/sdl/SdlRenderer.h>
 
 #include <cstdlib>
 #include <filesystem>
