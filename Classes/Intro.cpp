@@ -10,6 +10,7 @@
 #include <engine/Animation.h>
 #include <engine/Audio.h>
 #include <engine/FileUtils.h>
+#include <engine/ImageDecoder.h>
 #include <engine/Log.h>
 #include <engine/Settings.h>
 #include <engine/SpriteBatchNode.h>
@@ -102,8 +103,14 @@ const char* Intro::languageCode(engine::Language language) {
     }
 }
 
-bool Intro::isBannerImage(const std::string& bytes) {
-    return engine::Texture::canDecode(bytes.data(), bytes.size());
+bool Intro::isBannerImage(const std::string& bytes, std::string* why) {
+    const engine::ImageDecoder* decoder = engine::imageDecoder();
+    engine::ImageHeader header;
+    if (!decoder || !decoder->readHeader(bytes.data(), bytes.size(), header, why)) return false;
+    if (!engine::imageSizeWithin(header.width, header.height, kMaxBannerWidth, kMaxBannerHeight,
+                                 std::int64_t(kMaxBannerWidth) * kMaxBannerHeight, why))
+        return false;
+    return engine::Texture::canDecode(bytes.data(), bytes.size(), why);
 }
 
 void Intro::preLoadSound() {

@@ -43,8 +43,12 @@ public:
 
     // The language code of the promotion request: zh, ko, ja, ar, en for every other language.
     static const char* languageCode(engine::Language language);
-    // Whether downloaded bytes decode as an image (the download thread calls it).
-    static bool isBannerImage(const std::string& bytes);
+    // The largest banner kept: the design frame (640 x 960) and a quarter more. Larger ones are
+    // refused from their header, before any decoding, and not kept.
+    static constexpr int kMaxBannerWidth = 800, kMaxBannerHeight = 1200;
+    // Whether downloaded bytes are a banner image: within the size above, and decoding (the
+    // download thread calls it). The reason in `why` when not.
+    static bool isBannerImage(const std::string& bytes, std::string* why);
 
     // Step call-backs (public so that the actions and timers can name them).
     void preLoadSound();

@@ -218,8 +218,10 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
                         engine::printable(r.error).c_str());
         return false;
     }
-    if (r.body.empty() || (check && !check(r.body))) {
-        engine::logInfo("banner download is not an image (%zu bytes)", r.body.size());
+    std::string why = "empty";
+    if (r.body.empty() || (check && !check(r.body, &why))) {
+        engine::logInfo("banner download refused (%zu bytes): %s", r.body.size(),
+                        engine::printable(why).c_str());
         return false;
     }
     return writeWhole(path, r.body);

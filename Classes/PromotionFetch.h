@@ -72,7 +72,8 @@ public:
 
     // Accepts the downloaded bytes as a banner (the intro passes an image decoder check). Called
     // on the download thread.
-    using BodyCheck = std::function<bool(const std::string& body)>;
+    // False, with the reason in `why`, refuses the bytes.
+    using BodyCheck = std::function<bool(const std::string& body, std::string* why)>;
 
     // Downloads `url` and keeps it at `path` only when the transfer succeeded, the body is not
     // empty and `check` accepts it: the bytes go to a temporary file in the same directory that is

@@ -338,4 +338,45 @@ TEST_F(IntroPromotionTest, AnAnswerEndingInANewlineStillOpensItsLink) {
     EXPECT_EQ(bridge.count("openURL", "https://example.org/n"), 1);
 }
 
+// A banner larger than the design frame (and a little more) is refused from its header, on the
+// download thread, before any decoding; it is not kept, so no later start decodes it either.
+TEST_F(IntroPromotionTest, OversizedBannersAreRefusedFromTheirHeaderAndNotKept) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"png_65535.png", testpng::claiming(65535, 65535)},
+        {"png_30000.png", testpng::claiming(30000, 30000, 8, 2)},
+        {"jpeg_28016.jpg", testpng::jpegClaiming(28016, 26473)},
+        {"wide.png", testpng::solid(Intro::kMaxBannerWidth + 1, 40, 1, 2, 3)},
+        {"tall.png", testpng::solid(40, Intro::kMaxBannerHeight + 1, 1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        status()->reset();
+        h.clearLog();
+        server.setReply("/", reply(200, imageAddress(c.name) + "|https://example.org/big"));
+        server.setReply(std::string("/img/") + c.name, reply(200, c.bytes));
+        ASSERT_TRUE(runIntroToMenu()) << c.name;
+        EXPECT_TRUE(waitForWorkers());
+        EXPECT_EQ(server.hits(std::string("/img/") + c.name), 1) << c.name;
+        EXPECT_TRUE(bannerFiles().empty()) << c.name;
+        EXPECT_FALSE(crossBanner()) << c.name;
+        EXPECT_TRUE(menu()->menuActive) << c.name;
+        int lines = 0;
+        for (const std::string& line : h.logLines())
+            lines += line.find("banner download refused") != std::string::npos;
+        EXPECT_EQ(lines, 1) << c.name;
+        EXPECT_TRUE(h.logContains("pixels, more than")) << c.name;
+    }
+    // The largest banner kept.
+    status()->reset();
+    server.setReply("/", reply(200, imageAddress("full.png") + "|https://example.org/full"));
+    server.setReply("/img/full.png",
+                    reply(200, testpng::solid(Intro::kMaxBannerWidth, Intro::kMaxBannerHeight, 9, 9, 9)));
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_EQ(bannerFiles(), std::vector<std::string>{"full.png"});
+    EXPECT_TRUE(crossBanner());
+}
+
 }  // namespace

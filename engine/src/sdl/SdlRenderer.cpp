@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -94,6 +95,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // Images larger than the renderer can hold are refused before they are decoded.
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            setMaxTextureSide(std::min(info.max_texture_width, info.max_texture_height));
         logInfo("renderer: %s%s", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
     }
     r->id_ = nextRendererId++;
