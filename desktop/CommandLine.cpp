@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <engine/SurfaceSize.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -25,7 +27,8 @@ bool parseInteger(const std::string& text, T lo, T hi, T& out) {
 bool parseWindowSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    return parseInteger(text.substr(0, x), 1, 16384, w) && parseInteger(text.substr(x + 1), 1, 16384, h);
+    return parseInteger(text.substr(0, x), 1, engine::kMaxSurfaceSide, w) &&
+           parseInteger(text.substr(x + 1), 1, engine::kMaxSurfaceSide, h);
 }
 
 std::string languageFromLocale(const EnvLookup& env) {

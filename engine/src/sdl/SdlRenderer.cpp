@@ -11,6 +11,7 @@
 
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
+#include "engine/SurfaceSize.h"
 #include "engine/Texture.h"
 
 namespace engine {
@@ -107,10 +108,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string* error) {
-    if (width <= 0 || height <= 0) {
-        if (error) *error = "offscreen size must be positive";
-        return nullptr;
-    }
+    if (!surfaceSizeAllowed(width, height, error)) return nullptr;
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
@@ -150,14 +148,20 @@ int SdlRenderer::outputHeight() const {
     return h;
 }
 
-void SdlRenderer::resizeOffscreen(int width, int height) {
-    if (!surface_ || width <= 0 || height <= 0 || (width == surface_->w && height == surface_->h)) return;
+bool SdlRenderer::resizeOffscreen(int width, int height) {
+    std::string error;
+    if (!surface_) return false;
+    if (!surfaceSizeAllowed(width, height, &error)) {
+        logError("renderer: offscreen frame not resized: %s", error.c_str());
+        return false;
+    }
+    if (width == surface_->w && height == surface_->h) return true;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         if (surface) SDL_FreeSurface(surface);
         logError("renderer: cannot resize the offscreen frame: %s", SDL_GetError());
-        return;
+        return false;
     }
     // The old renderer's uploads die with it; a new id makes every texture upload again.
     {
@@ -171,6 +175,7 @@ void SdlRenderer::resizeOffscreen(int width, int height) {
     renderer_ = renderer;
     surface_ = surface;
     targets_.clear();
+    return true;
 }
 
 void SdlRenderer::setLogicalSize(int width, int height) {
