@@ -3,6 +3,7 @@
 #include <engine/Application.h>
 #include <engine/FileUtils.h>
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -62,6 +63,9 @@ bool LocalizedStrings::parseLine(const std::string& line, std::string& key, std:
     trimTrailing(value, ';');
     trimTrailing(value, '"');
     expandNewlines(value);
+    // Texts are handed out as C strings: what follows a NUL byte could never be seen.
+    key.resize(std::strlen(key.c_str()));
+    value.resize(std::strlen(value.c_str()));
     return true;
 }
 

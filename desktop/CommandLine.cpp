@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <engine/Log.h>
 #include <engine/SurfaceSize.h>
 
 #include <charconv>
@@ -83,9 +84,10 @@ bool isKnownScreenName(const std::string& name) {
 ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
     ParseResult result;
     Options& o = result.options;
-    auto fail = [&](std::string reason) {
+    auto fail = [&](const std::string& reason) {
         result.ok = false;
-        result.error = std::move(reason);
+        // An argument quoted in the reason may hold a line break: the error stays one line.
+        result.error = engine::oneLine(reason);
         return result;
     };
 

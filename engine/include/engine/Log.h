@@ -42,6 +42,9 @@ inline constexpr std::size_t kMaxPrintableBytes = 200;
 // characters (and DEL) as \xNN, cut after `maxBytes` bytes of the original on a character
 // boundary with "...(N bytes more)" appended.
 std::string printable(std::string_view text, std::size_t maxBytes = kMaxPrintableBytes);
+// The same escaping for a whole message of our own that quotes outside text: control characters
+// only (what every log line gets), cut after `maxBytes`.
+std::string oneLine(std::string_view text, std::size_t maxBytes = kMaxLogMessageBytes);
 
 // Receives every line (after formatting, without the newline). The default sink writes
 // "<letter>/<tag>: <message>\n" to stderr. Returns the previous sink; pass {} to restore the default.

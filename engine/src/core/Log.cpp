@@ -56,6 +56,8 @@ std::string escaped(std::string_view text, std::size_t maxBytes, bool quoting) {
 
 std::string printable(std::string_view text, std::size_t maxBytes) { return escaped(text, maxBytes, true); }
 
+std::string oneLine(std::string_view text, std::size_t maxBytes) { return escaped(text, maxBytes, false); }
+
 char logPriorityLetter(LogPriority p) {
     switch (p) {
         case LogPriority::Debug: return 'D';
@@ -77,7 +79,7 @@ void logv(LogPriority priority, const char* tag, const char* format, va_list arg
         std::vsnprintf(message.data(), message.size(), format, args);
         message.resize(static_cast<std::size_t>(n));
     }
-    message = escaped(message, kMaxLogMessageBytes, false);
+    message = oneLine(message);
     std::lock_guard<std::mutex> lock(logMutex());
     if (!tag) tag = currentTag().c_str();
     if (sink()) {

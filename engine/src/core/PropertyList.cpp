@@ -121,6 +121,8 @@ void escape(std::string& out, std::string_view text) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
+            // A raw carriage return reads back as a line feed (XML end-of-line handling).
+            case '\r': out += "&#13;"; break;
             default: out += ch;
         }
     }
