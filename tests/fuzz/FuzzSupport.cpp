@@ -7,14 +7,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fuzz {
 
 const std::string& setUpEngine() {
     static const std::string root = [] {
-        char pattern[] = "/tmp/tessel-fuzz-XXXXXX";
+        // Memory-backed when there is one: the records target writes (and syncs) files every run.
+        char pattern[] = "/dev/shm/tessel-fuzz-XXXXXX";
+        if (!std::filesystem::is_directory("/dev/shm")) std::memcpy(pattern, "/tmp/tessel-fuzz-XXXXXX", 24);
         std::string dir = mkdtemp(pattern) ? pattern : "/tmp";
+        static std::string made;
+        made = dir;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
         std::filesystem::create_directories(dir + "/assets");
         std::filesystem::create_directories(dir + "/data");
         engine::FileUtils::instance().setAssetRoot(dir + "/assets");
