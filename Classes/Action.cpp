@@ -6,6 +6,7 @@
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "Menu.h"
+#include "PadKeys.h"
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
@@ -61,13 +62,8 @@ void Action::displayBackground() {
 }
 
 void Action::displayStage() {
-    std::array<int, ActionStagePages::kStages> grades{};
-    engine::Dictionary* records = GameRecords::load();
-    for (int n = 1; n <= ActionStagePages::kStages; ++n) {
-        const engine::Dictionary* stage = records->dictionaryForKey(GameRecords::actionKey(n));
-        grades[static_cast<std::size_t>(n - 1)] = stage ? stage->intForKey("Grade") : 0;
-    }
-    pages_ = std::make_unique<ActionStagePages>(grades);
+    static_assert(ActionStagePages::kStages == GameRecords::kActionStages);
+    pages_ = std::make_unique<ActionStagePages>(GameRecords::actionGrades());
     openStage_ = pages_->openStage();
 
     engine::Texture* boxTexture = boxSheet_ ? boxSheet_->getTexture() : nullptr;
@@ -226,8 +222,9 @@ void Action::startStage(int n) {
     replaceFadeScene(this, Classic::scene());
 }
 
-bool Action::onKeyDown(const std::string& name) {
+bool Action::onKeyDown(const std::string& pressed) {
     if (leaving_) return false;
+    const std::string& name = PadKeys::keyFor(pressed);
     if (name == "escape")
         goHome();
     else if (name == "left")

@@ -2,10 +2,10 @@
 
 #include "GameStatus.h"
 
-#include "Classic.h"
+#include "GameList.h"
+#include "GameScreen.h"
 #include "Intro.h"
 #include "Menu.h"
-#include "PromotionFetch.h"
 #include "SaveFailureNotice.h"
 
 #include <engine/Audio.h>
@@ -62,9 +62,6 @@ void GameApp::flushSettings() {
 }
 
 bool GameApp::onLaunchFinished() {
-    // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
-    // worker threads can start (the same once-only call the intro makes).
-    PromotionFetch::globalInit();
     // An interrupted save leaves its temporary file behind; none can be running at start-up.
     engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::instance().getWritablePath(),
                                                  kStaleTemporarySeconds);
@@ -113,12 +110,16 @@ T* runningLayer(int tag) {
 
 }  // namespace
 
-void GameApp::pauseRunningGame() {
+void GameApp::pauseRunningGame(const std::vector<GameList::Row>& games) {
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
-    // Menus are never paused; the Hexa and brick-breaker games are not part of this build.
-    if (status->currentScene != kSceneClassic) return;
-    if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
+    // Menus are never paused, nor games whose row says so.
+    for (const GameList::Row& game : games) {
+        if (game.sceneTag != status->currentScene) continue;
+        if (!game.pausesOnBackground) return;
+        if (GameScreen* screen = runningLayer<GameScreen>(game.sceneTag)) screen->pauseForBackground();
+        return;
+    }
 }
 
 void GameApp::offerCrossBanner() {

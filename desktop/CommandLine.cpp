@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "GameList.h"
+
 #include <engine/Log.h>
 #include <engine/SurfaceSize.h>
 
@@ -48,9 +50,9 @@ std::string defaultDataDir(const EnvLookup& env) {
 }
 
 bool takesValue(const std::string& name) {
-    static const char* const withValue[] = {"--data-dir",   "--assets",        "--window",   "--frames",
-                                            "--screenshot", "--screenshot-at", "--input",    "--start",
-                                            "--seed",       "--lang",          "--promo-url"};
+    static const char* const withValue[] = {"--data-dir",   "--assets",        "--window",    "--frames",
+                                            "--screenshot", "--screenshot-at", "--input",     "--start",
+                                            "--seed",       "--lang",          "--promo-url", "--renderer"};
     for (const char* n : withValue)
         if (name == n) return true;
     return false;
@@ -70,16 +72,7 @@ EnvLookup processEnvironment() {
     };
 }
 
-bool isKnownScreenName(const std::string& name) {
-    static const char* const plain[] = {"intro",         "menu", "options",      "help", "classic",
-                                        "action-select", "hexa", "brick-select", "1010"};
-    for (const char* p : plain)
-        if (name == p) return true;
-    int n = 0;
-    if (name.rfind("action:", 0) == 0) return parseInteger(name.substr(7), 1, 100, n);
-    if (name.rfind("brick:", 0) == 0) return parseInteger(name.substr(6), 1, 150, n);
-    return false;
-}
+bool isKnownScreenName(const std::string& name) { return GameList::parseStart(name).row != nullptr; }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
     ParseResult result;
@@ -149,9 +142,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
             o.screenshotsAt.push_back(shot);
         } else if (name == "--start") {
             if (!isKnownScreenName(value))
-                return fail("--start: unknown screen \"" + value +
-                            "\" (intro, menu, options, help, classic, action-select, action:1..100, "
-                            "hexa, brick-select, brick:1..150, 1010)");
+                return fail("--start: unknown screen \"" + value + "\" (" + GameList::startNames() + ")");
             o.start = value;
         } else if (name == "--seed") {
             uint32_t seed = 0;
@@ -165,6 +156,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
                 return fail("--promo-url wants an http:// or https:// address, got \"" + value + "\"");
             o.promoUrl = value;
+        } else if (name == "--renderer") {
+            if (value == "auto")
+                o.renderer = RendererPreference::Auto;
+            else if (value == "gpu")
+                o.renderer = RendererPreference::Gpu;
+            else if (value == "software")
+                o.renderer = RendererPreference::Software;
+            else
+                return fail("--renderer wants auto, gpu or software, got \"" + value + "\"");
         }
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir(env);
@@ -184,12 +184,15 @@ std::string usageText() {
            "  --screenshot PATH     write the last frame as PNG at exit\n"
            "  --screenshot-at N:PATH  write frame N as PNG (repeatable)\n"
            "  --input FILE          replay input (format in desktop/README.md)\n"
-           "  --start SCREEN        intro (default), menu, options, help, classic, action-select, action:N,\n"
-           "                        hexa, brick-select, brick:N, 1010\n"
+           "  --start SCREEN        one of: " +
+           GameList::startNames() +
+           " (default intro)\n"
+
            "  --seed N              seed the random source\n"
            "  --lang en|ko          language (default from the locale)\n"
            "  --offline             report no network\n"
            "  --promo-url URL       the promotion server's base address\n"
+           "  --renderer auto|gpu|software  auto (default): the GPU unless OpenGL runs in software\n"
            "  --help                this text\n";
 }
 

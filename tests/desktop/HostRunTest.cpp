@@ -100,6 +100,25 @@ TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
     EXPECT_EQ(probe::record().events, expected);
 }
 
+TEST_F(HostRun, ScriptedControllerButtonsArriveAsPadKeysOncePerHoldAndComeUpWithTheFocus) {
+    fs::path script = write("input.txt",
+                            "2 paddown dpleft\n"
+                            "3 paddown dpleft\n"
+                            "4 padup dpleft\n"
+                            "4 padup dpleft\n"
+                            "5 pad start\n"
+                            "6 paddown b\n"
+                            "8 background\n"
+                            "9 padup b\n"
+                            "10 foreground\n");
+    ASSERT_EQ(host({"--frames", "12", "--input", script.string()}), 0);
+    std::vector<std::string> expected = {
+        record0(),          "key-down pad_dpleft", "key-up pad_dpleft", "key-down pad_start",
+        "key-up pad_start", "key-down pad_b",      "key-up pad_b",      "background",
+        "foreground"};
+    EXPECT_EQ(probe::record().events, expected);
+}
+
 TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
     fs::path script = write("input.txt", "2 down 10 20\n2 up 10 20\n");
     fs::path at3 = dir / "three.png", last = dir / "last.png";
@@ -165,6 +184,29 @@ TEST_F(HostRun, TheRealExecutableRunsHeadlessAndRepeatsItselfByteForByte) {
     std::string a = readAll(dir / "a.png"), b = readAll(dir / "b.png");
     EXPECT_GT(a.size(), 1000u);
     EXPECT_TRUE(a == b) << "same seed and input gave different pictures";
+}
+
+// The dynamic loader lists every library it opens (LD_DEBUG=files): a run that never fetches never
+// opens libcurl or the TLS library, and the intro's first promotion request opens both.
+TEST_F(HostRun, TheRealExecutableOpensTheNetworkLibrariesOnlyForTheFetch) {
+    auto loaded = [&](const std::string& options) {
+        std::string err;
+        const std::string cmd = std::string("LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+                                TESSEL_EXECUTABLE + " --headless --data-dir " + (dir / "data").string() +
+                                " " + options;
+        EXPECT_EQ(shell(cmd, &err), 0) << cmd;
+        return err;
+    };
+    const std::string offline = loaded("--offline --frames 400");
+    EXPECT_EQ(offline.find("libcurl"), std::string::npos);
+    EXPECT_EQ(offline.find("libssl"), std::string::npos);
+    EXPECT_NE(offline.find("libSDL2"), std::string::npos) << "LD_DEBUG listed nothing";
+    const std::string menu = loaded("--start menu --frames 60 --promo-url http://127.0.0.1:9/p");
+    EXPECT_EQ(menu.find("libcurl"), std::string::npos);
+    // Port 9 refuses at once; the request is made once the logo has played.
+    const std::string online = loaded("--frames 400 --promo-url http://127.0.0.1:9/p");
+    EXPECT_NE(online.find("libcurl"), std::string::npos);
+    EXPECT_NE(online.find("libssl"), std::string::npos);
 }
 
 TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {

@@ -7,41 +7,40 @@
 // scripts/soak.sh runs a long stretch. TESSEL_SOAK_SEED picks the bots' seed (default 1).
 #include "../screens/ScreenFixture.h"
 
-#include "Classic.h"
 #include "DesktopBridge.h"
 #include "GameApp.h"
+#include "GameList.h"
 #include "Menu.h"
 
 #include <engine/Keyboard.h>
 #include <engine/Random.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <random>
 
 namespace {
 
+// Every built game of the game list, and the menu (from which the bot reaches any screen).
 struct Game {
-    const char* name;
+    std::string name;
     int tag;  // the screen the bot plays; it is brought back when the bot has wandered off
     std::function<engine::Scene*(std::mt19937&)> scene;
 };
 
-const std::vector<Game>& games() {
-    static const std::vector<Game> list = {
-        {"Menu", kSceneMenu, [](std::mt19937&) { return Menu::scene(); }},
-        {"Classic", kSceneClassic,
-         [](std::mt19937&) {
-             GameStatus::getInstance()->isActionMode = false;
-             return Classic::scene();
-         }},
-        {"Action", kSceneClassic,
-         [](std::mt19937& rng) {
-             GameStatus::getInstance()->isActionMode = true;
-             GameStatus::getInstance()->actionStage = 1 + int(rng() % 100);
-             return Classic::scene();
-         }},
-    };
+std::vector<Game> games() {
+    std::vector<Game> list = {{"menu", kSceneMenu, [](std::mt19937&) { return Menu::scene(); }}};
+    for (const GameList::Row& row : GameList::games()) {
+        if (!row.makeScene) continue;
+        list.push_back({row.name, row.sceneTag, [row](std::mt19937& rng) {
+                            const int stage =
+                                row.hasStages()
+                                    ? row.firstStage + int(rng() % (row.lastStage - row.firstStage + 1))
+                                    : 0;
+                            return row.makeScene(stage);
+                        }});
+    }
     return list;
 }
 
