@@ -17,17 +17,17 @@ constexpr const char* kBestTime = "BestTime";
 
 // Keeps the bytes of a records file we cannot read under a new name beside it, so that the fresh
 // file written next does not destroy what may still be recovered by hand.
-bool moveAside(const std::string& path) {
+bool moveAside(const std::string& path, const std::string& why) {
     std::string error;
     const std::string target =
         engine::FileUtils::setAside(path, ".unreadable", engine::FileUtils::kKeptUnreadableCopies, &error);
     if (target.empty()) {
-        engine::logError("%s cannot be read and cannot be moved aside (%s); records not written",
-                         path.c_str(), error.c_str());
+        engine::logError("%s cannot be read (%s) and cannot be moved aside (%s); records not written",
+                         path.c_str(), why.c_str(), error.c_str());
         return false;
     }
-    engine::logError("%s cannot be read: kept as %s, starting from the default records", path.c_str(),
-                     target.c_str());
+    engine::logError("%s cannot be read (%s): kept as %s, starting from the default records", path.c_str(),
+                     why.c_str(), target.c_str());
     return true;
 }
 
@@ -92,10 +92,16 @@ engine::Dictionary* GameRecords::load() {
 engine::Dictionary* GameRecords::loadComplete() {
     const std::string file = path();
     engine::Dictionary* records = nullptr;
-    if (engine::FileUtils::instance().isFileExist(file)) {
+    auto& files = engine::FileUtils::instance();
+    std::uint64_t size = 0;
+    if (files.isLargerThan(file, engine::FileUtils::kMaxDataFileBytes, &size)) {
+        // Gigabytes of records are damage, not records: never read them (one line says so).
+        if (!moveAside(file, std::to_string(size) + " bytes, more than a records file may have"))
+            return nullptr;
+    } else if (files.isFileExist(file)) {
         records = engine::PropertyList::readDictionary(file);
         if (records->count() == 0) {
-            if (!moveAside(file)) return nullptr;
+            if (!moveAside(file, "no records in it")) return nullptr;
             records = nullptr;
         }
     }

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <SDL.h>
 #include "FifoGuard.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
@@ -148,16 +149,25 @@ TEST_F(MixerFixture, AFifoInPlaceOfASoundIsRefusedWithoutBlocking) {
         ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << name;
     const std::string fifo = (dir / "Sound" / "fifo.wav").string();
     bool playing = true;
-    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] { audio->preloadEffect("Sound/fifo.wav"); }));
-    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] { audio->playEffect("Sound/fifo.wav"); }));
+    // Each call runs on a thread of its own; SDL keeps that thread's error text until told.
+    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] {
+        audio->preloadEffect("Sound/fifo.wav");
+        SDL_TLSCleanup();
+    }));
+    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] {
+        audio->playEffect("Sound/fifo.wav");
+        SDL_TLSCleanup();
+    }));
     ASSERT_TRUE(harness::returnsWithoutAWriter((dir / "Sound" / "fifo.mp3").string(), [&] {
         audio->playBackgroundMusic("Sound/fifo.mp3", true);
         playing = audio->isBackgroundMusicPlaying();
+        SDL_TLSCleanup();
     }));
     EXPECT_FALSE(playing);
     ASSERT_TRUE(harness::returnsWithoutAWriter((dir / "Sound" / "fifo.ogg").string(), [&] {
         audio->playBackgroundMusic("Sound/fifo.ogg", false);
         playing = audio->isBackgroundMusicPlaying();
+        SDL_TLSCleanup();
     }));
     EXPECT_FALSE(playing);
     audio->playBackgroundMusic("Sound/bgm.wav", true);  // the real one still plays

@@ -238,7 +238,10 @@ TEST_F(GameRecordsTest, AHugeRecordsFileIsSetAsideAndAFreshOneWritten) {
     EXPECT_EQ(std::filesystem::file_size(GameRecords::path() + ".unreadable-1"), std::uintmax_t(5) << 30);
     EXPECT_LT(std::filesystem::file_size(GameRecords::path()), std::uintmax_t(64) << 10);
     EXPECT_EQ(countLines(dump(), "brick_stage - "), 150);
-    EXPECT_TRUE(logged(engine::LogPriority::Error, "kept as " + GameRecords::path() + ".unreadable-1"));
+    ASSERT_EQ(logLines.size(), 1u) << "one line tells it all";
+    EXPECT_NE(logLines[0].message.find("5368709120 bytes"), std::string::npos) << logLines[0].message;
+    EXPECT_NE(logLines[0].message.find("kept as " + GameRecords::path() + ".unreadable-1"),
+              std::string::npos);
     EXPECT_TRUE(GameRecords::saveBestScore(70));
     EXPECT_EQ(GameRecords::bestScore(), 70);
 }

@@ -44,6 +44,9 @@ public:
                                           std::size_t maxBytes = kMaxAssetFileBytes) const;
     std::string getStringFromFile(std::string_view name, std::size_t maxBytes = kMaxAssetFileBytes) const;
     bool isFileExist(std::string_view name) const;
+    // True when `name` is a file larger than `maxBytes` (its size in *size): a data file to set
+    // aside without reading it.
+    bool isLargerThan(std::string_view name, std::size_t maxBytes, std::uint64_t* size = nullptr) const;
 
     // Writes `bytes` to `path` (absolute, or relative to the writable directory) so that a crash
     // leaves either the old or the new file: temporary file in the same directory, write, fsync,

@@ -137,6 +137,15 @@ bool FileUtils::isFileExist(std::string_view name) const {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool FileUtils::isLargerThan(std::string_view name, std::size_t maxBytes, std::uint64_t* size) const {
+    std::string path = fullPathForFilename(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= maxBytes)
+        return false;
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
 std::string FileUtils::resolveWritable(const std::string& path) {
     if (!path.empty() && path.front() == '/') return path;
     return getWritablePath() + path;

@@ -22,7 +22,11 @@ Dictionary& Settings::store() {
         std::string path = filePath();
         if (FileUtils::instance().isFileExist(path)) {
             bool ok = false;
-            store_ = PropertyList::readDictionary(path, &ok);  // empty + log line when malformed
+            // A file of megabytes is damage, not settings: set aside without reading it.
+            if (FileUtils::instance().isLargerThan(path, FileUtils::kMaxDataFileBytes))
+                store_ = Dictionary::create();
+            else
+                store_ = PropertyList::readDictionary(path, &ok);  // empty + log line when malformed
             if (!ok) {
                 // Keep the unreadable file for inspection instead of overwriting it at the next flush.
                 std::string error;
