@@ -229,6 +229,17 @@ TEST_F(IntroPromotionTest, TheServerCannotChooseAPathOutsideTheWritableDirectory
     }
     EXPECT_EQ(server.hits("/img/.."), 0);
     EXPECT_TRUE(h.logContains("promotion image name refused"));
+
+    // The refused name goes to the log escaped: no ESC or BEL reaches the terminal.
+    status()->reset();
+    h.clearLog();
+    server.setReply("/",
+                    reply(200, server.baseAddress() + "/img/\x1b]0;owned\x07.png|https://example.org/e"));
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_TRUE(h.logContains("promotion image name refused: \"" + server.baseAddress() +
+                              "/img/\\x1b]0;owned\\x07.png\""));
+    for (const std::string& line : h.logLines())
+        EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
 }
 
 TEST_F(IntroPromotionTest, OfflineTheMenuFollowsTheLogoAtOnce) {
