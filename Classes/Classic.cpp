@@ -332,15 +332,28 @@ void Classic::playCommand(GameCommand command) {
 
 void Classic::releaseCommand(GameCommand command) {
     switch (command) {
-        case GameCommand::Left:
-            if (leftShown()) releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat);
-            break;
-        case GameCommand::Right:
-            if (rightShown()) releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat);
-            break;
+        // Whether or not it shows pressed (held keys may have changed the look): the button's
+        // repeat must never outlive its finger.
+        case GameCommand::Left: releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat); break;
+        case GameCommand::Right: releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat); break;
         case GameCommand::SoftDrop: offMovingDown(); break;
         default: break;
     }
+}
+
+void Classic::stepCommand(GameCommand command) {
+    switch (command) {
+        case GameCommand::Left: board_->blockMoveLeft(); break;
+        case GameCommand::Right: board_->blockMoveRight(); break;
+        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
+        default: return;
+    }
+    syncBoard();
+}
+
+void Classic::showKeySide(std::optional<GameCommand> side) {
+    if (leftPressed_) leftPressed_->setVisible(side == GameCommand::Left);
+    if (rightPressed_) rightPressed_->setVisible(side == GameCommand::Right);
 }
 
 // One step at once, then the repeat while the button stays down (slower after a drag step). A

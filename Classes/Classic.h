@@ -82,6 +82,8 @@ public:
 protected:
     void playCommand(GameCommand command) override;
     void releaseCommand(GameCommand command) override;
+    void stepCommand(GameCommand command) override;
+    void showKeySide(std::optional<GameCommand> side) override;
 
 private:
     // Set-up and entry.

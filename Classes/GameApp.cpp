@@ -2,6 +2,8 @@
 
 #include "GameStatus.h"
 
+#include "ControlSettings.h"
+
 #include "GameList.h"
 #include "GameScreen.h"
 #include "Intro.h"
@@ -66,6 +68,8 @@ bool GameApp::onLaunchFinished() {
     engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::instance().getWritablePath(),
                                                  kStaleTemporarySeconds);
     SaveFailureNotice::install();
+    // The player's keys and their timing, before any screen hears a key.
+    ControlSettings::read();
 
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);

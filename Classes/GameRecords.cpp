@@ -77,6 +77,8 @@ int gradeIn(engine::Dictionary* records, const std::string& key) {
 
 }  // namespace
 
+bool GameRecords::setAside(const std::string& path, const std::string& why) { return moveAside(path, why); }
+
 std::string GameRecords::path() { return engine::FileUtils::instance().getWritablePath() + kFileName; }
 
 std::string GameRecords::actionKey(int stage) { return KaUtil::string_format("stage - %02d", stage); }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -103,6 +104,7 @@ private:
     void handleEvent(const SDL_Event& e);
     void touch(int phase, int id, float windowX, float windowY);
     void enterBackground();
+    void drawStill();
     void enterForeground();
     void shutdown();
 
@@ -303,12 +305,17 @@ void Host::stepOne(bool draw) {
     frame_ = frame;
     if (director.lastFrameDrawn() && window_ && !firstFrameShown_) {
         firstFrameShown_ = true;
-        engine::logInfo("desktop: first frame shown %.0f ms after the process started",
-                        millisecondsSinceStart());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+        engine::logInfo("desktop: first frame shown %.0f ms after the process started (%.0f ms of CPU)",
+                        millisecondsSinceStart(), cpuMs);
         openAudio();
     }
     for (const auto& s : o_.screenshotsAt)
         if (s.frame == frame) writeScreenshot(s.path);
+    if (entry_.afterFrame) entry_.afterFrame(frame);
 }
 
 void Host::openAudio() {
@@ -320,7 +327,7 @@ void Host::openAudio() {
 }
 
 void Host::loopHeadless() {
-    while (!quit_ && !stopRequested) {
+    while (!quit_ && !stopRequested && !services_->quitRequested()) {
         if (o_.frames > 0 && frame_ >= o_.frames) break;
         const long next = frame_ + 1;
         // Drawing costs time and changes nothing in the game: draw only frames that are looked at.
@@ -332,10 +339,10 @@ void Host::loopHeadless() {
 void Host::loopWindowed() {
     // The engine's clock, so that a test can stand in for real time.
     std::int64_t last = engine::clock().monotonicMicroseconds();
-    while (!quit_ && !stopRequested) {
+    while (!quit_ && !stopRequested && !services_->quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
-        if (quit_) break;
+        if (quit_ || services_->quitRequested()) break;
         if (resyncClock_) {
             // Back from the background: the time away, and the time the game's return itself took,
             // is not replayed as a burst of frames. Count from now.
@@ -347,7 +354,8 @@ void Host::loopWindowed() {
         int steps = stepClock_.advance((now - last) * 1000);
         last = now;
         if (o_.frames > 0) steps = static_cast<int>(std::min<long>(steps, o_.frames - frame_));
-        for (int i = 0; i < steps; ++i) stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
+        for (int i = 0; i < steps && !services_->quitRequested(); ++i)
+            stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
         if (o_.frames > 0 && frame_ >= o_.frames) break;
         if (steps == 0) {
             // Asleep until the next step is due or an event comes: an unchanged screen is neither
@@ -420,6 +428,12 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // No frames are stepped in the background; the window still shows its state.
+                    if (background_) {
+                        drawStill();
+                        break;
+                    }
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Director::instance().redrawNextFrame(); break;
                 default: break;
@@ -489,6 +503,15 @@ void Host::enterBackground() {
     // Controller buttons too: SDL drops presses without the focus, the game would see no end.
     padInput_.releaseAll();
     app_->onEnterBackground();
+    // The game stops stepping now; what it did on the way (a pause menu) is shown at once, not
+    // the last live frame.
+    drawStill();
+}
+
+void Host::drawStill() {
+    if (!renderer_) return;
+    engine::Director::instance().redrawNextFrame();
+    engine::Director::instance().drawScene(renderer_.get());
 }
 
 void Host::enterForeground() {
