@@ -4,6 +4,7 @@
 #include "BrickBreak.h"
 #include "BrickSelect.h"
 #include "Classic.h"
+#include "Controls.h"
 #include "GameStatus.h"
 #include "Help.h"
 #include "Intro.h"
@@ -64,6 +65,7 @@ const std::vector<GameList::Row>& GameList::screens() {
         {"intro", "the intro", 0, 0, kSceneIntro, 0, [](int) { return Intro::scene(); }},
         {"menu", "the menu", 0, 0, kSceneMenu, 0, [](int) { return Menu::scene(); }},
         {"options", "the options", 0, 0, kSceneOption, 0, [](int) { return Option::scene(); }},
+        {"controls", "the controls page", 0, 0, kSceneControls, 0, [](int) { return Controls::scene(); }},
         {"help", "the help", 0, 0, kSceneHelp, 0, [](int) { return Help::scene(); }},
         {"action-select", "the Action stage select", 0, 0, kSceneActionSelect, Menu::kAction,
          &actionSelectScene},
