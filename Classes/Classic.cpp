@@ -30,6 +30,7 @@
 #include <engine/TextLabel.h>
 #include <engine/Texture.h>
 #include <engine/TextureCache.h>
+#include <engine/Value.h>
 
 #include <cstdio>
 
@@ -844,7 +845,7 @@ void Classic::displayActionResult() {
     playing->setString(ActionStageClock::format(elapsed));
 
     const int stage = st.actionStage;
-    const float storedTime = static_cast<float>(GameRecords::actionBestTime(stage));
+    const float storedTime = engine::saturatingFloat(GameRecords::actionBestTime(stage));
     const float shown = ActionGrading::shownBestTime(grade_, storedTime, elapsed);
     overlayCaption("BEST TIME", 198, 484);
     overlayLabel(bestTimeText(shown), 28, 180, 32, 198, 452);
@@ -857,7 +858,7 @@ void Classic::displayActionResult() {
 
 std::string Classic::bestTimeText(float seconds) {
     // A stage never cleared has no best time yet: "--:--", never a time of nothing.
-    const int whole = static_cast<int>(seconds);
+    const int whole = engine::saturatingInt(double(seconds));
     if (whole <= 0) return "--:--";
     return ActionStageClock::format(static_cast<float>(whole));
 }
