@@ -93,7 +93,7 @@ TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
 
 // Names kept for games not in this build: known to the command line, refused by the host.
 TEST(GameListRows, UnbuiltGamesAreKnownButNotOffered) {
-    for (const char* name : {"hexa", "brick-select", "brick:1", "brick:150"}) {
+    for (const char* name : {"hexa"}) {
         const GameList::Start s = GameList::parseStart(name);
         ASSERT_NE(s.row, nullptr) << name;
         EXPECT_FALSE(s.built()) << name;
@@ -175,15 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoPause,
                                            AutoPauseCase{"action:3", true},
                                            AutoPauseCase{"action:3", false}));
 
-// The rows as built: both Classic modes pause on going to the background; 1010, which runs nothing
-// timed, and the screens that are not games are never paused.
+// The rows as built: both Classic modes and the brick breaker pause on going to the background,
+// and all but the brick breaker on the phone host's own pause; 1010, which runs nothing timed, and
+// the screens that are not games are never paused.
 TEST_F(AutoPause, BuiltGamesPauseAndOtherScreensNever) {
-    const std::map<std::string, bool> pauses = {{"classic", true}, {"action", true}, {"1010", false}};
+    // Name: pauses on going to the background, pauses on the host's pause.
+    const std::map<std::string, std::pair<bool, bool>> pauses = {{"classic", {true, true}},
+                                                                 {"action", {true, true}},
+                                                                 {"brick", {true, false}},
+                                                                 {"1010", {false, false}}};
     std::vector<const GameList::Row*> never;
     for (const GameList::Row& row : GameList::games()) {
         ASSERT_TRUE(pauses.count(row.name)) << row.name;
-        EXPECT_EQ(row.pausesOnBackground, pauses.at(row.name)) << row.name;
-        EXPECT_EQ(row.pausesOnHostPause, pauses.at(row.name)) << row.name;
+        EXPECT_EQ(row.pausesOnBackground, pauses.at(row.name).first) << row.name;
+        EXPECT_EQ(row.pausesOnHostPause, pauses.at(row.name).second) << row.name;
         if (!row.pausesOnBackground) never.push_back(&row);
     }
     for (const GameList::Row& row : GameList::screens()) never.push_back(&row);
