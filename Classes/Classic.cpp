@@ -32,6 +32,7 @@
 #include <engine/TextureCache.h>
 #include <engine/Value.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -162,9 +163,13 @@ void Classic::displayMainMenu() {
     controlsLayer_ = controls;
 
     const float s = scale;
-    const int quarter = screenWidth / 4;
-    const float rightEdges[4] = {static_cast<float>(quarter), static_cast<float>(2 * quarter),
-                                 static_cast<float>(3 * quarter), static_cast<float>(screenWidth)};
+    // Four equal columns across the window, or across the design frame on a window wider than
+    // its shape, so that the buttons stay under the board instead of at the far edges.
+    const int span = std::min(screenWidth, static_cast<int>(static_cast<float>(designWidth) * s));
+    const int left = (screenWidth - span) / 2;
+    const int quarter = span / 4;
+    const float rightEdges[4] = {static_cast<float>(left + quarter), static_cast<float>(left + 2 * quarter),
+                                 static_cast<float>(left + 3 * quarter), static_cast<float>(left + span)};
     auto place = [&](engine::Node* node, int index) {
         node->setScale(s);
         const engine::Size size = node->getContentSize();
