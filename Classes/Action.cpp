@@ -61,13 +61,8 @@ void Action::displayBackground() {
 }
 
 void Action::displayStage() {
-    std::array<int, ActionStagePages::kStages> grades{};
-    engine::Dictionary* records = GameRecords::load();
-    for (int n = 1; n <= ActionStagePages::kStages; ++n) {
-        const engine::Dictionary* stage = records->dictionaryForKey(GameRecords::actionKey(n));
-        grades[static_cast<std::size_t>(n - 1)] = stage ? stage->intForKey("Grade") : 0;
-    }
-    pages_ = std::make_unique<ActionStagePages>(grades);
+    static_assert(ActionStagePages::kStages == GameRecords::kActionStages);
+    pages_ = std::make_unique<ActionStagePages>(GameRecords::actionGrades());
     openStage_ = pages_->openStage();
 
     engine::Texture* boxTexture = boxSheet_ ? boxSheet_->getTexture() : nullptr;

@@ -34,8 +34,6 @@
 #include <cstdio>
 #include <set>
 
-int Classic::endStripCounter = 0;
-
 namespace {
 
 constexpr const char* kFont = "Font/digital-7 (italic).ttf";
@@ -45,7 +43,6 @@ constexpr float kCellPitch = 38.0f;
 constexpr float kLeftRepeat = 0.15f;    // a held button
 constexpr float kGestureRepeat = 0.2f;  // after a drag step
 constexpr float kSoftDropRepeat = 0.3f;
-constexpr float kStripSeconds = 0.1f;
 constexpr int kGameOverRounds = 20;
 constexpr int kLastLevel = 50;
 
@@ -58,7 +55,7 @@ GameStatus& status() { return *GameStatus::getInstance(); }
 // ------------------------------------------------------------------ set-up
 
 bool Classic::init() {
-    if (!Common::init()) return false;
+    if (!GameScreen::init()) return false;
     initLayer();
     return true;
 }
@@ -68,33 +65,18 @@ void Classic::initLayer() {
     boardBox_->setContentSize({430, 810});
     boardBox_->setAnchorPoint({0, 0});
     boardBox_->setPosition(182, 226);
-    designRoot->addChild(boardBox_, 4);
+    designRoot->addChild(boardBox_.get(), 4);
 
     previewNode_ = engine::Sprite::create();
     previewNode_->setPosition(0, 0);
-    designRoot->addChild(previewNode_, 4);
-
-    // The dim layer: the window's size, centred on the design frame (integer halves).
-    const int dimW = screenWidth;
-    const int dimH = screenHeight;
-    auto* dim = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, static_cast<float>(dimW),
-                                           static_cast<float>(dimH));
-    dim->setPosition(static_cast<float>((designWidth - dimW) / 2),
-                     static_cast<float>((designHeight - dimH) / 2));
-    dim->setVisible(false);
-    designRoot->addChild(dim, 999);
-    dimLayer_ = dim;
-    overlayNode_ = engine::Sprite::create();
-    overlayNode_->setContentSize({640, 960});
-    overlayNode_->setPosition(static_cast<float>(dimW) / 2, static_cast<float>(dimH) / 2);
-    dim->addChild(overlayNode_, 15);
+    designRoot->addChild(previewNode_.get(), 4);
 
     status().isGameEnded = false;
 
     cellSheet_ = engine::SpriteBatchNode::create(image("game_box_all.png"), 29);
     nextSheet_ = engine::SpriteBatchNode::create(image("game_box_next.png"), 29);
     comboSheet_ = engine::SpriteBatchNode::create(image("combo_all.png"), 29);
-    for (engine::SpriteBatchNode* sheet : {cellSheet_, nextSheet_, comboSheet_})
+    for (engine::SpriteBatchNode* sheet : {cellSheet_.get(), nextSheet_.get(), comboSheet_.get()})
         if (sheet) designRoot->addChild(sheet);
 
     ClassicSetup setup;
@@ -110,8 +92,7 @@ void Classic::onEnter() {
     // Registered before the children enter, so that the buttons (asked first, being added
     // later) see their touches before the board does.
     engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
-    Common::onEnter();
-    engine::KeyDispatcher::instance().addDelegate(this);
+    GameScreen::onEnter();
     status().currentScene = kTag;
 
     displayBackground();
@@ -126,23 +107,22 @@ void Classic::onEnter() {
     } else {
         levelLabel_ = makeLabel(std::to_string(status().level), 32, 60, 32);
         levelLabel_->setPosition(100, 426);
-        designRoot->addChild(levelLabel_, 3);
+        designRoot->addChild(levelLabel_.get(), 3);
         scoreLabel_ = makeLabel(std::to_string(board_->score()), 32, 180, 32);
         scoreLabel_->setPosition(100, 346);
-        designRoot->addChild(scoreLabel_, 3);
+        designRoot->addChild(scoreLabel_.get(), 3);
         displayLabelImage();
     }
     lineLabel_ = makeLabel(std::to_string(board_->linesLeft()), 32, 60, 32);
     lineLabel_->setPosition(100, status().isActionMode ? 446 : 266);
-    designRoot->addChild(lineLabel_, 3);
+    designRoot->addChild(lineLabel_.get(), 3);
     displayNextBlock();
     setLocalBanner(this, &Classic::moveToLink);
 }
 
 void Classic::onExit() {
     engine::Director::instance().getTouchDispatcher().removeDelegate(this);
-    engine::KeyDispatcher::instance().removeDelegate(this);
-    Common::onExit();
+    GameScreen::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
 }
 
@@ -189,18 +169,18 @@ void Classic::displayMainMenu() {
         const engine::Size size = node->getContentSize();
         node->setPosition(rightEdges[index] - size.width * s / 2, 100 * s + size.height * s / 2);
     };
-    auto pair = [&](const char* normal, const char* pressed, int tag, int index, engine::Sprite*& button,
-                    engine::Sprite*& down) {
+    auto pair = [&](const char* normal, const char* pressed, int tag, int index,
+                    engine::RefPtr<engine::Sprite>& button, engine::RefPtr<engine::Sprite>& down) {
         button = engine::Sprite::create(image(normal));
         down = engine::Sprite::create(image(pressed));
         if (button) {
-            place(button, index);
-            controls->addChild(button, 0, tag);
+            place(button.get(), index);
+            controls->addChild(button.get(), 0, tag);
         }
         if (down) {
-            place(down, index);
+            place(down.get(), index);
             down->setVisible(false);
-            controls->addChild(down, 1, tag);
+            controls->addChild(down.get(), 1, tag);
         }
     };
     pair("game_bt_left.png", "game_bt_left_on.png", kTagLeft, 0, leftButton_, leftPressed_);
@@ -222,7 +202,7 @@ void Classic::displayHoldButton() {
         KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
     if (holdButton_) {
         holdButton_->setPosition(100, 554);
-        designRoot->addChild(holdButton_, 2, kTagHold);
+        designRoot->addChild(holdButton_.get(), 2, kTagHold);
     }
 }
 
@@ -259,33 +239,11 @@ void Classic::removeLevelIntro(engine::Node* intro) {
 }
 
 void Classic::displayReadyGoImage() {
-    auto drop = [] {
-        return engine::Sequence::create(
-            engine::MoveBy::create(0.5f, {0, -600}),
-            engine::EaseBounceOut::create(engine::MoveBy::create(0.2f, {0, 100})));
-    };
-    if (auto* ready = engine::Sprite::create(image("game_ready.png"))) {
-        ready->setPosition(214, 960);
-        boardBox_->addChild(ready, 11);
-        ready->runAction(
-            engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                     engine::CallFunc::create([] { Common::playSound("Sound/readygo.wav"); }),
-                                     drop(), engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
-    }
-    // The go image carries the start of play, so that pausing during ready-go holds it too.
-    engine::Sprite* go = engine::Sprite::create(image("game_go.png"));
-    if (!go) {
-        go = engine::Sprite::create();
-    }
-    go->setPosition(214, 960);
-    boardBox_->addChild(go, 11);
-    go->runAction(engine::Sequence::create(
-        engine::DelayTime::create(1.7f), drop(), engine::DelayTime::create(0.5f),
-        engine::CallFunc::create(this, &Classic::startGame), engine::RemoveSelf::create()));
+    runReadyGo(boardBox_.get(), 214, 960, [this] { startGame(); });
 }
 
 void Classic::startGame() {
-    if (leaving_) return;
+    if (leaving()) return;
     schedule(&Classic::onFallTimer, board_->params().fallInterval);
     if (status().isActionMode)
         schedule(&Classic::onStageTimer, 1.0f);
@@ -331,37 +289,41 @@ void Classic::stopPlayTimers() {
 
 // ------------------------------------------------------------------ controls
 
-bool Classic::acceptsPlayInput() const {
-    const GameStatus& st = *GameStatus::getInstance();
-    return !leaving_ && st.isBlockActive && !st.isGameEnded && !st.isPaused;
-}
-
 bool Classic::leftShown() const { return leftPressed_ && leftPressed_->isVisible(); }
 
 bool Classic::rightShown() const { return rightPressed_ && rightPressed_->isVisible(); }
 
 void Classic::callbackMainMenu(engine::Node* sender) {
-    if (sender) playCommand(sender->getTag());
+    if (!sender) return;
+    switch (sender->getTag()) {
+        case kTagPause: runCommand(GameCommand::Pause); break;
+        case kTagHold: runCommand(GameCommand::Hold); break;
+        case kTagRotate: runCommand(GameCommand::Rotate); break;
+        case kTagFall: runCommand(GameCommand::Drop); break;
+        default: break;
+    }
 }
 
-void Classic::playCommand(int tag) {
-    if (!acceptsPlayInput()) return;
-    switch (tag) {
-        case kTagPause:
-            playSound(kClickSound);
-            displayPauseMenu();
+void Classic::playCommand(GameCommand command) {
+    switch (command) {
+        case GameCommand::Left:
+            pressSideButton(leftPressed_.get(), &ClassicBoard::blockMoveLeft, &Classic::onLeftRepeat);
             break;
-        case kTagHold:
+        case GameCommand::Right:
+            pressSideButton(rightPressed_.get(), &ClassicBoard::blockMoveRight, &Classic::onRightRepeat);
+            break;
+        case GameCommand::SoftDrop: onMovingDown(); break;
+        case GameCommand::Hold:
             if (holdButton_ && holdButton_->getEnable()) {
                 board_->currentBlockHold();
                 syncBoard();
             }
             break;
-        case kTagRotate:
+        case GameCommand::Rotate:
             board_->blockRotate();
             syncBoard();
             break;
-        case kTagFall:
+        case GameCommand::Drop:
             board_->blockFall();
             syncBoard();
             break;
@@ -369,23 +331,23 @@ void Classic::playCommand(int tag) {
     }
 }
 
-void Classic::onTouchingLeftBt() {
-    pressSideButton(leftPressed_, &ClassicBoard::blockMoveLeft, &Classic::onLeftRepeat);
+void Classic::releaseCommand(GameCommand command) {
+    switch (command) {
+        case GameCommand::Left:
+            if (leftShown()) releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat);
+            break;
+        case GameCommand::Right:
+            if (rightShown()) releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat);
+            break;
+        case GameCommand::SoftDrop: offMovingDown(); break;
+        default: break;
+    }
 }
-
-void Classic::offTouchingLeftBt() { releaseSideButton(leftPressed_, &Classic::onLeftRepeat); }
-
-void Classic::onTouchingRightBt() {
-    pressSideButton(rightPressed_, &ClassicBoard::blockMoveRight, &Classic::onRightRepeat);
-}
-
-void Classic::offTouchingRightBt() { releaseSideButton(rightPressed_, &Classic::onRightRepeat); }
 
 // One step at once, then the repeat while the button stays down (slower after a drag step). A
 // press while the button already shows pressed restarts its repeat.
 void Classic::pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
                               void (Classic::*repeat)(float)) {
-    if (!acceptsPlayInput()) return;
     if (pressed && pressed->isVisible()) releaseSideButton(pressed, repeat);
     ((*board_).*move)();
     syncBoard();
@@ -399,11 +361,10 @@ void Classic::releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)
 }
 
 void Classic::onMovingDown() {
-    if (!acceptsPlayInput()) return;
     board_->blockMoveDown();
     syncBoard();
-    offTouchingLeftBt();
-    offTouchingRightBt();
+    releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat);
+    releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat);
     schedule(&Classic::onSoftDropTimer, kSoftDropRepeat);
 }
 
@@ -426,26 +387,16 @@ void Classic::runGestureCommands(const std::vector<ClassicGesture::Command>& com
     using C = ClassicGesture::Command;
     for (C c : commands) {
         switch (c) {
-            case C::SoftDrop: onMovingDown(); break;
-            case C::StartLeftHold: onTouchingLeftBt(); break;
-            case C::StartRightHold: onTouchingRightBt(); break;
+            case C::SoftDrop: runCommand(GameCommand::SoftDrop); break;
+            case C::StartLeftHold: runCommand(GameCommand::Left); break;
+            case C::StartRightHold: runCommand(GameCommand::Right); break;
             case C::ReleaseHolds:
-                if (leftShown()) offTouchingLeftBt();
-                if (rightShown()) offTouchingRightBt();
+                endCommand(GameCommand::Left);
+                endCommand(GameCommand::Right);
                 break;
-            case C::StopSoftDrop: offMovingDown(); break;
-            case C::Rotate:
-                if (acceptsPlayInput()) {
-                    board_->blockRotate();
-                    syncBoard();
-                }
-                break;
-            case C::HardDrop:
-                if (acceptsPlayInput()) {
-                    board_->blockFall();
-                    syncBoard();
-                }
-                break;
+            case C::StopSoftDrop: endCommand(GameCommand::SoftDrop); break;
+            case C::Rotate: runCommand(GameCommand::Rotate); break;
+            case C::HardDrop: runCommand(GameCommand::Drop); break;
         }
     }
 }
@@ -456,80 +407,38 @@ bool Classic::onTouchBegan(engine::Touch* touch) {
     if (p.y < 0 || p.y > 960) return false;
     // Gesture times count from the touch's own start (the epoch clock does not fit a float).
     touchStartMs_ = getCurrentTime();
-    gesture_.begin(p.x, p.y, 0.0f, isTouchSpriteTouchPoint(boardBox_, p));
+    gesture_.begin(p.x, p.y, 0.0f, isTouchSpriteTouchPoint(boardBox_.get(), p));
     const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
-    if (onControl(leftButton_, sp))
-        onTouchingLeftBt();
-    else if (onControl(rightButton_, sp))
-        onTouchingRightBt();
+    if (onControl(leftButton_.get(), sp))
+        runCommand(GameCommand::Left);
+    else if (onControl(rightButton_.get(), sp))
+        runCommand(GameCommand::Right);
     return true;
 }
 
 void Classic::onTouchMoved(engine::Touch* touch) {
-    if (leaving_) return;
+    if (leaving()) return;
     const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
     runGestureCommands(gesture_.move(p.x, p.y, status().gestureOn));
     const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
-    if (onControl(leftButton_, sp)) {
-        if (!leftShown()) onTouchingLeftBt();
-    } else if (onControl(rightButton_, sp)) {
-        if (!rightShown()) onTouchingRightBt();
+    if (onControl(leftButton_.get(), sp)) {
+        if (!leftShown()) runCommand(GameCommand::Left);
+    } else if (onControl(rightButton_.get(), sp)) {
+        if (!rightShown()) runCommand(GameCommand::Right);
     }
 }
 
 void Classic::onTouchEnded(engine::Touch* touch) {
-    if (leaving_) return;
+    if (leaving()) return;
     const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
     const float sinceStart = static_cast<float>(getCurrentTime() - touchStartMs_);
     runGestureCommands(gesture_.end(p.x, p.y, sinceStart, status().gestureOn));
 }
 
 void Classic::onTouchCancelled(engine::Touch*) {
-    if (leaving_) return;
-    if (leftShown()) offTouchingLeftBt();
-    if (rightShown()) offTouchingRightBt();
-    offMovingDown();
-}
-
-// Keys: the arrows, space and C play like the controls (through the same guards); Escape and
-// P open the pause menu and close it again; Escape on a result goes back.
-bool Classic::onKeyDown(const std::string& name) {
-    if (leaving_) return false;
-    if (name == "escape" || name == "p") {
-        if (resultShown_) {
-            if (name == "escape") doQuit();
-        } else if (pauseShown_) {
-            doResume();
-        } else {
-            playCommand(kTagPause);
-        }
-        return true;
-    }
-    if (name == "left")
-        onTouchingLeftBt();
-    else if (name == "right")
-        onTouchingRightBt();
-    else if (name == "down")
-        onMovingDown();
-    else if (name == "up")
-        playCommand(kTagRotate);
-    else if (name == "space")
-        playCommand(kTagFall);
-    else if (name == "c")
-        playCommand(kTagHold);
-    else
-        return false;
-    return true;
-}
-
-void Classic::onKeyUp(const std::string& name) {
-    if (leaving_) return;
-    if (name == "left" && leftShown())
-        offTouchingLeftBt();
-    else if (name == "right" && rightShown())
-        offTouchingRightBt();
-    else if (name == "down")
-        offMovingDown();
+    endCommand(GameCommand::Left);
+    endCommand(GameCommand::Right);
+    endCommand(GameCommand::SoftDrop);
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -537,40 +446,14 @@ void Classic::onKeyUp(const std::string& name) {
 void Classic::syncBoard() {
     if (!board_) return;
     std::vector<BoardEvent> events = board_->takeEvents();
-    redrawCells();
+    cellSprites_.redraw(boardBox_.get(), cellSheet_ ? cellSheet_->getTexture() : nullptr,
+                        board_->drawnCells());
     GameStatus& st = status();
     st.score = board_->score();
     st.lineCount = board_->lineCount();
     st.isBlockActive = board_->isBlockActive();
     st.currentBlockType = board_->currentBlockType();
     for (const BoardEvent& e : events) handleEvent(e);
-}
-
-void Classic::redrawCells() {
-    if (!boardBox_) return;
-    engine::Texture* sheet = cellSheet_ ? cellSheet_->getTexture() : nullptr;
-    std::set<int> seen;
-    for (const ClassicBoard::DrawnCell& d : board_->drawnCells()) {
-        const BoardCell& c = d.cell;
-        seen.insert(c.id);
-        auto it = cellSprites_.find(c.id);
-        if (it == cellSprites_.end()) {
-            Cell* sprite = sheet ? Cell::createForBoard(sheet, c) : nullptr;
-            if (!sprite) continue;
-            if (d.ghost) sprite->setOpacity(80);
-            boardBox_->addChild(sprite, d.ghost ? 9 : 10);
-            it = cellSprites_.emplace(c.id, sprite).first;
-        }
-        it->second->show(c);
-    }
-    for (auto it = cellSprites_.begin(); it != cellSprites_.end();) {
-        if (seen.count(it->first)) {
-            ++it;
-            continue;
-        }
-        it->second->removeFromParent(true);
-        it = cellSprites_.erase(it);
-    }
 }
 
 void Classic::handleEvent(const BoardEvent& e) {
@@ -660,10 +543,10 @@ void Classic::bounceBoard() {
 
 void Classic::pulseCells(const std::vector<int>& ids) {
     for (int id : ids) {
-        auto it = cellSprites_.find(id);
-        if (it == cellSprites_.end()) continue;
-        it->second->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
-                                                       engine::ScaleTo::create(0.15f, 1.0f)));
+        Cell* cell = cellSprites_.find(id);
+        if (!cell) continue;
+        cell->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
+                                                 engine::ScaleTo::create(0.15f, 1.0f)));
     }
 }
 
@@ -671,69 +554,43 @@ void Classic::pulseCells(const std::vector<int>& ids) {
 
 void Classic::displayPauseMenu() {
     GameStatus& st = status();
-    if (leaving_ || st.isGameEnded || st.isPaused) return;
-    st.isPaused = true;
-    pauseShown_ = true;
+    if (leaving() || st.isGameEnded || st.isPaused) return;
     controlsLayer_->setVisible(false);
-    if (auto* bg = engine::Sprite::create(image("game_pause.jpg"))) {
-        bg->setPosition(320, 480);
-        overlayNode_->addChild(bg, 16);
-    }
-    if (KaButton* resume = overlayButton("game_pause_resume.png", "game_pause_resume_on.png", 320, 540,
-                                         kTagResume, &Classic::doResume))
-        resume->setInPopup(true);
-    overlayButton("game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
-                  &Classic::doRestart);
-    overlayButton("game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit, &Classic::doQuit);
+    showPanel(Panel::Pause, image("game_pause.jpg"),
+              {
+                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
+                   commandAction(GameCommand::Pause), true},
+                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
+                   commandAction(GameCommand::Restart)},
+                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
+                   commandAction(GameCommand::Quit)},
+              });
     engine::Director::instance().pause();
-    dimLayer_->setVisible(true);
 }
 
 void Classic::doResume() {
-    if (leaving_ || !pauseShown_) return;
+    if (leaving() || panel() != Panel::Pause) return;
     playSound(kClickSound);
     engine::Director::instance().resume();
-    status().isPaused = false;
-    pauseShown_ = false;
     controlsLayer_->setVisible(true);
-    overlayNode_->removeAllChildren(true);
-    dimLayer_->setVisible(false);
+    closePanel();
 }
 
 void Classic::doRestart() {
-    if (leaving_) return;
+    if (leaving()) return;
     playSound(kClickSound);
-    engine::Director::instance().resume();
-    status().isPaused = false;
-    unscheduleAllSelectors();
     clearAllLevelSetting();
-    leaving_ = true;
-    replaceFadeScene(this, Classic::scene());
+    leaveTo(&Classic::scene);
 }
 
 void Classic::doQuit() {
-    if (leaving_) return;
+    if (leaving()) return;
     playSound(kClickSound);
-    engine::Director::instance().resume();
-    status().isPaused = false;
     clearAllLevelSetting();
-    if (particles_) {
-        particles_->removeFromParent(true);
-        particles_ = nullptr;
-    }
-    leaving_ = true;
+    // The game disappears at once; the fade shows only the window frame.
+    if (particles_) particles_->removeFromParent(true);
     designRoot->removeAllChildren(true);
-    boardBox_ = nullptr;
-    previewNode_ = nullptr;
-    overlayNode_ = nullptr;
-    dimLayer_ = nullptr;
-    holdButton_ = nullptr;
-    levelLabel_ = scoreLabel_ = lineLabel_ = timeLabel_ = nullptr;
-    timeBar_ = nullptr;
-    endStrips_.clear();
-    cellSprites_.clear();
-    unscheduleAllSelectors();
-    replaceFadeScene(this, status().isActionMode ? Action::scene() : Menu::scene());
+    leaveTo(status().isActionMode ? &Action::scene : &Menu::scene);
 }
 
 void Classic::clearAllLevelSetting() {
@@ -745,25 +602,13 @@ void Classic::clearAllLevelSetting() {
     st.lineCount = 0;
 }
 
-KaButton* Classic::overlayButton(const char* normal, const char* selected, float x, float y, int tag,
-                                 void (Classic::*callback)()) {
-    KaButton* button = KaButton::create(this, localizedImage(normal), localizedImage(selected), callback,
-                                        KaButton::kTypeImage);
-    if (!button) return nullptr;
-    button->setPosition(x, y);
-    overlayNode_->addChild(button, 17, tag);
-    return button;
-}
-
 engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, float w, float h, float x,
                                          float y) {
     engine::TextLabel* label = makeLabel(text, size, w, h);
     label->setPosition(x, y);
-    overlayNode_->addChild(label, 17);
+    overlay()->addChild(label, kPanelButtonZ);
     return label;
 }
-
-std::string Classic::localizedImage(const char* key) { return image(KALocalizedString(key, nullptr)); }
 
 void Classic::sendInterstitial() { KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, ""); }
 
@@ -783,18 +628,8 @@ void Classic::gameOver() {
         failed->setPosition(220, 420);
         boardBox_->addChild(failed, 14);
     }
-    for (int i = 0; i <= 17; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "end_no_%d.png", i % 5 + 1);
-        if (auto* strip = engine::Sprite::create(image(name))) {
-            strip->setAnchorPoint({0, 0});
-            strip->setPosition(26, kCellPitch * static_cast<float>(i) + 28.0f);
-            strip->setVisible(false);
-            boardBox_->addChild(strip, 13);
-            endStrips_.push_back(strip);
-        }
-    }
-    runEndStrips(kGameOverRounds, 0.0f, &Classic::afterGameOver);
+    for (int i = 0; i <= 17; ++i) addStrip("end_no_%d.png", i);
+    runEndStrips(kGameOverRounds, 0.0f, [this] { afterGameOver(); });
 }
 
 void Classic::levelClear(int highestRow) {
@@ -812,43 +647,21 @@ void Classic::levelClear(int highestRow) {
         banner->setPosition(220, 420);
         boardBox_->addChild(banner, 14);
     }
-    for (int i = 17; i > highestRow; --i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "end_ok_%d.png", i % 5 + 1);
-        if (auto* strip = engine::Sprite::create(image(name))) {
-            strip->setAnchorPoint({0, 0});
-            strip->setPosition(26, kCellPitch * static_cast<float>(i) + 28.0f);
-            strip->setVisible(false);
-            boardBox_->addChild(strip, 13);
-            endStrips_.push_back(strip);
-        }
-    }
-    runEndStrips(static_cast<int>(endStrips_.size()), 1.0f, &Classic::afterLevelClear);
+    for (int i = 17; i > highestRow; --i) addStrip("end_ok_%d.png", i);
+    runEndStrips(endStripCount(), 1.0f, [this] { afterLevelClear(); });
     // The level-clear bonus is already in the board's score.
     updateScoreLabel();
 }
 
-void Classic::runEndStrips(int rounds, float finalWait, void (Classic::*then)()) {
-    std::vector<engine::FiniteTimeAction*> steps;
-    if (rounds > 0)
-        steps.push_back(engine::Repeat::create(
-            engine::Sequence::create(engine::CallFunc::create(this, &Classic::levelEndAnimaition),
-                                     engine::DelayTime::create(kStripSeconds)),
-            static_cast<unsigned>(rounds)));
-    if (finalWait > 0) steps.push_back(engine::DelayTime::create(finalWait));
-    steps.push_back(engine::CallFunc::create(this, then));
-    runAction(engine::Sequence::createWithList(steps));
-}
-
-void Classic::levelEndAnimaition() {
-    if (endStrips_.empty()) return;
-    if (endStripCounter < 0 || endStripCounter >= static_cast<int>(endStrips_.size())) endStripCounter = 0;
-    endStrips_[static_cast<std::size_t>(endStripCounter)]->setVisible(true);
-    ++endStripCounter;
+// The strip over board row `row`, in the board box; `pattern` takes the strip's picture (1 to 5).
+void Classic::addStrip(const char* pattern, int row) {
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, row % 5 + 1);
+    addEndStrip(boardBox_.get(), image(name), 26, kCellPitch * static_cast<float>(row) + 28.0f, 13);
 }
 
 void Classic::afterLevelClear() {
-    if (leaving_) return;
+    if (leaving()) return;
     if (status().isActionMode)
         displayActionResult();
     else if (status().level >= kLastLevel)
@@ -858,7 +671,7 @@ void Classic::afterLevelClear() {
 }
 
 void Classic::afterGameOver() {
-    if (leaving_) return;
+    if (leaving()) return;
     if (status().isActionMode)
         displayActionResult();
     else
@@ -866,26 +679,23 @@ void Classic::afterGameOver() {
 }
 
 void Classic::moveToNextLevel() {
-    unscheduleAllSelectors();
+    if (leaving()) return;
     status().level += 1;
-    leaving_ = true;
-    replaceFadeScene(this, Classic::scene());
+    leaveTo(&Classic::scene);
 }
 
 void Classic::displayClassicResult() {
     GameStatus& st = status();
-    st.isPaused = true;
-    resultShown_ = true;
     controlsLayer_->setVisible(false);
-    if (auto* bg = engine::Sprite::create(image("game_result_classic.jpg"))) {
-        bg->setPosition(320, 480);
-        overlayNode_->addChild(bg, 16);
-    }
-    overlayButton("game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
-                  &Classic::displayLeaderboard);
-    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry,
-                  &Classic::doRestart);
-    overlayButton("game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit, &Classic::doQuit);
+    showPanel(Panel::Result, image("game_result_classic.jpg"),
+              {
+                  {"game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
+                   [this] { displayLeaderboard(); }},
+                  {"game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry,
+                   commandAction(GameCommand::Retry)},
+                  {"game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit,
+                   commandAction(GameCommand::Back)},
+              });
 
     overlayLabel(std::to_string(st.level), 50, 180, 50, 240, 656);
     overlayLabel(std::to_string(st.lineCount), 50, 180, 50, 420, 656);
@@ -896,7 +706,6 @@ void Classic::displayClassicResult() {
     if (best < st.score) GameRecords::saveBestScore(st.score);
 
     registerGamecenter();
-    dimLayer_->setVisible(true);
     sendInterstitial();
 }
 
@@ -907,13 +716,8 @@ void Classic::registerGamecenter() {
         lib->KaProc(KaLib::kReportScore, kTag, KaLib::scoreArgument(ids.leaderboardL11, status().score));
         return;
     }
-    std::array<int, ActionGrading::kStages> grades{};
-    engine::Dictionary* records = GameRecords::load();
-    for (int n = 1; n <= ActionGrading::kStages; ++n) {
-        const engine::Dictionary* stage = records->dictionaryForKey(GameRecords::actionKey(n));
-        grades[static_cast<std::size_t>(n - 1)] = stage ? stage->intForKey("Grade") : 0;
-    }
-    for (ActionGrading::Achievement a : ActionGrading::achievements(grades)) {
+    static_assert(ActionGrading::kStages == GameRecords::kActionStages);
+    for (ActionGrading::Achievement a : ActionGrading::achievements(GameRecords::actionGrades())) {
         const std::string* id = nullptr;
         switch (a) {
             case ActionGrading::Achievement::AllCleared: id = &ids.achievementA8; break;
@@ -950,7 +754,7 @@ void Classic::displayStageTimer() {
     }
     timeLabel_ = makeLabel("Remain Time", 22, 120, 22);
     timeLabel_->setPosition(100, 256);
-    designRoot->addChild(timeLabel_, 3);
+    designRoot->addChild(timeLabel_.get(), 3);
     timeLabel_->setString(ActionStageClock::format(stageClock_->timeLeft()));
 }
 
@@ -969,47 +773,41 @@ void Classic::decreaseStageTime() {
 
 void Classic::displayActionResult() {
     GameStatus& st = status();
-    st.isPaused = true;
-    resultShown_ = true;
     controlsLayer_->setVisible(false);
     grade_ = ActionGrading::grade(stageCleared_, stageClock_->percentage());
 
-    if (auto* bg = engine::Sprite::create(image("game_result_action.jpg"))) {
-        bg->setPosition(320, 480);
-        overlayNode_->addChild(bg, 16);
-    }
-    KaButton* achievement = overlayButton("game_result_achievement.png", "game_result_achievement_on.png",
-                                          332, 390, kTagAchievement, &Classic::displayAchievement);
-    KaButton* next = overlayButton("game_result_next.png", "game_result_next_on.png", 332, 390, kTagNext,
-                                   &Classic::doNextGame);
-    overlayButton("game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagNewGame,
-                  &Classic::doRestart);
-    overlayButton("game_pause_quit.png", "game_pause_quit_on.png", 332, 210, kTagQuit, &Classic::doQuit);
-    if (stageCleared_) {
-        if (achievement) achievement->removeFromParent(true);
-        if (next && st.actionStage > 99) next->removeFromParent(true);
-    } else if (next) {
-        next->removeFromParent(true);
-    }
+    // A failed stage offers its achievements, a cleared one the next stage (none after the last).
+    std::vector<PanelButton> buttons;
+    if (!stageCleared_)
+        buttons.push_back({"game_result_achievement.png", "game_result_achievement_on.png", 332, 390,
+                           kTagAchievement, [this] { displayAchievement(); }});
+    else if (st.actionStage <= 99)
+        buttons.push_back({"game_result_next.png", "game_result_next_on.png", 332, 390, kTagNext,
+                           [this] { doNextGame(); }});
+    buttons.push_back({"game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagNewGame,
+                       commandAction(GameCommand::Retry)});
+    buttons.push_back({"game_pause_quit.png", "game_pause_quit_on.png", 332, 210, kTagQuit,
+                       commandAction(GameCommand::Back)});
+    showPanel(Panel::Result, image("game_result_action.jpg"), buttons);
 
     const float starX[] = {254, 322, 390};
     for (float x : starX) {
         if (auto* star = engine::Sprite::create(image("game_result_action_star1.png"))) {
             star->setPosition(x, 686);
-            overlayNode_->addChild(star, 18);
+            overlay()->addChild(star, 18);
         }
     }
     for (int i = 0; i < grade_; ++i) {
         if (auto* star = engine::Sprite::create(image("game_result_action_star.png"))) {
             star->setPosition(254.0f + 68.0f * static_cast<float>(i), 686);
-            overlayNode_->addChild(star, 18);
+            overlay()->addChild(star, 18);
         }
     }
     const char* words[] = {"game_result_action_oops.png", "game_result_action_good.png",
                            "game_result_action_great.png", "game_result_action_perfect.png"};
     if (auto* word = engine::Sprite::create(image(words[grade_]))) {
         word->setPosition(320, 616);
-        overlayNode_->addChild(word, 17);
+        overlay()->addChild(word, kPanelButtonZ);
     }
 
     const float elapsed = static_cast<float>(stageClock_->ticks());
@@ -1027,25 +825,19 @@ void Classic::displayActionResult() {
 
     GameRecords::saveActionResult(stage, grade_, elapsed);
     registerGamecenter();
-    dimLayer_->setVisible(true);
     sendInterstitial();
 }
 
 void Classic::displayAchievement() {
-    engine::Node* button = overlayNode_ ? overlayNode_->getChildByTag(kTagAchievement) : nullptr;
+    engine::Node* button = overlay()->getChildByTag(kTagAchievement);
     if (button && button->isVisible()) KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, "");
 }
 
 void Classic::doNextGame() {
-    engine::Node* button = overlayNode_ ? overlayNode_->getChildByTag(kTagNext) : nullptr;
-    if (leaving_ || !button || !button->isVisible()) return;
+    engine::Node* button = overlay()->getChildByTag(kTagNext);
+    if (leaving() || !button || !button->isVisible()) return;
     playSound(kClickSound);
-    GameStatus& st = status();
-    st.isPaused = false;
-    st.actionStage += 1;
+    status().actionStage += 1;
     clearAllLevelSetting();
-    unscheduleAllSelectors();
-    engine::Director::instance().resume();
-    leaving_ = true;
-    replaceFadeScene(this, Classic::scene());
+    leaveTo(&Classic::scene);
 }

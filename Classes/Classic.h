@@ -8,31 +8,27 @@
 // - scene() builds a new scene holding a new layer under tag 9992; the level, score, line
 //   count, Action switch and stage are read from GameStatus when the layer is built;
 // - displayPauseMenu() is safe to call in any state; it does nothing unless a game is starting
-//   or being played (the application shell calls it when the app goes to the background);
-// - every timer belongs to the layer and stops when the layer leaves the stage.
+//   or being played (the application shell calls it, through pauseForBackground, when the app
+//   goes to the background);
+// - every timer belongs to the layer and stops when the layer starts leaving (GameScreen::leaveTo)
+//   or leaves the stage.
 #include "ActionStageClock.h"
-#include "Cell.h"
+#include "CellSprites.h"
 #include "ClassicBoard.h"
 #include "ClassicGesture.h"
-#include "Common.h"
+#include "GameScreen.h"
+#include "GameStatus.h"
 
-#include <engine/Keyboard.h>
+#include "KaButton.h"
 
-#include <map>
+#include <engine/ProgressBar.h>
+#include <engine/SpriteBatchNode.h>
+#include <engine/TextLabel.h>
+
 #include <memory>
 #include <string>
 
-namespace engine {
-class TextLabel;
-class ProgressBar;
-class Scene;
-class Sprite;
-class SpriteBatchNode;
-class Touch;
-}  // namespace engine
-class KaButton;
-
-class Classic : public CommonScreen<Classic, 9992>, public engine::KeyDelegate {
+class Classic : public CommonScreen<Classic, kSceneClassic, GameScreen> {
 public:
     // Node tags.
     enum Tag {
@@ -60,16 +56,13 @@ public:
     void onTouchMoved(engine::Touch* touch) override;
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
-    // Keys: the arrows, space, C, Escape and P (see keyDown in the source).
-    bool onKeyDown(const std::string& name) override;
-    void onKeyUp(const std::string& name) override;
 
-    void displayPauseMenu();
+    void displayPauseMenu() override;
     // Button call-backs.
     void callbackMainMenu(engine::Node* sender);
-    void doResume();
-    void doRestart();
-    void doQuit();
+    void doResume() override;
+    void doRestart() override;
+    void doQuit() override;
     void displayLeaderboard();
     void displayAchievement();
     void doNextGame();
@@ -80,15 +73,15 @@ public:
     const ActionStageClock* stageClock() const { return stageClock_.get(); }
     bool stageCleared() const { return stageCleared_; }
     int grade() const { return grade_; }
-    engine::Node* boardBox() const { return boardBox_; }
-    engine::Node* overlay() const { return overlayNode_; }
-    engine::Node* controls() const { return controlsLayer_; }
-    engine::Node* dimLayer() const { return dimLayer_; }
+    engine::Node* boardBox() const { return boardBox_.get(); }
+    engine::Node* controls() const { return controlsLayer_.get(); }
     // Carries out the board's pending events and redraws its cells (after a test changed the
     // board directly).
     void syncBoard();
 
-    static int endStripCounter;  // the next strip to reveal; lives for the whole process
+protected:
+    void playCommand(GameCommand command) override;
+    void releaseCommand(GameCommand command) override;
 
 private:
     // Set-up and entry.
@@ -96,7 +89,6 @@ private:
     void displayBackground();
     void displayMainMenu();
     void displayHoldButton();
-    void displayLabels();
     void displayLabelImage();
     void displayReadyGoImage();
     void startGame();
@@ -112,17 +104,11 @@ private:
     void stopPlayTimers();
 
     // Holds and soft drop.
-    void onTouchingLeftBt();
-    void offTouchingLeftBt();
-    void onTouchingRightBt();
-    void offTouchingRightBt();
     void pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
                          void (Classic::*repeat)(float));
     void releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float));
     void onMovingDown();
     void offMovingDown();
-    bool acceptsPlayInput() const;
-    void playCommand(int tag);
     bool leftShown() const;
     bool rightShown() const;
     void runGestureCommands(const std::vector<ClassicGesture::Command>& commands);
@@ -130,7 +116,6 @@ private:
 
     // Board drawing.
     void handleEvent(const BoardEvent& event);
-    void redrawCells();
     void displayNextBlock();
     void displayComboImage(int combo);
     void particleEffect(int row);
@@ -142,8 +127,7 @@ private:
     // End of a level or stage.
     void gameOver();
     void levelClear(int highestRow);
-    void levelEndAnimaition();
-    void runEndStrips(int rounds, float finalWait, void (Classic::*then)());
+    void addStrip(const char* pattern, int row);
     void afterLevelClear();
     void afterGameOver();
     void moveToNextLevel();
@@ -157,45 +141,36 @@ private:
     void decreaseStageTime();
     void displayActionResult();
 
-    KaButton* overlayButton(const char* normal, const char* selected, float x, float y, int tag,
-                            void (Classic::*callback)());
     engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
     engine::TextLabel* makeLabel(const std::string& text, float size, float w, float h);
-    std::string localizedImage(const char* key);
     void sendInterstitial();
 
     std::unique_ptr<ClassicBoard> board_;
     std::unique_ptr<ActionStageClock> stageClock_;
     ClassicGesture gesture_;
 
-    engine::Sprite* boardBox_ = nullptr;
-    engine::Sprite* previewNode_ = nullptr;
-    engine::Node* dimLayer_ = nullptr;
-    engine::Sprite* overlayNode_ = nullptr;
-    engine::Node* controlsLayer_ = nullptr;
-    engine::Node* particles_ = nullptr;
-    engine::SpriteBatchNode* cellSheet_ = nullptr;
-    engine::SpriteBatchNode* nextSheet_ = nullptr;
-    engine::SpriteBatchNode* comboSheet_ = nullptr;
-    engine::Sprite* leftButton_ = nullptr;
-    engine::Sprite* rightButton_ = nullptr;
-    engine::Sprite* leftPressed_ = nullptr;
-    engine::Sprite* rightPressed_ = nullptr;
-    KaButton* holdButton_ = nullptr;
-    engine::TextLabel* levelLabel_ = nullptr;
-    engine::TextLabel* scoreLabel_ = nullptr;
-    engine::TextLabel* lineLabel_ = nullptr;
-    engine::TextLabel* timeLabel_ = nullptr;
-    engine::ProgressBar* timeBar_ = nullptr;
-    std::vector<engine::Sprite*> endStrips_;
-    // One sprite per drawn board cell, by the cell's id (retained here too, so that a sprite
-    // stays valid while an effect runs on it after its cell left the board).
-    std::map<int, engine::RefPtr<Cell>> cellSprites_;
+    // Children kept for drawing; each stays valid for the layer's life even after it left the
+    // stage.
+    engine::RefPtr<engine::Sprite> boardBox_;
+    engine::RefPtr<engine::Sprite> previewNode_;
+    engine::RefPtr<engine::Node> controlsLayer_;
+    engine::RefPtr<engine::Node> particles_;
+    engine::RefPtr<engine::SpriteBatchNode> cellSheet_;
+    engine::RefPtr<engine::SpriteBatchNode> nextSheet_;
+    engine::RefPtr<engine::SpriteBatchNode> comboSheet_;
+    engine::RefPtr<engine::Sprite> leftButton_;
+    engine::RefPtr<engine::Sprite> rightButton_;
+    engine::RefPtr<engine::Sprite> leftPressed_;
+    engine::RefPtr<engine::Sprite> rightPressed_;
+    engine::RefPtr<KaButton> holdButton_;
+    engine::RefPtr<engine::TextLabel> levelLabel_;
+    engine::RefPtr<engine::TextLabel> scoreLabel_;
+    engine::RefPtr<engine::TextLabel> lineLabel_;
+    engine::RefPtr<engine::TextLabel> timeLabel_;
+    engine::RefPtr<engine::ProgressBar> timeBar_;
+    CellSprites cellSprites_;
 
     double touchStartMs_ = 0;  // base-layer clock when the current touch began
-    bool leaving_ = false;     // a scene change is under way: input and timers do nothing
-    bool pauseShown_ = false;
-    bool resultShown_ = false;
     bool stageCleared_ = false;
     int grade_ = 0;
 };

@@ -102,9 +102,10 @@ protected:
     void placeBanner(engine::Sprite* banner);
 };
 
-// The one factory shape of every screen: `class Menu : public CommonScreen<Menu, kSceneMenu>`.
-template <class Screen, int Tag>
-class CommonScreen : public Common {
+// The one factory shape of every screen: `class Menu : public CommonScreen<Menu, kSceneMenu>`;
+// a game names its base too: `CommonScreen<Classic, kSceneClassic, GameScreen>`.
+template <class Screen, int Tag, class Base = Common>
+class CommonScreen : public Base {
 public:
     static constexpr int kTag = Tag;
 

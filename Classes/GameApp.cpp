@@ -2,7 +2,8 @@
 
 #include "GameStatus.h"
 
-#include "Classic.h"
+#include "GameList.h"
+#include "GameScreen.h"
 #include "Intro.h"
 #include "Menu.h"
 #include "PromotionFetch.h"
@@ -105,12 +106,16 @@ T* runningLayer(int tag) {
 
 }  // namespace
 
-void GameApp::pauseRunningGame() {
+void GameApp::pauseRunningGame(const std::vector<GameList::Row>& games) {
     GameStatus* status = GameStatus::getInstance();
     if (status->isGameEnded || status->isPaused) return;
-    // Menus are never paused; the Hexa and brick-breaker games are not part of this build.
-    if (status->currentScene != kSceneClassic) return;
-    if (Classic* game = runningLayer<Classic>(kSceneClassic)) game->displayPauseMenu();
+    // Menus are never paused, nor games whose row says so.
+    for (const GameList::Row& game : games) {
+        if (game.sceneTag != status->currentScene) continue;
+        if (!game.pausesOnBackground) return;
+        if (GameScreen* screen = runningLayer<GameScreen>(game.sceneTag)) screen->pauseForBackground();
+        return;
+    }
 }
 
 void GameApp::offerCrossBanner() {

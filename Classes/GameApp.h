@@ -2,9 +2,12 @@
 // The application object. Hosts create one, run it, and forward the app's trips to the background
 // and back; the engine calls the three operations below on the GL thread.
 
+#include "GameList.h"
+
 #include <engine/Application.h>
 
 #include <cstdint>
+
 #include <functional>
 
 namespace engine {
@@ -39,11 +42,12 @@ public:
     using SceneFactory = std::function<engine::Scene*()>;
     static void setFirstScene(SceneFactory factory);
 
+    // Going to the background during play (not while the game is over or already paused) pauses
+    // the running game when its row in `games` says so; any other screen is left alone.
+    static void pauseRunningGame(const std::vector<GameList::Row>& games = GameList::games());
+
 private:
     static bool musicSwitchOn();
-    // Opens the pause menu of a Classic game in play (not while it is over or already paused);
-    // any other screen is left alone.
-    static void pauseRunningGame();
     // Shows the cross-promotion banner on the main menu if it is the running screen.
     static void offerCrossBanner();
     static void flushSettings();

@@ -141,11 +141,30 @@ double GameRecords::actionBestTime(int stage) {
 
 int GameRecords::brickGrade(int stage) { return gradeIn(load(), brickKey(stage)); }
 
+namespace {
+
+template <std::size_t Stages>
+std::array<int, Stages> gradesOf(std::string (*key)(int)) {
+    engine::Dictionary* records = GameRecords::load();
+    std::array<int, Stages> grades{};
+    for (std::size_t i = 0; i < Stages; ++i) grades[i] = gradeIn(records, key(static_cast<int>(i) + 1));
+    return grades;
+}
+
+}  // namespace
+
+std::array<int, GameRecords::kActionStages> GameRecords::actionGrades() {
+    return gradesOf<kActionStages>(&GameRecords::actionKey);
+}
+
+std::array<int, GameRecords::kBrickStages> GameRecords::brickGrades() {
+    return gradesOf<kBrickStages>(&GameRecords::brickKey);
+}
+
 int GameRecords::countActionStages(int minGrade) {
-    engine::Dictionary* records = load();
     int count = 0;
-    for (int i = 1; i <= kActionStages; ++i)
-        if (gradeIn(records, actionKey(i)) >= minGrade) ++count;
+    for (int grade : actionGrades())
+        if (grade >= minGrade) ++count;
     return count;
 }
 

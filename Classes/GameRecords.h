@@ -12,6 +12,7 @@
 
 #include <engine/Dictionary.h>
 
+#include <array>
 #include <string>
 
 class GameRecords {
@@ -40,6 +41,9 @@ public:
     static int actionGrade(int stage);
     static double actionBestTime(int stage);
     static int brickGrade(int stage);
+    // Every stage's grade in one read of the file: index 0 is stage 1.
+    static std::array<int, kActionStages> actionGrades();
+    static std::array<int, kBrickStages> brickGrades();
     // How many Action stages hold a grade of at least `minGrade`.
     static int countActionStages(int minGrade);
 

@@ -69,6 +69,19 @@ public:
         return button;
     }
 
+    // Call-back without arguments as a function; `target` (may be null) is kept alive while a
+    // deferred click is pending, as with the forms above.
+    static KaButton* create(engine::Ref* target, const std::string& normalImage,
+                            const std::string& selectedImage, std::function<void()> action,
+                            int32_t buttonType) {
+        KaButton* button = make(normalImage, selectedImage, buttonType, false, nullptr);
+        if (button) {
+            button->target = target;
+            button->callback = std::move(action);
+        }
+        return button;
+    }
+
     void setIgnoreTransparent(bool on) { ignoreTransparent = on; }
     bool getIgnoreTransparent() const { return ignoreTransparent; }
     void setTouchPriority(int32_t priority) { touchPriority = priority; }

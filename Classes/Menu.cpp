@@ -1,7 +1,6 @@
 #include "Menu.h"
 
-#include "Action.h"
-#include "Classic.h"
+#include "GameList.h"
 #include "GameRecords.h"
 #include "Help.h"
 #include "KALocalizedString.h"
@@ -34,17 +33,6 @@ constexpr float kBannerMaxWidth = 560, kBannerMaxHeight = 800;
 
 std::string localizedImage(const char* key) {
     return Common::addImageSuffix(KALocalizedString(key, nullptr));
-}
-
-const char* screenName(int tag) {
-    switch (tag) {
-        case Menu::kClassic: return "Classic";
-        case Menu::kAction: return "the Action stage select";
-        case Menu::kHexa: return "Hexa";
-        case Menu::kBurster: return "the brick stage select";
-        case Menu::k1010: return "1010";
-        default: return "this screen";
-    }
 }
 
 }  // namespace
@@ -159,13 +147,8 @@ void Menu::buildContent() {
 }
 
 engine::Scene* Menu::gameScene(int tag) {
-    switch (tag) {
-        case kClassic: return Classic::scene();
-        case kAction: return Action::scene();
-        // Hexa, the brick stage select and 1010 are not part of this build: their buttons are
-        // refused with a log line.
-        default: return nullptr;
-    }
+    const GameList::Row* row = GameList::rowForMenuButton(tag);
+    return row && row->makeScene ? row->makeScene(0) : nullptr;
 }
 
 void Menu::callbackClick(engine::Ref* sender) {
@@ -183,11 +166,11 @@ void Menu::callbackClick(engine::Ref* sender) {
         case kHexa:
         case kBurster:
         case k1010: {
-            if (tag == kClassic) status_->isActionMode = false;
-            if (tag == kAction) status_->isActionMode = true;
             engine::Scene* scene = gameScene(tag);
             if (!scene) {
-                engine::logInfo("menu: %s (button %d) is not part of this build", screenName(tag), tag);
+                const GameList::Row* row = GameList::rowForMenuButton(tag);
+                engine::logInfo("menu: %s (button %d) is not part of this build",
+                                row ? row->title : "this screen", tag);
                 return;
             }
             replaceFadeScene(sender, scene);

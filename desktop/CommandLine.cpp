@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "GameList.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -66,16 +68,7 @@ EnvLookup processEnvironment() {
     };
 }
 
-bool isKnownScreenName(const std::string& name) {
-    static const char* const plain[] = {"intro",         "menu", "options",      "help", "classic",
-                                        "action-select", "hexa", "brick-select", "1010"};
-    for (const char* p : plain)
-        if (name == p) return true;
-    int n = 0;
-    if (name.rfind("action:", 0) == 0) return parseInteger(name.substr(7), 1, 100, n);
-    if (name.rfind("brick:", 0) == 0) return parseInteger(name.substr(6), 1, 150, n);
-    return false;
-}
+bool isKnownScreenName(const std::string& name) { return GameList::parseStart(name).row != nullptr; }
 
 ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
     ParseResult result;
@@ -144,9 +137,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
             o.screenshotsAt.push_back(shot);
         } else if (name == "--start") {
             if (!isKnownScreenName(value))
-                return fail("--start: unknown screen \"" + value +
-                            "\" (intro, menu, options, help, classic, action-select, action:1..100, "
-                            "hexa, brick-select, brick:1..150, 1010)");
+                return fail("--start: unknown screen \"" + value + "\" (" + GameList::startNames() + ")");
             o.start = value;
         } else if (name == "--seed") {
             uint32_t seed = 0;
@@ -179,8 +170,10 @@ std::string usageText() {
            "  --screenshot PATH     write the last frame as PNG at exit\n"
            "  --screenshot-at N:PATH  write frame N as PNG (repeatable)\n"
            "  --input FILE          replay input (format in desktop/README.md)\n"
-           "  --start SCREEN        intro (default), menu, options, help, classic, action-select, action:N,\n"
-           "                        hexa, brick-select, brick:N, 1010\n"
+           "  --start SCREEN        one of: " +
+           GameList::startNames() +
+           " (default intro)\n"
+
            "  --seed N              seed the random source\n"
            "  --lang en|ko          language (default from the locale)\n"
            "  --offline             report no network\n"

@@ -7,7 +7,8 @@
 #include "HostBridge.h"
 #include "RatingCallbacks.h"
 
-#include "Classic.h"
+#include "GameList.h"
+#include "GameScreen.h"
 
 #include <engine/Director.h>
 #include <engine/Log.h>
@@ -65,7 +66,14 @@ JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDispl
                                                                                             jobject) {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     if (scene == nullptr) return;
-    if (auto* game = dynamic_cast<Classic*>(scene->getChildByTag(kSceneClassic))) game->displayPauseMenu();
+    // The host pauses whatever game runs, when that game's row says so.
+    for (const GameList::Row& row : GameList::games()) {
+        if (!row.pausesOnHostPause) continue;
+        if (auto* game = dynamic_cast<GameScreen*>(scene->getChildByTag(row.sceneTag))) {
+            game->pauseForBackground();
+            return;
+        }
+    }
 }
 
 JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject,

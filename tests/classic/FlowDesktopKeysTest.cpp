@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 class DesktopKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!desktop::gameEntry().offersScreen("classic"))
-            GTEST_SKIP() << "this build's desktop host does not start Classic yet";
+        ASSERT_TRUE(desktop::gameEntry().offersScreen("classic")) << "the desktop host must start Classic";
         dir_ = fs::temp_directory_path() / ("tessel-keys-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }

@@ -171,12 +171,43 @@ TEST_F(GameRecordsTest, ScoresAndBrickGradesAreKeptOnlyWhenBetter) {
     EXPECT_FALSE(GameRecords::saveBrickGrade(151, 3));
 }
 
+// The bulk readers agree with the one-stage readers on every stage, in order, for a file written
+// by an independent writer (with gaps and a stage entry that is not a dictionary).
+TEST_F(GameRecordsTest, BulkGradeReadersMatchEveryStageInOrder) {
+    python(R"(
+import plistlib, sys
+root = {'BestScore': '0'}
+for i in range(1, 101):
+    if i % 9 != 0:
+        root['stage - %02d' % i] = {'Grade': str((i * 7) % 4), 'BestTime': '1.0'}
+for j in range(1, 151):
+    if j % 11 != 0:
+        root['brick_stage - %02d' % j] = {'Grade': str((j * 5) % 4)}
+root['stage - 50'] = 'not a dictionary'
+with open(sys.argv[1], 'wb') as f: plistlib.dump(root, f)
+)",
+           GameRecords::path());
+    const auto action = GameRecords::actionGrades();
+    const auto brick = GameRecords::brickGrades();
+    for (int stage = 1; stage <= GameRecords::kActionStages; ++stage) {
+        const int expected = stage % 9 == 0 || stage == 50 ? 0 : (stage * 7) % 4;
+        EXPECT_EQ(action[static_cast<std::size_t>(stage - 1)], expected) << "stage " << stage;
+        EXPECT_EQ(action[static_cast<std::size_t>(stage - 1)], GameRecords::actionGrade(stage));
+    }
+    for (int stage = 1; stage <= GameRecords::kBrickStages; ++stage) {
+        const int expected = stage % 11 == 0 ? 0 : (stage * 5) % 4;
+        EXPECT_EQ(brick[static_cast<std::size_t>(stage - 1)], expected) << "brick stage " << stage;
+    }
+}
+
 TEST_F(GameRecordsTest, MissingRecordsReadAsZero) {
     EXPECT_EQ(GameRecords::bestScore(), 0);
     EXPECT_EQ(GameRecords::actionGrade(1), 0);
     EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(1), 0.0);
     EXPECT_EQ(GameRecords::brickGrade(1), 0);
     EXPECT_EQ(GameRecords::countActionStages(1), 0);
+    for (int grade : GameRecords::actionGrades()) EXPECT_EQ(grade, 0);
+    for (int grade : GameRecords::brickGrades()) EXPECT_EQ(grade, 0);
 }
 
 TEST_F(GameRecordsTest, FailedWriteIsLoggedAsAnError) {

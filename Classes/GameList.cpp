@@ -1,0 +1,111 @@
+#include "GameList.h"
+
+#include "Action.h"
+#include "Classic.h"
+#include "GameStatus.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Option.h"
+
+#include <charconv>
+
+namespace {
+
+engine::Scene* classicScene(int) {
+    GameStatus::getInstance()->isActionMode = false;
+    return Classic::scene();
+}
+
+engine::Scene* actionStageScene(int stage) {
+    GameStatus* status = GameStatus::getInstance();
+    status->isActionMode = true;
+    status->actionStage = stage;
+    return Classic::scene();
+}
+
+engine::Scene* actionSelectScene(int) {
+    GameStatus::getInstance()->isActionMode = true;
+    return Action::scene();
+}
+
+// A whole decimal number in [lo, hi]: no sign, spaces or trailing characters.
+bool parseStage(const std::string& text, int lo, int hi, int& out) {
+    if (text.empty() || text.size() > 6) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const std::vector<GameList::Row>& GameList::games() {
+    static const std::vector<Row> rows = {
+        {"classic", "Classic", 0, 0, kSceneClassic, Menu::kClassic, &classicScene, true, true},
+        {"action", "Action", 1, 100, kSceneClassic, 0, &actionStageScene, true, true},
+    };
+    return rows;
+}
+
+const std::vector<GameList::Row>& GameList::screens() {
+    static const std::vector<Row> rows = {
+        {"intro", "the intro", 0, 0, kSceneIntro, 0, [](int) { return Intro::scene(); }},
+        {"menu", "the menu", 0, 0, kSceneMenu, 0, [](int) { return Menu::scene(); }},
+        {"options", "the options", 0, 0, kSceneOption, 0, [](int) { return Option::scene(); }},
+        {"help", "the help", 0, 0, kSceneHelp, 0, [](int) { return Help::scene(); }},
+        {"action-select", "the Action stage select", 0, 0, kSceneActionSelect, Menu::kAction,
+         &actionSelectScene},
+    };
+    return rows;
+}
+
+const std::vector<GameList::Row>& GameList::unbuilt() {
+    static const std::vector<Row> rows = {
+        {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa},
+        {"brick-select", "the brick stage select", 0, 0, kSceneBrickSelect, Menu::kBurster},
+        {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0},
+        {"1010", "1010", 0, 0, kScene1010, Menu::k1010},
+    };
+    return rows;
+}
+
+GameList::Start GameList::parseStart(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    for (const std::vector<Row>* table : {&games(), &screens(), &unbuilt()}) {
+        for (const Row& row : *table) {
+            if (name != row.name || row.hasStages() != (colon != std::string::npos)) continue;
+            Start start{&row, 0};
+            if (row.hasStages() &&
+                !parseStage(text.substr(colon + 1), row.firstStage, row.lastStage, start.stage))
+                return {};
+            return start;
+        }
+    }
+    return {};
+}
+
+const GameList::Row* GameList::rowForMenuButton(int button) {
+    if (button == 0) return nullptr;
+    for (const std::vector<Row>* table : {&games(), &screens(), &unbuilt()})
+        for (const Row& row : *table)
+            if (row.menuButton == button) return &row;
+    return nullptr;
+}
+
+std::string GameList::startNames() {
+    std::string text;
+    for (const std::vector<Row>* table : {&screens(), &games(), &unbuilt()}) {
+        for (const Row& row : *table) {
+            if (!text.empty()) text += ", ";
+            text += row.name;
+            if (row.hasStages())
+                text += ":" + std::to_string(row.firstStage) + ".." + std::to_string(row.lastStage);
+        }
+    }
+    return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The screens this build holds, one row each: the games (rows() of games()) and the other screens
+// (screens()). The desktop command line, the menu, the application shell and the phone bridge
+// all read these tables, so adding a game is adding its row to games().
+//
+// A row's "--start" name is `name`, or "name:N" with N in [firstStage, lastStage] when the row
+// has a stage range. Names kept for games this build does not hold yet (unbuilt()) are accepted
+// by the command line and refused by the host and the menu with one log line.
+#include <engine/Scene.h>
+
+#include <string>
+#include <vector>
+
+class GameList {
+public:
+    struct Row {
+        const char* name;   // "--start" name without the ":N" stage
+        const char* title;  // for log lines: "Classic", "the Action stage select"
+        int firstStage = 0;
+        int lastStage = 0;   // 0: the name takes no stage
+        int sceneTag = 0;    // the layer's tag in its scene (0 for names without a screen yet)
+        int menuButton = 0;  // the main menu's button for it; 0 when the menu has none
+        // Builds the screen for stage N (0 without a stage), setting what the screen reads from
+        // GameStatus on the way. Null for rows of unbuilt games.
+        engine::Scene* (*makeScene)(int stage) = nullptr;
+        // The shell opens the game's pause menu when the app goes to the background (or the
+        // desktop window loses focus) during play.
+        bool pausesOnBackground = false;
+        // The phone host's own pause request (its activity pauses) opens the pause menu too.
+        bool pausesOnHostPause = false;
+
+        bool hasStages() const { return lastStage > 0; }
+    };
+
+    static const std::vector<Row>& games();
+    static const std::vector<Row>& screens();
+    static const std::vector<Row>& unbuilt();
+
+    // A parsed "--start" name: the row and the stage (0 without one); row null when unknown.
+    struct Start {
+        const Row* row = nullptr;
+        int stage = 0;
+        bool built() const { return row && row->makeScene; }
+    };
+    // Looks `text` up in all three tables; a row with stages wants "name:N", one without wants
+    // the bare name.
+    static Start parseStart(const std::string& text);
+    // The row (game or screen, built or not) of a menu button, or null.
+    static const Row* rowForMenuButton(int button);
+    // Every start name, for usage texts: "intro, menu, ..., action:1..100, ...".
+    static std::string startNames();
+};

@@ -1,0 +1,219 @@
+#include "GameScreen.h"
+
+#include "GameStatus.h"
+#include "KALocalizedString.h"
+#include "KaButton.h"
+
+#include <engine/ActionEase.h>
+#include <engine/ActionInstant.h>
+#include <engine/ActionInterval.h>
+#include <engine/ColorLayer.h>
+#include <engine/Director.h>
+
+int GameScreen::endStripCounter = 0;
+
+namespace {
+
+constexpr float kStripSeconds = 0.1f;
+
+GameStatus& status() { return *GameStatus::getInstance(); }
+
+// Every action and timer of `node` and of everything under it.
+void stopEverything(engine::Node* node) {
+    node->stopAllActions();
+    node->unscheduleAllSelectors();
+    for (engine::Node* child : node->getChildren()) stopEverything(child);
+}
+
+}  // namespace
+
+bool GameScreen::init() {
+    if (!Common::init()) return false;
+    // The dim layer: the window's size, centred on the design frame (integer halves).
+    const int dimW = screenWidth;
+    const int dimH = screenHeight;
+    auto* dim = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, static_cast<float>(dimW),
+                                           static_cast<float>(dimH));
+    dim->setPosition(static_cast<float>((designWidth - dimW) / 2),
+                     static_cast<float>((designHeight - dimH) / 2));
+    dim->setVisible(false);
+    designRoot->addChild(dim, kDimZ);
+    dimLayer_ = dim;
+    engine::Sprite* overlay = engine::Sprite::create();
+    overlay->setContentSize({640, 960});
+    overlay->setPosition(static_cast<float>(dimW) / 2, static_cast<float>(dimH) / 2);
+    dim->addChild(overlay, kOverlayZ);
+    overlay_ = overlay;
+    return true;
+}
+
+void GameScreen::onEnter() {
+    Common::onEnter();
+    engine::KeyDispatcher::instance().addDelegate(this);
+}
+
+void GameScreen::onExit() {
+    engine::KeyDispatcher::instance().removeDelegate(this);
+    Common::onExit();
+}
+
+std::string GameScreen::localizedImage(const char* key) {
+    return addImageSuffix(KALocalizedString(key, nullptr), "Images/");
+}
+
+// ------------------------------------------------------------------ commands
+
+bool GameScreen::acceptsPlayInput() const {
+    const GameStatus& st = *GameStatus::getInstance();
+    return !leaving_ && st.isBlockActive && !st.isGameEnded && !st.isPaused;
+}
+
+bool GameScreen::runCommand(GameCommand command) {
+    if (leaving_) return false;
+    switch (command) {
+        case GameCommand::Pause:
+            if (panel_ == Panel::Pause) {
+                doResume();
+                return true;
+            }
+            if (panel_ != Panel::None || !acceptsPlayInput()) return false;
+            playSound(kClickSound);
+            displayPauseMenu();
+            return true;
+        case GameCommand::Restart:
+        case GameCommand::Quit:
+            if (panel_ != Panel::Pause) return false;
+            command == GameCommand::Restart ? doRestart() : doQuit();
+            return true;
+        case GameCommand::Retry:
+        case GameCommand::Back:
+            if (panel_ != Panel::Result) return false;
+            command == GameCommand::Retry ? doRestart() : doQuit();
+            return true;
+        default:
+            if (!acceptsPlayInput()) return false;
+            playCommand(command);
+            return true;
+    }
+}
+
+void GameScreen::endCommand(GameCommand command) {
+    if (!leaving_) releaseCommand(command);
+}
+
+bool GameScreen::onKeyDown(const std::string& name) {
+    if (leaving_) return false;
+    const std::vector<GameCommand> commands = GameBindings::instance().commandsFor(name);
+    for (GameCommand c : commands)
+        if (runCommand(c)) break;
+    // A bound key is this screen's even when its command does not apply now.
+    return !commands.empty();
+}
+
+void GameScreen::onKeyUp(const std::string& name) {
+    for (GameCommand c : GameBindings::instance().commandsFor(name)) endCommand(c);
+}
+
+// ------------------------------------------------------------------ leaving
+
+bool GameScreen::leaveTo(const std::function<engine::Scene*()>& makeScene) {
+    if (leaving_) return false;
+    leaving_ = true;
+    engine::Director::instance().resume();
+    status().isPaused = false;
+    stopEverything(this);
+    replaceFadeScene(this, makeScene());
+    return true;
+}
+
+// ------------------------------------------------------------------ panels
+
+void GameScreen::showPanel(Panel kind, const std::string& background,
+                           const std::vector<PanelButton>& buttons) {
+    status().isPaused = true;
+    panel_ = kind;
+    if (auto* bg = engine::Sprite::create(background)) {
+        bg->setPosition(320, 480);
+        overlay_->addChild(bg, kPanelBackgroundZ);
+    }
+    for (const PanelButton& b : buttons) {
+        KaButton* button = KaButton::create(this, localizedImage(b.normal), localizedImage(b.selected),
+                                            b.action, KaButton::kTypeImage);
+        if (!button) continue;
+        button->setPosition(b.x, b.y);
+        button->setInPopup(b.inPopup);
+        overlay_->addChild(button, kPanelButtonZ, b.tag);
+    }
+    dimLayer_->setVisible(true);
+}
+
+void GameScreen::closePanel() {
+    status().isPaused = false;
+    panel_ = Panel::None;
+    overlay_->removeAllChildren(true);
+    dimLayer_->setVisible(false);
+}
+
+std::function<void()> GameScreen::commandAction(GameCommand command) {
+    return [this, command] { runCommand(command); };
+}
+
+// ------------------------------------------------------------------ end strips
+
+// As an action with this layer for its target: the layer stays alive until the call has run.
+std::function<void()> GameScreen::keptAlive(std::function<void()> fn) {
+    return [keep = engine::RefPtr<engine::Ref>(this), fn = std::move(fn)] { fn(); };
+}
+
+void GameScreen::addEndStrip(engine::Node* parent, const std::string& image, float x, float y, int z) {
+    engine::Sprite* strip = engine::Sprite::create(image);
+    if (!strip) return;
+    strip->setAnchorPoint({0, 0});
+    strip->setPosition(x, y);
+    strip->setVisible(false);
+    parent->addChild(strip, z);
+    endStrips_.emplace_back(strip);
+}
+
+void GameScreen::runEndStrips(int rounds, float finalWait, std::function<void()> then) {
+    std::vector<engine::FiniteTimeAction*> steps;
+    if (rounds > 0)
+        steps.push_back(engine::Repeat::create(
+            engine::Sequence::create(engine::CallFunc::create(this, &GameScreen::revealNextStrip),
+                                     engine::DelayTime::create(kStripSeconds)),
+            static_cast<unsigned>(rounds)));
+    if (finalWait > 0) steps.push_back(engine::DelayTime::create(finalWait));
+    steps.push_back(engine::CallFunc::create(keptAlive(std::move(then))));
+    runAction(engine::Sequence::createWithList(steps));
+}
+
+void GameScreen::revealNextStrip() {
+    if (endStrips_.empty()) return;
+    if (endStripCounter < 0 || endStripCounter >= static_cast<int>(endStrips_.size())) endStripCounter = 0;
+    endStrips_[static_cast<std::size_t>(endStripCounter)]->setVisible(true);
+    ++endStripCounter;
+}
+
+// ------------------------------------------------------------------ ready-go
+
+void GameScreen::runReadyGo(engine::Node* parent, float x, float top, std::function<void()> onGo) {
+    auto drop = [] {
+        return engine::Sequence::create(
+            engine::MoveBy::create(0.5f, {0, -600}),
+            engine::EaseBounceOut::create(engine::MoveBy::create(0.2f, {0, 100})));
+    };
+    if (auto* ready = engine::Sprite::create(addImageSuffix("game_ready.png"))) {
+        ready->setPosition(x, top);
+        parent->addChild(ready, 11);
+        ready->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.5f), engine::CallFunc::create([] { playSound("Sound/readygo.wav"); }),
+            drop(), engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+    }
+    engine::Sprite* go = engine::Sprite::create(addImageSuffix("game_go.png"));
+    if (!go) go = engine::Sprite::create();
+    go->setPosition(x, top);
+    parent->addChild(go, 11);
+    go->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.7f), drop(), engine::DelayTime::create(0.5f),
+        engine::CallFunc::create(keptAlive(std::move(onGo))), engine::RemoveSelf::create()));
+}
