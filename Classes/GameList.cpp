@@ -4,6 +4,7 @@
 #include "Classic.h"
 #include "GameStatus.h"
 #include "Help.h"
+#include "Hexa.h"
 #include "Intro.h"
 #include "Menu.h"
 #include "Option.h"
@@ -22,6 +23,15 @@ engine::Scene* actionStageScene(int stage) {
     status->isActionMode = true;
     status->actionStage = stage;
     return Classic::scene();
+}
+
+// A new Hexa game from level 1.
+engine::Scene* hexaScene(int) {
+    GameStatus* status = GameStatus::getInstance();
+    status->level = 1;
+    status->score = 0;
+    status->lineCount = 0;
+    return Hexa::scene();
 }
 
 engine::Scene* actionSelectScene(int) {
@@ -47,6 +57,7 @@ const std::vector<GameList::Row>& GameList::games() {
     static const std::vector<Row> rows = {
         {"classic", "Classic", 0, 0, kSceneClassic, Menu::kClassic, &classicScene, true, true},
         {"action", "Action", 1, 100, kSceneClassic, 0, &actionStageScene, true, true},
+        {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa, &hexaScene, true, false},
     };
     return rows;
 }
@@ -65,7 +76,6 @@ const std::vector<GameList::Row>& GameList::screens() {
 
 const std::vector<GameList::Row>& GameList::unbuilt() {
     static const std::vector<Row> rows = {
-        {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa},
         {"brick-select", "the brick stage select", 0, 0, kSceneBrickSelect, Menu::kBurster},
         {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0},
         {"1010", "1010", 0, 0, kScene1010, Menu::k1010},
