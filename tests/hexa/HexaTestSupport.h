@@ -5,11 +5,13 @@
 // '.' an empty slot, '1' to '7' a cell of that type ('x' in a picture of marks: a marked cell).
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HexaBoard.h"
 #include "HexaMatrix.h"
+#include "HexaRuns.h"
 
 namespace hexatest {
 
@@ -94,35 +96,59 @@ inline std::vector<int> settle(HexaBoard& board, int maxSteps = 200) {
 
 // Where a simple player puts the falling piece: the column and colour-cycle steps whose hard drop
 // removes the most cells, then leaves the lowest stack; ties go to the first found from column
-// 0 and no rotation. Works on copies; the board is not changed.
+// 0 and no rotation. It plays the landing on a copy of the matrix with the real run rule and
+// gravity, so it draws nothing from any random source.
 struct Placement {
     int column = HexaBoard::kSpawnColumn;
     int rotations = 0;
 };
 
+// How good it is to land `piece` (bottom first, its bottom cell at (from, bottom)) in column
+// `col` of `m`: 100 for every cell the chain removes, less one for every cell left on the board;
+// nothing when the piece cannot slide there.
+inline std::optional<int> landingValue(HexaMatrix m, const HexaBoard::Types& piece, int from, int col,
+                                       int pieceBottom) {
+    const int step = col < from ? -1 : 1;
+    for (int c = from; c != col; c += step)
+        for (int i = 0; i < 3; ++i)
+            if (m.isFilled(c + step, pieceBottom + i)) return std::nullopt;
+    const int bottom = pieceBottom - m.emptyBelow(col, pieceBottom);
+    for (int i = 0; i < 3; ++i) {
+        HexaCell cell = HexaCell::create(i, piece[static_cast<std::size_t>(i)], 1000 + i);
+        cell.setPos(col, bottom + i);
+        m.put(cell);
+    }
+    int removed = 0;
+    while (HexaRuns::markRuns(m)) {
+        for (int r = 0; r < HexaMatrix::kRows; ++r)
+            for (int c = 0; c < HexaMatrix::kColumns; ++c)
+                if (const HexaCell* cell = m.at(c, r); cell && cell->chkRemove) {
+                    m.take(c, r);
+                    ++removed;
+                }
+        m.applyGravity();
+    }
+    return removed * 100 - m.filledCount();
+}
+
 inline Placement bestPlacement(const HexaBoard& board) {
     Placement best;
+    const std::vector<HexaCell>& cells = board.blockCells();
+    if (cells.size() != 3) return best;
+    HexaBoard::Types piece{};
+    int bottom = 99;
+    for (const HexaCell& c : cells) bottom = std::min(bottom, c.posY);
+    for (const HexaCell& c : cells) piece[static_cast<std::size_t>(c.posY - bottom)] = c.type;
     int bestScore = -1000000;
-    for (int col = 0; col < HexaMatrix::kColumns; ++col) {
-        for (int rot = 0; rot < 3; ++rot) {
-            HexaBoard trial = board;
-            for (int i = 0; i < rot; ++i) trial.blockRotate();
-            moveTo(trial, col);
-            if (trial.blockCells().empty() || trial.blockCells()[0].posX != col) continue;
-            trial.blockFall();
-            const int before = trial.totalRemoved();
-            for (int i = 0; i < 200 && trial.pendingStep() != HexaBoard::ChainStep::None; ++i)
-                trial.runChainStep();
-            int height = 0;
-            for (int c = 0; c < HexaMatrix::kColumns; ++c)
-                for (int r = 0; r < HexaMatrix::kRows; ++r)
-                    if (trial.matrix().isFilled(c, r)) height = std::max(height, r + 1);
-            const int score = (trial.totalRemoved() - before) * 10 - height - (trial.isGameOver() ? 1000 : 0);
-            if (score > bestScore) {
-                bestScore = score;
+    for (int rot = 0; rot < 3; ++rot) {
+        for (int col = 0; col < HexaMatrix::kColumns; ++col) {
+            const std::optional<int> value = landingValue(board.matrix(), piece, cells[0].posX, col, bottom);
+            if (value && *value > bestScore) {
+                bestScore = *value;
                 best = {col, rot};
             }
         }
+        piece = {piece[1], piece[2], piece[0]};  // one colour-cycle step
     }
     return best;
 }
