@@ -6,6 +6,7 @@
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "Menu.h"
+#include "PadKeys.h"
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
@@ -221,8 +222,9 @@ void Action::startStage(int n) {
     replaceFadeScene(this, Classic::scene());
 }
 
-bool Action::onKeyDown(const std::string& name) {
+bool Action::onKeyDown(const std::string& pressed) {
     if (leaving_) return false;
+    const std::string& name = PadKeys::keyFor(pressed);
     if (name == "escape")
         goHome();
     else if (name == "left")

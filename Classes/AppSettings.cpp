@@ -13,6 +13,6 @@ std::string AppSettings::withoutTrailingSlash(std::string address) {
 }
 
 std::string AppSettings::promotionServer() const {
-    const std::string chosen = engine::hostServices().promotionUrl();
+    const std::string chosen = engine::hostServices().option(kPromotionServerOption);
     return chosen.empty() ? builtInPromotionServer_ : withoutTrailingSlash(chosen);
 }

@@ -34,6 +34,8 @@ public:
     // (the desktop's --promo-url) when it made one, else the built-in address. Empty means there
     // is no server: the intro then skips the promotion request as if offline.
     std::string promotionServer() const;
+    // The host option (engine::HostServices::option) that names the promotion server.
+    static constexpr const char* kPromotionServerOption = "promotion-server";
     // The built-in address (none is built in); trailing slashes are dropped.
     void setBuiltInPromotionServer(const std::string& address) {
         builtInPromotionServer_ = withoutTrailingSlash(address);

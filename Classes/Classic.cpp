@@ -7,7 +7,6 @@
 #include "Cell.h"
 #include "GameRecords.h"
 #include "GameStatus.h"
-#include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
 #include "Menu.h"
@@ -32,7 +31,6 @@
 #include <engine/TextureCache.h>
 
 #include <cstdio>
-#include <set>
 
 namespace {
 

@@ -20,10 +20,12 @@ std::vector<GameBindings::Binding> GameBindings::defaults() {
         {C::Drop, "pad_b"},
         {C::Hold, "c"},
         {C::Hold, "pad_x"},
-        // Pause before Back: Escape closes a pause menu and leaves a result.
+        // Pause before Back: Escape (and the controller's Back) opens and closes the pause menu
+        // and leaves a result.
         {C::Pause, "escape"},
         {C::Pause, "p"},
         {C::Pause, "pad_start"},
+        {C::Pause, "pad_back"},
         {C::Back, "escape"},
         {C::Back, "pad_back"},
     };

@@ -31,8 +31,7 @@ public:
     // The table in use; a key bound to several commands offers them in table order.
     static GameBindings& instance();
     // Arrows, up rotate, space drop, C hold, Escape and P pause (Escape leaves a result); the
-    // controller's d-pad (and left stick), A rotate, B drop, X hold, Start pause, Back leaves a
-    // result.
+    // controller's d-pad (and left stick), A rotate, B drop, X hold, Start pause, Back as Escape.
     static std::vector<Binding> defaults();
 
     std::vector<GameCommand> commandsFor(const std::string& key) const;

@@ -10,7 +10,7 @@
 
 #include <engine/Engine.h>
 #include <engine/Keyboard.h>
-#include <engine/SdlRenderer.h>
+#include <engine/sdl/SdlRenderer.h>
 
 #include <benchmark/benchmark.h>
 

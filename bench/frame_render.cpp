@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/SdlRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
 
 using namespace engine;
 

@@ -12,13 +12,15 @@
 #include <map>
 #include <memory>
 
+#include "AppIdentity.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
+#include "GamePads.h"
 #include "InputScript.h"
 #include "KeyNames.h"
+#include "PadInput.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
-#include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -26,8 +28,10 @@
 #include "engine/Keyboard.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SdlRenderer.h"
 #include "engine/TextureCache.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/Backends.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace desktop {
 namespace {
@@ -35,6 +39,7 @@ namespace {
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
 constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
+constexpr int kScriptedPad = -1;  // SDL's controller instance ids count from 0
 
 std::atomic<bool> stopRequested{false};
 extern "C" void onStopSignal(int) { stopRequested = true; }
@@ -99,6 +104,14 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 2;
     std::string failure_;
+    PadInput padInput_{[](const std::string& key, bool down) {
+        auto& keys = engine::KeyDispatcher::instance();
+        if (down)
+            keys.keyDown(key);
+        else
+            keys.keyUp(key);
+    }};
+    GamePads pads_{padInput_};
 };
 
 int Host::prepare() {
@@ -175,6 +188,7 @@ int Host::openOutput() {
     if (!renderer_) return failure(error);
     renderer_->setLogicalSize(width_, height_);
     services_->setWindow(window_);
+    pads_.open(o_.dataDir);
     engine::installDeviceAudio();
     return 0;
 }
@@ -289,6 +303,12 @@ void Host::deliverScripted(long frame) {
                 break;
             case InputEvent::Kind::KeyDown: keys.keyDown(e.key); break;
             case InputEvent::Kind::KeyUp: keys.keyUp(e.key); break;
+            case InputEvent::Kind::Pad:
+                padInput_.button(kScriptedPad, e.key, true);
+                padInput_.button(kScriptedPad, e.key, false);
+                break;
+            case InputEvent::Kind::PadDown: padInput_.button(kScriptedPad, e.key, true); break;
+            case InputEvent::Kind::PadUp: padInput_.button(kScriptedPad, e.key, false); break;
             case InputEvent::Kind::Background: enterBackground(); break;
             case InputEvent::Kind::Foreground: enterForeground(); break;
         }
@@ -318,6 +338,7 @@ void Host::touch(int phase, int id, float windowX, float windowY) {
 }
 
 void Host::handleEvent(const SDL_Event& e) {
+    if (pads_.handleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
@@ -392,6 +413,8 @@ void Host::enterBackground() {
     for (auto& [finger, id] : fingers_)
         engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
     fingers_.clear();
+    // Controller buttons too: SDL drops presses without the focus, the game would see no end.
+    padInput_.releaseAll();
     app_->onEnterBackground();
 }
 
@@ -406,6 +429,7 @@ void Host::enterForeground() {
 void Host::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    pads_.close();
     engine::Director::instance().setRenderer(nullptr);
     engine::Director::instance().reset();
     engine::KeyDispatcher::instance().removeAllDelegates();
@@ -424,6 +448,8 @@ void Host::shutdown() {
 }  // namespace
 
 int runHost(const Options& options, const GameEntry& entry) {
+    AppIdentity::apply();
+    engine::sdl::installBackends();
     stopRequested = false;
     Host host(options, entry);
     return host.run();

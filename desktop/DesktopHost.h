@@ -1,7 +1,7 @@
 #pragma once
 // The desktop host: turns the command line into a running game. SDL window, renderer and audio
 // (or the offscreen renderer and recorded audio with --headless), fixed 1/60 s frames, mouse and
-// finger input as touches, keys to the engine's key dispatcher, focus loss and minimising as
+// finger input as touches, keys and game controllers to the engine's key dispatcher, focus loss and minimising as
 // "entered background", replayed input, screenshots.
 #include <string>
 #include <vector>

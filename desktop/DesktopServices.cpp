@@ -20,6 +20,10 @@ void DesktopServices::dropDialogFocusEvents() {
     for (auto& k : kept) SDL_PushEvent(&k);
 }
 
+std::string DesktopServices::option(const std::string& name) const {
+    return name == AppSettings::kPromotionServerOption ? promotionUrl_ : std::string();
+}
+
 int DesktopServices::showChoiceDialog(const std::string& title, const std::string& message,
                                       const std::vector<std::string>& buttons) {
     if (isHeadless() || buttons.empty()) return -1;

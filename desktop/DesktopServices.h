@@ -3,6 +3,7 @@
 // a modal SDL message box for choice dialogs when a window exists.
 #include <string>
 
+#include "AppSettings.h"
 #include "engine/HostServices.h"
 
 struct SDL_Window;
@@ -20,7 +21,8 @@ public:
     void setWindow(SDL_Window* window) { window_ = window; }
 
     bool isOnline() const override { return online_; }
-    std::string promotionUrl() const override { return promotionUrl_; }
+    // The game's promotion server (--promo-url).
+    std::string option(const std::string& name) const override;
     std::string startScreen() const override { return startScreen_; }
     bool isHeadless() const override { return headless_ || !window_; }
     int showChoiceDialog(const std::string& title, const std::string& message,

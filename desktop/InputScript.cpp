@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "PadInput.h"
+
 namespace desktop {
 namespace {
 
@@ -66,12 +68,23 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
             if (!isKeyName(e.key))
                 return fail("unknown key name \"" + e.key +
                             "\" (lower-case key names: left, space, escape, a, ...)");
+        } else if (kind == "pad" || kind == "paddown" || kind == "padup") {
+            e.kind = kind == "pad"       ? InputEvent::Kind::Pad
+                     : kind == "paddown" ? InputEvent::Kind::PadDown
+                                         : InputEvent::Kind::PadUp;
+            if (w.size() != 3) return fail(kind + " wants one button name");
+            e.key = w[2];
+            if (!PadInput::isButtonName(e.key))
+                return fail("unknown controller button \"" + e.key +
+                            "\" (a, b, x, y, start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft, "
+                            "dpright)");
         } else if (kind == "background" || kind == "foreground") {
             e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
             if (w.size() != 2) return fail(kind + " takes no arguments");
         } else {
-            return fail("unknown event \"" + kind +
-                        "\" (down, move, up, key, keydown, keyup, background, foreground)");
+            return fail(
+                "unknown event \"" + kind +
+                "\" (down, move, up, key, keydown, keyup, pad, paddown, padup, background, foreground)");
         }
         script.events.push_back(e);
     }

@@ -3,12 +3,13 @@
 #include "EngineJni.h"
 
 #include <engine/Application.h>
-#include <engine/AudioDevice.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
 #include <engine/NotificationCenter.h>
-#include <engine/SdlRenderer.h>
+#include <engine/sdl/AudioDevice.h>
+#include <engine/sdl/Backends.h>
+#include <engine/sdl/SdlRenderer.h>
 
 #include <jni.h>
 
@@ -41,6 +42,7 @@ namespace tessel_jni {
 bool hasSurface() { return g_surface != nullptr; }
 
 bool createSurface(int width, int height) {
+    engine::sdl::installBackends();
     std::string error;
     g_surface = engine::SdlRenderer::createOffscreen(width, height, &error);
     if (!g_surface) {

@@ -2,6 +2,7 @@
 // activity class.
 #include "EngineJni.h"
 
+#include "AppIdentity.h"
 #include "GameApp.h"
 #include "GameStatus.h"
 #include "HostBridge.h"
@@ -29,6 +30,7 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_loadEnv = nullptr;
+    AppIdentity::apply();
     engine::logInfo("JNI_OnLoad");
     if (vm->GetEnv(reinterpret_cast<void**>(&g_loadEnv), JNI_VERSION_1_4) != JNI_OK || g_loadEnv == nullptr)
         return -1;

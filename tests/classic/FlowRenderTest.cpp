@@ -6,7 +6,7 @@
 #include "Action.h"
 #include "Screenshot.h"
 
-#include <engine/SdlRenderer.h>
+#include <engine/sdl/SdlRenderer.h>
 
 #include <cstdlib>
 #include <memory>

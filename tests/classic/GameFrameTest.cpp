@@ -226,14 +226,17 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PadLikeKeys,
                                            PadCase{"down", "pad_dpdown", 40}, PadCase{"up", "pad_a", 1},
                                            PadCase{"space", "pad_b", 1}, PadCase{"c", "pad_x", 1}));
 
-TEST_F(LeaveTest, StartPausesAndResumesBackLeavesTheResultOnly) {
+TEST_F(LeaveTest, StartPausesAndResumesBackIsEscape) {
     startClassic();
     EXPECT_TRUE(keys().keyDown("pad_start"));
     EXPECT_TRUE(status().isPaused);
-    EXPECT_TRUE(keys().keyDown("pad_back"));  // a pause menu is not left by Back
-    EXPECT_FALSE(game()->leaving());
     keys().keyDown("pad_start");
     EXPECT_FALSE(status().isPaused);
+    EXPECT_TRUE(keys().keyDown("pad_back"));
+    EXPECT_TRUE(status().isPaused);
+    keys().keyDown("pad_back");  // closes the pause menu, as Escape does
+    EXPECT_FALSE(status().isPaused);
+    EXPECT_FALSE(game()->leaving());
 
     // Top out at once: the result follows the strips.
     h.runScene(engine::Scene::create());

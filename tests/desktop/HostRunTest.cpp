@@ -100,6 +100,25 @@ TEST_F(HostRun, ScriptedInputReachesTheGameAtTheRightPointsAndFrames) {
     EXPECT_EQ(probe::record().events, expected);
 }
 
+TEST_F(HostRun, ScriptedControllerButtonsArriveAsPadKeysOncePerHoldAndComeUpWithTheFocus) {
+    fs::path script = write("input.txt",
+                            "2 paddown dpleft\n"
+                            "3 paddown dpleft\n"
+                            "4 padup dpleft\n"
+                            "4 padup dpleft\n"
+                            "5 pad start\n"
+                            "6 paddown b\n"
+                            "8 background\n"
+                            "9 padup b\n"
+                            "10 foreground\n");
+    ASSERT_EQ(host({"--frames", "12", "--input", script.string()}), 0);
+    std::vector<std::string> expected = {
+        record0(),          "key-down pad_dpleft", "key-up pad_dpleft", "key-down pad_start",
+        "key-up pad_start", "key-down pad_b",      "key-up pad_b",      "background",
+        "foreground"};
+    EXPECT_EQ(probe::record().events, expected);
+}
+
 TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
     fs::path script = write("input.txt", "2 down 10 20\n2 up 10 20\n");
     fs::path at3 = dir / "three.png", last = dir / "last.png";

@@ -58,6 +58,23 @@ TEST(InputScript, EventsAreOrderedByFrameKeepingTheirOrderWithinAFrame) {
     EXPECT_EQ(s.events[3].kind, InputEvent::Kind::Down);
 }
 
+TEST(InputScript, ControllerButtonsAreReadByTheirNames) {
+    auto s = parse("4 pad a\n5 paddown dpleft\n9 padup dpleft\n9 pad leftshoulder\n");
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.events.size(), 4u);
+    const std::vector<std::pair<InputEvent::Kind, std::string>> expected = {
+        {InputEvent::Kind::Pad, "a"},
+        {InputEvent::Kind::PadDown, "dpleft"},
+        {InputEvent::Kind::PadUp, "dpleft"},
+        {InputEvent::Kind::Pad, "leftshoulder"},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(s.events[i].kind, expected[i].first) << i;
+        EXPECT_EQ(s.events[i].key, expected[i].second) << i;
+    }
+    EXPECT_EQ(s.events[2].frame, 9);
+}
+
 struct BadLine {
     const char* text;
     const char* error;
@@ -70,17 +87,21 @@ TEST_P(InputScriptRefusal, AMalformedLineIsNamedByItsNumber) {
     EXPECT_FALSE(s.ok);
     EXPECT_TRUE(s.events.empty());
     EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << s.error;
+    EXPECT_NE(s.error.find(GetParam().error), std::string::npos) << s.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InputScriptRefusal,
-                         ::testing::Values(BadLine{"0 down 1 1", "frame"}, BadLine{"-2 down 1 1", "frame"},
-                                           BadLine{"x down 1 1", "frame"}, BadLine{"5", "event"},
-                                           BadLine{"5 tap 1 1", "unknown event"}, BadLine{"5 down 1", "X Y"},
-                                           BadLine{"5 down 1 2 3", "X Y"}, BadLine{"5 down one 2", "numbers"},
-                                           BadLine{"5 move 1 nan", "numbers"}, BadLine{"5 key", "key name"},
-                                           BadLine{"5 key Left", "unknown key"},
-                                           BadLine{"5 keydown f13x", "unknown key"},
-                                           BadLine{"5 background now", "no arguments"},
-                                           BadLine{"5 DOWN 1 1", "unknown event"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputScriptRefusal,
+    ::testing::Values(BadLine{"0 down 1 1", "frame"}, BadLine{"-2 down 1 1", "frame"},
+                      BadLine{"x down 1 1", "frame"}, BadLine{"5", "event"},
+                      BadLine{"5 tap 1 1", "unknown event"}, BadLine{"5 down 1", "X Y"},
+                      BadLine{"5 down 1 2 3", "X Y"}, BadLine{"5 down one 2", "numbers"},
+                      BadLine{"5 move 1 nan", "numbers"}, BadLine{"5 key", "key name"},
+                      BadLine{"5 key Left", "unknown key"}, BadLine{"5 keydown f13x", "unknown key"},
+                      BadLine{"5 background now", "no arguments"}, BadLine{"5 pad", "button name"},
+                      BadLine{"5 paddown A", "unknown controller button"},
+                      BadLine{"5 pad guide", "unknown controller button"},
+                      BadLine{"5 padup pad_a", "unknown controller button"},
+                      BadLine{"5 pad a b", "button name"}, BadLine{"5 DOWN 1 1", "unknown event"}));
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(Files, RelativeNamesCannotClimbOutOfTheAssetRoot) {
 TEST(Files, MissingFilesGiveEmptyDataAndALogLine) {
     Tree t;
     EXPECT_TRUE(FileUtils::instance().getFileData("Images/none.png").empty());
-    EXPECT_TRUE(t.h.logContains("E/TesselFree: cannot open file"));
+    EXPECT_TRUE(t.h.logContains("E/engine: cannot open file"));
     EXPECT_TRUE(FileUtils::instance().getFileData("Images").empty());  // a directory
 }
 

@@ -173,7 +173,7 @@ TEST(PropertyList, BadFilesReadAsAnEmptyDictionaryWithALogLine) {
         Dictionary* d = PropertyList::readDictionary(file);
         ASSERT_NE(d, nullptr) << c.what;
         EXPECT_EQ(d->count(), 0u) << c.what;
-        EXPECT_TRUE(h.logContains("E/TesselFree: ")) << c.what;
+        EXPECT_TRUE(h.logContains("E/engine: ")) << c.what;
     }
     std::ofstream(h.writableDir() + "/good.plist") << full;
     EXPECT_EQ(PropertyList::readDictionary(h.writableDir() + "/good.plist")->intForKey("c"), 3);

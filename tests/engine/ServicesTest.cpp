@@ -67,6 +67,11 @@ TEST(Notifications, AnObserverMayRemoveItselfAndOthersDuringAPost) {
 TEST(Log, LinesGoToStandardErrorWithPriorityLetterAndTag) {
     harness::Harness h;
     setLogSink({});  // the default sink, not the harness capture
+    const std::string before = logTag();
+    EXPECT_EQ(before, "engine");  // nobody named the program: the engine's own tag
+    setLogTag("Host");
+    resetEngine();  // a host's tag stays
+    setLogSink({});
     char path[] = "/tmp/tessel-log-XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -78,7 +83,9 @@ TEST(Log, LinesGoToStandardErrorWithPriorityLetterAndTag) {
     logError("bad %s", "thing");
     logWarn("w");
     logWithTag(LogPriority::Info, "Other", "tagged");
+    logWithTag(LogPriority::Warn, nullptr, "untagged");
     fflush(stderr);
+    setLogTag(before);
     dup2(saved, 2);
     close(saved);
     std::string out;
@@ -88,11 +95,12 @@ TEST(Log, LinesGoToStandardErrorWithPriorityLetterAndTag) {
     close(fd);
     unlink(path);
     EXPECT_EQ(out,
-              "I/TesselFree: screen : 640.000000 960.000000\n"
-              "D/TesselFree: d1\n"
-              "E/TesselFree: bad thing\n"
-              "W/TesselFree: w\n"
-              "I/Other: tagged\n");
+              "I/Host: screen : 640.000000 960.000000\n"
+              "D/Host: d1\n"
+              "E/Host: bad thing\n"
+              "W/Host: w\n"
+              "I/Other: tagged\n"
+              "W/Host: untagged\n");
 }
 
 TEST(Random, ASeededSourceRepeatsAndTheDefaultVaries) {

@@ -74,7 +74,7 @@ TEST(Settings, AMalformedFileGivesDefaultsAndALogLine) {
     std::ofstream(s.filePath()) << "<?xml version=\"1.0\"?><plist><dict><key>visits</key><integer>4";
     s.reset();
     EXPECT_EQ(s.getInt("visits", 1), 1);
-    EXPECT_TRUE(h.logContains("E/TesselFree: "));
+    EXPECT_TRUE(h.logContains("E/engine: "));
     EXPECT_TRUE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt"));  // kept, not lost
     s.setInt("visits", 2);  // and the store works again from there
     ASSERT_TRUE(s.flush());

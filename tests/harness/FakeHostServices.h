@@ -3,6 +3,8 @@
 // the test; every dialog shown is recorded. Installed while it lives; engine::resetEngine()
 // uninstalls it, so a test that resets the engine after creating one calls install() again.
 
+#include "AppSettings.h"
+
 #include <engine/HostServices.h>
 
 #include <string>
@@ -26,7 +28,9 @@ public:
     std::vector<Dialog> dialogs;
 
     bool isOnline() const override { return online; }
-    std::string promotionUrl() const override { return promotion; }
+    std::string option(const std::string& name) const override {
+        return name == AppSettings::kPromotionServerOption ? promotion : std::string();
+    }
     bool isHeadless() const override { return headless; }
     int showChoiceDialog(const std::string& title, const std::string& message,
                          const std::vector<std::string>& buttons) override {

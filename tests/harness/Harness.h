@@ -98,7 +98,7 @@ public:
     // ---- sounds and logs
     std::vector<std::string> playedEffects() const;
     std::string currentMusic() const;
-    // "I/TesselFree: message" lines since boot (or the last clearLog).
+    // "I/<tag>: message" lines since boot (or the last clearLog).
     std::vector<std::string> logLines() const;
     bool logContains(std::string_view text) const;
     void clearLog();

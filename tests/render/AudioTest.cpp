@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "engine/Audio.h"
-#include "engine/AudioDevice.h"
 #include "engine/Engine.h"
-#include "sdl/MixerAudio.h"
+#include "engine/sdl/AudioDevice.h"
+#include "engine/sdl/MixerAudio.h"
 
 namespace {
 

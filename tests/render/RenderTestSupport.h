@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/SdlRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
 
 namespace rendertest {
 

@@ -1,7 +1,7 @@
 // TrueType rasterisation through SDL_ttf: sizes, stroke, alignment, wrapping, Korean, failures.
 #include <gtest/gtest.h>
 
-#include "sdl/TextRaster.h"
+#include "engine/sdl/TextRaster.h"
 
 namespace {
 

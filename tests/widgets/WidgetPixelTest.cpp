@@ -9,9 +9,9 @@
 
 #include <engine/Director.h>
 #include <engine/Scene.h>
-#include <engine/SdlRenderer.h>
 #include <engine/Sprite.h>
 #include <engine/Texture.h>
+#include <engine/sdl/SdlRenderer.h>
 
 #include <gtest/gtest.h>
 

@@ -41,6 +41,10 @@ public:
 
     void setWindowSize(const Size& size);
     Size getWinSize() const { return winSize_; }
+    // The size the director returns to on reset() (0 × 0 until the game or host names its own at
+    // start-up; reset() keeps it). Setting it sets the window size too.
+    void setDefaultWindowSize(const Size& size);
+    Size getDefaultWindowSize() const { return defaultWinSize_; }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
 
     void setAnimationInterval(double seconds);
@@ -113,7 +117,8 @@ private:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatch(TouchPhase phase, const std::vector<TouchPoint>& points);
 
-    Size winSize_{640, 960};
+    Size defaultWinSize_{0, 0};
+    Size winSize_{0, 0};
     double interval_ = 1.0 / 60;
     bool displayStats_ = false, paused_ = false, animating_ = true;
     Color4B clearColor_{0, 0, 0, 255};

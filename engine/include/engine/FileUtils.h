@@ -17,8 +17,13 @@ public:
     const std::string& getAssetRoot() const { return assetRoot_; }
 
     // The directory for saved records and settings; created (with parents) when set or first
-    // asked for. Default: $XDG_DATA_HOME/tessel/ or ~/.local/share/tessel/. Trailing '/'.
+    // asked for. Default: $XDG_DATA_HOME/<data folder>/ or ~/.local/share/<data folder>/ (/tmp/...
+    // without a home). Trailing '/'.
     void setWritablePath(const std::string& directory);
+    // The application's folder name in those defaults ("app" until the host or game sets it at
+    // start-up; reset() keeps it). Changing it does not move a directory already chosen.
+    void setDataFolderName(const std::string& name) { dataFolder_ = name; }
+    const std::string& getDataFolderName() const { return dataFolder_; }
     const std::string& getWritablePath();
 
     // An absolute name is returned unchanged. A relative name resolves under the asset root;
@@ -49,6 +54,7 @@ private:
     std::string resolveWritable(const std::string& path);
     std::string assetRoot_;
     std::string writablePath_;
+    std::string dataFolder_ = "app";
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 // What the process that runs the game (the desktop host, a Java host, a test) offers the game
 // beyond the engine: its command-line choices and the few services that need a window.
 // The game asks `hostServices()`, which is never null: without a host it answers with the
-// defaults below (online, no promotion address override, start at "intro", no dialogs).
+// defaults below (online, no options, the game's own first screen, no dialogs).
 #include <string>
 #include <vector>
 
@@ -14,12 +14,15 @@ public:
 
     // The network state the game reports to its bridge (false under the desktop's --offline).
     virtual bool isOnline() const { return true; }
-    // The promotion server's base address chosen by the host (--promo-url); empty: use the
-    // app's own setting.
-    virtual std::string promotionUrl() const { return {}; }
-    // The first screen the host asked for (--start): "intro", "menu", "options", "help",
-    // "classic", "action-select", "action:N", "hexa", "brick-select", "brick:N", "1010".
-    virtual std::string startScreen() const { return "intro"; }
+    // A value the host was given for the game under the game's own name for it (a command-line
+    // choice, for instance); empty when it was given none.
+    virtual std::string option(const std::string& name) const {
+        (void)name;
+        return {};
+    }
+    // The first screen the host asked for, in the game's names for its screens; empty: the
+    // game's own first screen.
+    virtual std::string startScreen() const { return {}; }
     // True when no window exists (dialogs cannot be shown, nobody will answer them).
     virtual bool isHeadless() const { return true; }
     // Shows a modal dialog with the buttons in order and returns the index of the button the

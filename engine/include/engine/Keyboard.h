@@ -5,7 +5,7 @@
 // Delivery: the most recently added delegate is asked first; one that returns true from
 // onKeyDown ends the walk for that press. onKeyUp goes to every delegate. While a scene
 // transition runs, keys are dropped; while the director is paused they are still delivered (a
-// pause menu must hear Escape). Hosts send no auto-repeat presses.
+// paused screen must hear Escape). Hosts send no auto-repeat presses.
 // Delegates are not retained: remove one before it is destroyed. Adding or removing delegates
 // from inside a call-back is safe (a delegate removed during a walk is not called again in it).
 #include <string>

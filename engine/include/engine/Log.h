@@ -1,6 +1,6 @@
 #pragma once
 // The engine log: Android-style priority letters and a tag, one line per message on standard
-// error ("I/TesselFree: message"). Safe to call from any thread.
+// error ("I/<tag>: message"). Safe to call from any thread.
 #include <cstdarg>
 #include <functional>
 #include <string>
@@ -10,15 +10,19 @@ namespace engine {
 
 enum class LogPriority { Debug, Info, Warn, Error };
 
-inline constexpr const char* kDefaultLogTag = "TesselFree";
+// The tag of the calls without one: "engine" until the host or game sets its own at start-up
+// (resetEngine() keeps it).
+void setLogTag(std::string tag);
+std::string logTag();
 
-// printf-style; the default tag.
+// printf-style; the current tag.
 void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Same as logInfo: the everyday call.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A null tag is the current tag.
 void logWithTag(LogPriority priority, const char* tag, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void logv(LogPriority priority, const char* tag, const char* format, va_list args);

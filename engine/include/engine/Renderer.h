@@ -10,6 +10,9 @@
 #include "engine/Geometry.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -65,5 +68,10 @@ public:
     // The graphics context was recreated: forget cached state (textures re-upload on their own).
     virtual void contextRestored() {}
 };
+
+// Makes a renderer that only hosts render targets (render textures draw through one when the
+// director has none). A backend installs it at start-up; null (or a null factory) on failure.
+using OffscreenRendererFactory = std::function<std::unique_ptr<Renderer>(std::string* error)>;
+void setOffscreenRendererFactory(OffscreenRendererFactory factory);
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // Per-frame updates and interval timers, per target. Time moves only in whole ticks: the director
 // calls update(tick) once per frame unless it is paused. Timing rules:
-//   - a timer scheduled between two updates counts from the next update: with interval i it first
-//     fires on the update where (ticks since scheduling) × tick ≥ i, i.e. one interval later;
+//   - a timer counts from the first update of a frame that began after it was scheduled: with
+//     interval i it first fires on the update where (ticks counted) × tick ≥ i, i.e. one interval
+//     later, whether it was scheduled between frames (a touch, onEnter), by an action earlier in
+//     the same frame or by another timer;
 //     later fires come every interval after the previous due time (no drift);
 //   - interval 0 fires on every update;
 //   - a timer or update added during an update first runs at the next one;
@@ -38,6 +40,9 @@ public:
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
+    // Marks the start of a frame: timers scheduled from here until the frame's update() (by the
+    // actions that run first) start counting at the next frame. update() without it starts one.
+    void beginFrame();
     // One tick: the per-frame updates (priority order, then order of scheduling), then the timers.
     void update(float dt);
 
@@ -53,6 +58,7 @@ private:
         double firstDue;     // seconds after start of the first fire
         unsigned remaining;  // fires left after the next one (kRepeatForever: endless)
         std::int64_t ticks = 0;
+        std::uint64_t scheduledInFrame = 0;  // the frame scheduled in, when inside one (it does not count)
         double nextDue;
         double lastFire = 0;
         bool paused;
@@ -70,6 +76,8 @@ private:
     std::vector<std::shared_ptr<Update>> updates_;
     std::unordered_map<const void*, bool> pausedTargets_;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t frame_ = 0;
+    bool inFrame_ = false;
     bool updating_ = false;
     void compact();
 };

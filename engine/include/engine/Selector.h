@@ -1,6 +1,6 @@
 #pragma once
 // Member-function call-backs paired with a target object. Callers pass ordinary member pointers
-// (`&Menu::onDone`); the target may be of a class derived from the member's class.
+// (`&Panel::onDone`); the target may be of a class derived from the member's class.
 #include <string>
 #include <type_traits>
 

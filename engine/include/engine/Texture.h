@@ -15,8 +15,8 @@ namespace engine {
 
 class Texture : public Ref {
 public:
-    // Decodes a file (name resolved by FileUtils) with SDL2_image. Null (and a log line) when it
-    // cannot be read or decoded. Autoreleased.
+    // Decodes a file (name resolved by FileUtils) with the installed ImageDecoder. Null (and a
+    // log line) when it cannot be read or decoded. Autoreleased.
     static Texture* createFromFile(const std::string& path);
     // Decodes an image held in memory (PNG, JPEG, ...). Null on failure. Autoreleased.
     static Texture* createFromEncoded(const void* data, std::size_t size);

@@ -20,6 +20,8 @@ Director::~Director() = default;
 
 void Director::setWindowSize(const Size& size) { winSize_ = size; }
 
+void Director::setDefaultWindowSize(const Size& size) { defaultWinSize_ = winSize_ = size; }
+
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) interval_ = seconds;
 }
@@ -57,6 +59,7 @@ void Director::stepFrame() {
     ++frames_;
     float dt = static_cast<float>(interval_);
     if (!paused_) {
+        scheduler_.beginFrame();
         actions_.update(dt);
         scheduler_.update(dt);
     }
@@ -194,7 +197,7 @@ void Director::reset() {
     // Objects released by the drain may have stopped more actions or timers.
     actions_.removeAllActions();
     scheduler_.unscheduleAll();
-    winSize_ = {640, 960};
+    winSize_ = defaultWinSize_;
     interval_ = 1.0 / 60;
     displayStats_ = paused_ = false;
     animating_ = true;

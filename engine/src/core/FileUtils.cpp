@@ -21,12 +21,12 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return withSlash(xdg) + "tessel/";
+    if (xdg && *xdg == '/') return withSlash(xdg) + withSlash(folder);
     const char* home = std::getenv("HOME");
-    if (home && *home) return withSlash(home) + ".local/share/tessel/";
-    return "/tmp/tessel/";
+    if (home && *home) return withSlash(home) + ".local/share/" + withSlash(folder);
+    return "/tmp/" + withSlash(folder);
 }
 
 // True when the relative name stays inside its root ("a/../b" is fine, "../b" is not).
@@ -66,7 +66,7 @@ void FileUtils::setWritablePath(const std::string& directory) {
 }
 
 const std::string& FileUtils::getWritablePath() {
-    if (writablePath_.empty()) setWritablePath(defaultWritablePath());
+    if (writablePath_.empty()) setWritablePath(defaultWritablePath(dataFolder_));
     return writablePath_;
 }
 

@@ -15,6 +15,10 @@ LogSink& sink() {
     static LogSink s;
     return s;
 }
+std::string& currentTag() {  // guarded by logMutex()
+    static std::string tag = "engine";
+    return tag;
+}
 }  // namespace
 
 char logPriorityLetter(LogPriority p) {
@@ -38,8 +42,8 @@ void logv(LogPriority priority, const char* tag, const char* format, va_list arg
         std::vsnprintf(message.data(), message.size(), format, args);
         message.resize(static_cast<std::size_t>(n));
     }
-    if (!tag) tag = kDefaultLogTag;
     std::lock_guard<std::mutex> lock(logMutex());
+    if (!tag) tag = currentTag().c_str();
     if (sink()) {
         sink()(priority, tag, message);
         return;
@@ -47,12 +51,12 @@ void logv(LogPriority priority, const char* tag, const char* format, va_list arg
     std::fprintf(stderr, "%c/%s: %s\n", logPriorityLetter(priority), tag, message.c_str());
 }
 
-#define ENGINE_LOG_FN(name, prio)                 \
-    void name(const char* format, ...) {          \
-        va_list args;                             \
-        va_start(args, format);                   \
-        logv(prio, kDefaultLogTag, format, args); \
-        va_end(args);                             \
+#define ENGINE_LOG_FN(name, prio)          \
+    void name(const char* format, ...) {   \
+        va_list args;                      \
+        va_start(args, format);            \
+        logv(prio, nullptr, format, args); \
+        va_end(args);                      \
     }
 ENGINE_LOG_FN(logInfo, LogPriority::Info)
 ENGINE_LOG_FN(logDebug, LogPriority::Debug)
@@ -66,6 +70,16 @@ void logWithTag(LogPriority priority, const char* tag, const char* format, ...) 
     va_start(args, format);
     logv(priority, tag, format, args);
     va_end(args);
+}
+
+void setLogTag(std::string tag) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    currentTag() = std::move(tag);
+}
+
+std::string logTag() {
+    std::lock_guard<std::mutex> lock(logMutex());
+    return currentTag();
 }
 
 LogSink setLogSink(LogSink s) {

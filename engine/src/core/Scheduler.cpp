@@ -28,6 +28,7 @@ void Scheduler::schedule(const void* target, const std::string& key, std::functi
     t->remaining = repeat;
     t->nextDue = delay;
     t->paused = paused;
+    t->scheduledInFrame = inFrame_ ? frame_ : 0;
     timers_.push_back(std::move(t));
 }
 
@@ -103,7 +104,13 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return it != pausedTargets_.end() && it->second;
 }
 
+void Scheduler::beginFrame() {
+    ++frame_;
+    inFrame_ = true;
+}
+
 void Scheduler::update(float dt) {
+    if (!inFrame_) beginFrame();
     bool outer = !updating_;
     updating_ = true;
     auto updates = updates_;
@@ -113,7 +120,7 @@ void Scheduler::update(float dt) {
     }
     auto timers = timers_;
     for (auto& t : timers) {
-        if (t->cancelled || isTargetPaused(t->target)) continue;
+        if (t->cancelled || isTargetPaused(t->target) || t->scheduledInFrame == frame_) continue;
         ++t->ticks;
         double now = static_cast<double>(t->ticks) * dt;
         if (now + kEpsilon < t->nextDue) continue;
@@ -131,6 +138,7 @@ void Scheduler::update(float dt) {
     }
     if (outer) {
         updating_ = false;
+        inFrame_ = false;
         compact();
     }
 }

@@ -3,10 +3,23 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/TextRasterizer.h"
 #include "engine/Texture.h"
-#include "sdl/TextRaster.h"
 
 namespace engine {
+
+namespace {
+std::unique_ptr<TextRasterizer>& installedRasterizer() {
+    static std::unique_ptr<TextRasterizer> rasterizer;
+    return rasterizer;
+}
+}  // namespace
+
+void setTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer) {
+    installedRasterizer() = std::move(rasterizer);
+}
+
+TextRasterizer* textRasterizer() { return installedRasterizer().get(); }
 
 TextLabel::TextLabel() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
@@ -40,7 +53,7 @@ bool TextLabel::initWithString(const std::string& text, const std::string& fontN
 
 void TextLabel::render() {
     if (!initialised_) return;
-    sdl::TextStyle style;
+    TextStyle style;
     style.fontPath = FileUtils::instance().fullPathForFilename(fontName_);
     style.fontSize = fontSize_;
     style.boxWidth = dimensions_.width;
@@ -56,11 +69,13 @@ void TextLabel::render() {
     style.strokeColor[2] = strokeColor_.b;
     style.strokeWidth = strokeWidth_;
 
-    sdl::TextImage image;
+    TextImage image;
     std::string error;
-    if (style.fontPath.empty() || !sdl::rasterizeText(text_, style, image, &error)) {
+    TextRasterizer* rasterizer = textRasterizer();
+    if (!rasterizer) error = "no text rasteriser installed";
+    if (style.fontPath.empty() || !rasterizer || !rasterizer->rasterize(text_, style, image, &error)) {
         logError("label: %s", error.empty() ? ("no font file " + fontName_).c_str() : error.c_str());
-        image = sdl::TextImage{};
+        image = TextImage{};
         image.width = dimensions_.width > 0 ? static_cast<int>(dimensions_.width) : 0;
         image.height = dimensions_.height > 0 ? static_cast<int>(dimensions_.height) : 0;
         image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);

@@ -1,37 +1,34 @@
 #include "engine/Texture.h"
 
 #include "engine/FileUtils.h"
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
 
 namespace engine {
 
 namespace {
-// Decodes with SDL2_image into straight-alpha RGBA, top row first. False on failure.
-bool decode(const void* data, std::size_t size, int& w, int& h, std::vector<std::uint8_t>& out) {
-    if (!data || size == 0) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return false;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    w = rgba->w;
-    h = rgba->h;
-    out.resize(std::size_t(w) * std::size_t(h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(out.data() + std::size_t(y) * w * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, std::size_t(w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return w > 0 && h > 0;
+std::unique_ptr<ImageDecoder>& installedDecoder() {
+    static std::unique_ptr<ImageDecoder> decoder;
+    return decoder;
+}
+
+bool decode(const void* data, std::size_t size, DecodedImage& out, std::string* error) {
+    const ImageDecoder* decoder = imageDecoder();
+    if (!decoder) {
+        if (error) *error = "no image decoder installed";
+        return false;
+    }
+    if (!data || size == 0) {
+        if (error) *error = "no data";
+        return false;
+    }
+    return decoder->decode(data, size, out, error) && out.width > 0 && out.height > 0;
 }
 }  // namespace
+
+void setImageDecoder(std::unique_ptr<ImageDecoder> decoder) { installedDecoder() = std::move(decoder); }
+
+const ImageDecoder* imageDecoder() { return installedDecoder().get(); }
 
 Texture* Texture::createFromFile(const std::string& path) {
     auto& files = FileUtils::instance();
@@ -41,29 +38,31 @@ Texture* Texture::createFromFile(const std::string& path) {
         logError("image %s could not be read", path.c_str());
         return nullptr;
     }
-    auto* t = createFromEncoded(bytes.data(), bytes.size());
-    if (!t) {
-        logError("image %s could not be decoded: %s", path.c_str(), IMG_GetError());
+    DecodedImage image;
+    std::string error;
+    if (!decode(bytes.data(), bytes.size(), image, &error)) {
+        logError("image %s could not be decoded: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    t->path_ = full;
+    auto* t = createWithPixels(image.width, image.height, std::move(image.rgba));
+    if (t) t->path_ = full;
     return t;
 }
 
 Texture* Texture::createFromEncoded(const void* data, std::size_t size) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    if (!decode(data, size, w, h, px)) return nullptr;
-    return createWithPixels(w, h, std::move(px));
+    DecodedImage image;
+    if (!decode(data, size, image, nullptr)) return nullptr;
+    return createWithPixels(image.width, image.height, std::move(image.rgba));
 }
 
 bool Texture::canDecode(const void* data, std::size_t size) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    return decode(data, size, w, h, px);
+    DecodedImage image;
+    return decode(data, size, image, nullptr);
 }
 
-void Texture::releaseThreadData() { SDL_TLSCleanup(); }
+void Texture::releaseThreadData() {
+    if (const ImageDecoder* decoder = imageDecoder()) decoder->releaseThreadData();
+}
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     auto* t = new Texture();

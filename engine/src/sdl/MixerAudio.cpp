@@ -1,4 +1,6 @@
-#include "sdl/MixerAudio.h"
+#include "engine/sdl/MixerAudio.h"
+
+#include "engine/sdl/AudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/SdlRenderer.h"
+#include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "sdl/TextRaster.h"
+#include "engine/sdl/TextRaster.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

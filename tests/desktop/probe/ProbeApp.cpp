@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AppSettings.h"
 #include "engine/Engine.h"
 
 namespace probe {
@@ -77,8 +78,8 @@ public:
         record().launches++;
         HostServices& host = hostServices();
         note("launch lang " + Application::getCurrentLanguageCode() + " online " +
-             (host.isOnline() ? "1" : "0") + " promo " + host.promotionUrl() + " start " +
-             host.startScreen() + " random " + std::to_string(engine::random() % 1000));
+             (host.isOnline() ? "1" : "0") + " promo " + host.option(AppSettings::kPromotionServerOption) +
+             " start " + host.startScreen() + " random " + std::to_string(engine::random() % 1000));
         auto* scene = Scene::create();
         scene->addChild(ProbeLayer::create());
         Director::instance().runWithScene(scene);

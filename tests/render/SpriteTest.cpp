@@ -74,7 +74,7 @@ TEST(Sprites, ImagesThatDoNotLoadGiveNullAndALogLine) {
         im.h.clearLog();
         EXPECT_EQ(Sprite::create(name), nullptr) << name;
         EXPECT_EQ(SpriteBatchNode::create(name), nullptr) << name;
-        EXPECT_TRUE(im.h.logContains("E/TesselFree: ")) << name;
+        EXPECT_TRUE(im.h.logContains("E/" + logTag() + ": ")) << name;
     }
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nope.png"), nullptr);
     EXPECT_EQ(TextureCache::instance().count(), 0u);  // failures are not cached

@@ -2,19 +2,29 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SdlRenderer.h"
+#include "engine/Renderer.h"
 #include "engine/Texture.h"
 
 namespace engine {
 namespace {
 
-// Used when the director has no renderer: a tiny offscreen software renderer whose only job is
-// to host render targets. Created on first need, kept for the process.
+OffscreenRendererFactory& offscreenFactory() {
+    static OffscreenRendererFactory factory;
+    return factory;
+}
+
+std::unique_ptr<Renderer>& fallback() {
+    static std::unique_ptr<Renderer> renderer;
+    return renderer;
+}
+
+// Used when the director has no renderer: the backend's offscreen renderer, whose only job is to
+// host render targets. Created on first need, kept until the factory changes.
 Renderer* fallbackRenderer() {
-    static std::unique_ptr<SdlRenderer> renderer;
+    auto& renderer = fallback();
     if (!renderer) {
-        std::string error;
-        renderer = SdlRenderer::createOffscreen(1, 1, &error);
+        std::string error = "no offscreen renderer installed";
+        if (offscreenFactory()) renderer = offscreenFactory()(&error);
         if (!renderer) {
             logError("render texture: %s", error.c_str());
             return nullptr;
@@ -25,6 +35,11 @@ Renderer* fallbackRenderer() {
 }
 
 }  // namespace
+
+void setOffscreenRendererFactory(OffscreenRendererFactory factory) {
+    fallback().reset();
+    offscreenFactory() = std::move(factory);
+}
 
 RenderTexture::RenderTexture() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 

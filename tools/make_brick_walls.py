@@ -1,0 +1,518 @@
+#!/usr/bin/python3
+"""Designs the brick breaker's 150 walls and writes them into Classes/BrickWalls.cpp.
+
+Stages 1, 3 and 13 are fixed walls; every other stage gets a picture or a pattern of its own
+(none used twice), sized and hardened for its place on the difficulty curve: more bricks, then
+more three-hit bricks (from stage 7) and indestructible ones (from stage 13), with a lighter
+breather every fifth stage. From stage 100 on the ball no longer speeds up, so the walls carry
+the difficulty alone.
+
+Every candidate wall is checked before it is kept:
+  - well formed: 14 to 120 codes, rows 0 to 14, no two bricks on one cell;
+  - every breakable brick reachable (not sealed in by indestructible bricks);
+  - played by the autopilot of build/tools/wallcheck/brick-wallcheck on many seeds: cleared on
+    the first three seeds (the test suite replays them) and on almost all the others, with a
+    median clear time near the curve's target for the stage.
+
+Run by hand after changing the pictures, the patterns or the curve (a build must exist):
+  tools/make_brick_walls.py [--checker build/tools/wallcheck/brick-wallcheck] [--seeds 24]
+Same inputs, same walls: every choice comes from one seeded generator.
+"""
+import argparse
+import math
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "brickwalls"))
+import patterns as PT  # noqa: E402
+from pictures import COLOURS, PICTURES  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+STAGES = 150
+STRONG, STEEL = 8, 9
+ROWS = 15
+SEED = 20261225
+
+FIXED = {
+    1: "410 510 320 620 230 735 140 645 745 845 150 550 655 855 160 460 565 865 170 370 475 875 180 280 "
+       "380 885 290 795 3A5 6A5 4B5 5B5",
+    3: "515 525 625 535 735 545 845 555 855 565 865 575 775 384 484 294 394 494 594 2A4 3A4 4A4 5A4 3B4 4B4",
+    13: "418 328 438 241 341 441 541 641 251 651 751 261 569 661 861 271 579 671 871 281 489 681 781 291 691 "
+        "2A1 6A1 3B1 4B1 5B1",
+}
+FIXED_NAMES = {1: "a ring", 3: "a musical note", 13: "a mug"}
+FALLBACK_NAME = "a plain block with two notches"
+
+ROW_CHARS = "0123456789ABCDE"
+
+
+# ------------------------------------------------------------------ the curve
+
+def is_breather(s):
+    return s % 5 == 0
+
+
+def target_count(s):
+    """Codes in the wall: about 20 at the start, 120 from stage 140."""
+    n = 20 + 100 * ((s - 1) / 139) ** 0.85
+    if is_breather(s):
+        n *= 0.6
+    return int(max(16, min(120, round(n))))
+
+
+def strong_share(s):
+    if s < 7:
+        return 0.0
+    share = 0.08 + 0.30 * (s - 7) / 143
+    return share * (0.5 if is_breather(s) else 1)
+
+
+def steel_share(s):
+    if s < 13:
+        return 0.0
+    share = 0.05 + 0.17 * (s - 13) / 137
+    return share * (0.4 if is_breather(s) else 1)
+
+
+def target_seconds(s):
+    """Median clear time the autopilot should need: from under a minute to about six."""
+    t = 55 + 290 * ((s - 1) / 149) ** 1.15
+    return t * (0.65 if is_breather(s) else 1)
+
+
+# ------------------------------------------------------------------ grids and codes
+
+def code_of(c, r, d):
+    return "%d%s%d" % (c, ROW_CHARS[r], d)
+
+
+def grid_codes(g):
+    return " ".join(code_of(c, r, g[(c, r)]) for (c, r) in sorted(g, key=lambda cr: (cr[1], cr[0])))
+
+
+def parse_codes(text):
+    g = {}
+    dup = False
+    for code in text.split(" "):
+        c, r, d = int(code[0]), ROW_CHARS.index(code[1]), int(code[2])
+        dup = dup or (c, r) in g
+        g.setdefault((c, r), d)
+    return g, dup
+
+
+def picture_grid(name, top, colour_shift=0):
+    rows = PICTURES[name]
+    g = {}
+    for i, row in enumerate(rows):
+        full = row + row[::-1] if len(row) == 5 else row
+        for c, ch in enumerate(full):
+            if ch != ".":
+                g[(c, top + i)] = (COLOURS.index(ch) + colour_shift) % 8
+    return g
+
+
+def picture_height(name):
+    return len(PICTURES[name])
+
+
+def outline(g):
+    return {cr: v for cr, v in g.items()
+            if any((cr[0] + dc, cr[1] + dr) not in g for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)))}
+
+
+def field_form(name, top, rows, background, gaps):
+    """The picture in its colours on a block of background bricks; `gaps` leaves some
+    background cells out in a mirrored pattern."""
+    h = picture_height(name)
+    pic = picture_grid(name, top + (rows - h) // 2)
+    g = {}
+    for r in range(top, top + rows):
+        for c in range(10):
+            if (c, r) in pic:
+                g[(c, r)] = pic[(c, r)]
+            elif gaps and (min(c, 9 - c) + r) % gaps == 0:
+                continue
+            else:
+                g[(c, r)] = background + BG
+    return g
+
+
+def on_field(g, count, rng):
+    """Lays a design too small for its stage on a field of background bricks: the rows it
+    spans, extended downward, filled in one colour it does not use, with mirrored gaps when the
+    field would hold more bricks than the stage wants."""
+    used = set(g.values())
+    free = [c for c in range(8) if c not in used] or list(range(8))
+    bg = rng.choice(free)
+    top = min(r for _, r in g)
+    bottom = max(r for _, r in g)
+    while (bottom - top + 1) * 10 < count and bottom < ROWS - 2:
+        bottom += 1
+    out = dict(g)
+    holes = [(c, r) for r in range(top, bottom + 1) for c in range(5) if (c, r) not in g and (9 - c, r) not in g]
+    rng.shuffle(holes)
+    keep = max(0, (count - len(g)) // 2)
+    for c, r in holes[:keep]:
+        out[(c, r)] = out[(9 - c, r)] = bg + BG
+    return out
+
+
+def reachable(g):
+    """Every breakable brick can be reached from the open field below the wall through cells
+    that are empty or breakable (a ball passes a one-cell gap; bricks touch, so diagonal
+    gaps are closed)."""
+    seen = set()
+    todo = [(c, ROWS - 1) for c in range(10) if g.get((c, ROWS - 1)) != STEEL]
+    seen.update(todo)
+    while todo:
+        c, r = todo.pop()
+        for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            n = (c + dc, r + dr)
+            if 0 <= n[0] < 10 and 0 <= n[1] < ROWS and n not in seen and g.get(n) != STEEL:
+                seen.add(n)
+                todo.append(n)
+    return all(cr in seen for cr, d in g.items() if d != STEEL)
+
+
+def well_formed(text):
+    g, dup = parse_codes(text)
+    codes = text.split(" ")
+    return (not dup and 14 <= len(codes) <= 120 and all(len(c) == 3 for c in codes)
+            and all(0 <= r < ROWS for (_, r) in g))
+
+
+# ------------------------------------------------------------------ hardening
+
+def mirror_pairs(cells):
+    """Cells grouped with their mirror images (a cell on an asymmetric picture stands alone)."""
+    left = sorted({cr for cr in cells if cr[0] < 5 or (9 - cr[0], cr[1]) not in cells})
+    groups = []
+    for c, r in left:
+        m = (9 - c, r)
+        groups.append([(c, r), m] if m in cells and m != (c, r) else [(c, r)])
+    return groups
+
+
+BG = 10  # background bricks of a picture on a field carry their colour + BG until hardened
+
+
+def harden(g, rng, strong, steel, extra_steel_posts):
+    """Turns about `strong` and `steel` shares of the bricks into three-hit and indestructible
+    ones, keeping the picture readable and every breakable brick reachable: on a field the
+    background hardens first (so the picture keeps its colours), on a picture alone whole rows
+    turn three-hit from the bottom up; indestructible bricks go in mirrored pairs, lower rows
+    more likely."""
+    g = dict(g)
+    n = len(g)
+    background = [cr for cr, v in g.items() if v >= BG]
+    want_steel = int(round(steel * n))
+    pool = background if len(background) >= want_steel else list(g)
+    groups = mirror_pairs(pool)
+    groups.sort(key=lambda grp: rng.random() - 0.04 * grp[0][1])
+    placed = 0
+    for group in groups:
+        if placed >= want_steel:
+            break
+        trial = dict(g)
+        for cr in group:
+            trial[cr] = STEEL
+        if any(d != STEEL for d in trial.values()) and reachable(trial):
+            g = trial
+            placed += len(group)
+    # steel posts in the empty space below the picture: obstacles, never walls
+    empties = [(c, r) for r in range(ROWS - 1) for c in range(5) if (c, r) not in g and (9 - c, r) not in g
+               and any((c, r + k) in g for k in range(-3, 0))]
+    rng.shuffle(empties)
+    for c, r in empties[:extra_steel_posts]:
+        trial = dict(g)
+        trial[(c, r)] = trial[(9 - c, r)] = STEEL
+        if reachable(trial) and len(trial) <= 120:
+            g = trial
+    want_strong = int(round(strong * n))
+    back = [cr for cr, v in g.items() if BG <= v < BG + 8]
+    groups = mirror_pairs(back)
+    rng.shuffle(groups)
+    rows = sorted({r for cr, v in g.items() if v < 8 for r in [cr[1]]}, reverse=True)
+    rows = rows[::2] + rows[1::2]
+    groups += [[cr for cr, v in g.items() if cr[1] == r and v < 8] for r in rows]
+    placed = 0
+    for group in groups:
+        if placed >= want_strong:
+            break
+        for cr in group:
+            g[cr] = STRONG
+        placed += len(group)
+    return {cr: (v - BG if BG <= v < BG + 8 else v) for cr, v in g.items()}
+
+
+# ------------------------------------------------------------------ designs
+
+
+class Design:
+    def __init__(self, name, make):
+        self.name = name
+        self.make = make  # make(rng, count, top) -> grid
+
+
+def picture_designs():
+    out = []
+    for name in PICTURES:
+        def silhouette(rng, count, top, name=name):
+            return picture_grid(name, top, rng.randrange(8) if rng.random() < 0.3 else 0)
+
+        def framed(rng, count, top, name=name):
+            h = picture_height(name)
+            rows = max(h + 1, min(12, count // 10 + 1))
+            bg = rng.randrange(8)
+            while any(v == bg for v in picture_grid(name, 0).values()):
+                bg = (bg + 1) % 8
+            gaps = 0 if rows * 10 <= count + 8 else rng.choice([3, 4, 5])
+            return field_form(name, top, rows, bg, gaps)
+
+        out.append(Design(name, silhouette))
+        out.append(Design(name + " on a field", framed))
+    return out
+
+
+def pattern_designs():
+    P = PT
+    C = lambda rng, k: rng.sample(range(8), k)  # noqa: E731
+    specs = [
+        ("stripes", lambda rng, n, t: P.stripes(t, max(2, min(7, n // 10)), 1, C(rng, 3))),
+        ("close stripes", lambda rng, n, t: P.stripes(t, max(2, min(12, n // 10)), 0, C(rng, 4))),
+        ("checkerboard", lambda rng, n, t: P.checker(t, max(3, min(14 - t, n // 5)), C(rng, 2))),
+        ("offset checkerboard", lambda rng, n, t: P.checker(t, max(3, min(14 - t, n // 5)), C(rng, 3), 1)),
+        ("columns", lambda rng, n, t: P.columns(t, max(3, min(14 - t, n // 6)), 2, C(rng, 3))),
+        ("pillars", lambda rng, n, t: P.columns(t, max(3, min(14 - t, n // 4)), 3, C(rng, 2))),
+        ("pyramid", lambda rng, n, t: P.pyramid(t, max(3, min(10, n // 6)), C(rng, 3))),
+        ("funnel", lambda rng, n, t: P.pyramid(t, max(3, min(10, n // 6)), C(rng, 3), inverted=True)),
+        ("frames", lambda rng, n, t: P.frames(t, max(5, min(13 - t, n // 5)), C(rng, 3), 3)),
+        ("a box", lambda rng, n, t: P.frames(t, max(4, min(13 - t, n // 4)), C(rng, 2), 1)),
+        ("arches", lambda rng, n, t: P.chevrons(t, max(2, min(4, n // 10)), C(rng, 2))),
+        ("thick arches", lambda rng, n, t: P.chevrons(t, max(2, min(3, n // 20)), C(rng, 3), 2)),
+        ("a cross", lambda rng, n, t: P.cross_x(t, max(6, min(12, n // 2)), C(rng, 2))),
+        ("a thick cross", lambda rng, n, t: P.cross_x(t, max(6, min(12, n // 4)), C(rng, 2), True)),
+        ("a plus", lambda rng, n, t: P.plus(t, max(6, min(12, n // 5)), C(rng, 2), 2)),
+        ("a broad plus", lambda rng, n, t: P.plus(t, max(6, min(12, n // 7)), C(rng, 2), 4)),
+        ("rings", lambda rng, n, t: P.rings(t, C(rng, 3), 5.6)),
+        ("a target", lambda rng, n, t: P.rings(t, C(rng, 4), 5.2, hollow=False)),
+        ("a rainbow", lambda rng, n, t: P.rainbow(t, [0, 1, 2, 3, 5, 6], 4)),
+        ("windows", lambda rng, n, t: P.windows(t, max(4, min(12, n // 8)), C(rng, 3))),
+        ("stairs", lambda rng, n, t: P.stairs(t, max(4, min(10, int(math.sqrt(n)) + 1)), C(rng, 3))),
+        ("a spiral", lambda rng, n, t: P.spiral(t, C(rng, 2))),
+        ("dots", lambda rng, n, t: P.dots(t, max(5, min(13, n // 3)), C(rng, 3))),
+        ("close dots", lambda rng, n, t: P.dots(t, max(4, min(12, n // 5)), C(rng, 3), 1)),
+        ("the letter H", lambda rng, n, t: P.letter_shape("H", t, C(rng, 2))),
+        ("the letter U", lambda rng, n, t: P.letter_shape("U", t, C(rng, 2))),
+        ("the letter T", lambda rng, n, t: P.letter_shape("T", t, C(rng, 2))),
+        ("the letter O", lambda rng, n, t: P.letter_shape("O", t, C(rng, 2))),
+        ("the letter A", lambda rng, n, t: P.letter_shape("A", t, C(rng, 2))),
+        ("the letter M", lambda rng, n, t: P.letter_shape("M", t, C(rng, 2))),
+        ("zigzags", lambda rng, n, t: P.zigzag(t, max(4, min(12, n // 5)), C(rng, 3))),
+        ("an hourglass of bands", lambda rng, n, t: P.hourglass_bands(t, C(rng, 4))),
+        ("a honeycomb", lambda rng, n, t: P.honeycomb(t, max(4, min(12, n // 6)), C(rng, 2))),
+    ]
+    specs += [
+        ("a lattice of diamonds", lambda rng, n, t: P.lattice(t, max(6, min(12, n // 4)), C(rng, 3))),
+        ("a wall of courses", lambda rng, n, t: P.bond(t, max(3, min(12, n // 8)), C(rng, 2))),
+        ("twin towers", lambda rng, n, t: P.towers(t + 1, max(5, min(12, n // 4)), C(rng, 3))),
+        ("a V", lambda rng, n, t: P.vee(t, C(rng, 3), 2 if n < 40 else 3)),
+        ("a ladder", lambda rng, n, t: P.ladder(t, max(5, min(13, n // 3)), C(rng, 2))),
+        ("a border", lambda rng, n, t: P.border(t, max(4, min(13, n // 4)), C(rng, 2))),
+        ("two triangles", lambda rng, n, t: P.triangles(t, C(rng, 2))),
+        ("a comb", lambda rng, n, t: P.comb(t, max(4, min(12, n // 5)), C(rng, 2))),
+    ]
+    for mini in P.MINI:
+        specs.append(("little " + mini, lambda rng, n, t, mini=mini: P.tiled(mini, t, max(2, min(3, n // 12)))))
+    return [Design(name, make) for name, make in specs]
+
+
+def fallback_wall():
+    """88 codes: rows 1 to 9 full, less two notches in the middle of the top row."""
+    g = {(c, r): (r - 1) % 8 for r in range(1, 10) for c in range(10)}
+    del g[(4, 1)], g[(5, 1)]
+    return grid_codes(g)
+
+
+# ------------------------------------------------------------------ checking by play
+
+
+def run_checker(checker, candidates, seeds, first_seed=1):
+    with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
+        for key, stage, text in candidates:
+            f.write("%s\t%d\t%s\n" % (key, stage, text))
+        path = f.name
+    try:
+        out = subprocess.run([checker, "--candidates", path, "--seeds", str(seeds), "--first-seed",
+                              str(first_seed)], check=True, capture_output=True, text=True).stdout
+    finally:
+        os.unlink(path)
+    results = {}
+    for line in out.splitlines():
+        key, _stage, n, cleared, median, p90, worst, lives, per_seed = line.split()
+        results[key] = dict(seeds=int(n), cleared=int(cleared), median=float(median), p90=float(p90),
+                            worst=float(worst), lives=float(lives), per_seed=per_seed)
+    return results
+
+
+def acceptable(res, seeds):
+    """Almost every seed clears the wall, and the first three (replayed by the tests) all do."""
+    return res["cleared"] >= seeds - max(1, seeds // 20) and res["per_seed"][:3] == "111"
+
+
+def make_candidates(stage, design, rng, variants):
+    out = []
+    count = target_count(stage)
+    for v in range(variants):
+        vr = random.Random(rng.random())
+        # later stages sit higher (further from the paddle) on average
+        top = vr.randrange(0, 3 if stage < 60 else 2)
+        g = design.make(vr, count + vr.randrange(-4, 5), top)
+        if not g:
+            continue
+        if len(g) > count * 1.35 + 6:
+            g = outline(g) if len(outline(g)) >= count * 0.6 else g
+        elif len(g) < count * 0.7 and stage > 20:
+            g = on_field(g, count, vr)
+        posts = 0 if stage < 30 or is_breather(stage) else vr.randrange(0, 1 + stage // 40)
+        g = harden(g, vr, strong_share(stage) * vr.uniform(0.8, 1.25), steel_share(stage) * vr.uniform(0.7, 1.3),
+                   posts)
+        text = grid_codes(g)
+        if well_formed(text) and reachable(parse_codes(text)[0]) and any(d < 9 for d in g.values()):
+            out.append(text)
+    return out
+
+
+def assign_designs(rng):
+    """One design per generated stage, none used twice, chosen so that its natural size suits
+    the stage's brick count: pictures early (alone), pictures on fields later, patterns
+    throughout."""
+    pics = list(PICTURES)
+    rng.shuffle(pics)
+    pats = pattern_designs()
+    rng.shuffle(pats)
+    by_name = {d.name: d for d in picture_designs()}
+    stages = [s for s in range(1, STAGES + 1) if s not in FIXED]
+    assignment = {}
+    # patterns spread evenly over the stages, pictures in between
+    pattern_stages = set(stages[i] for i in range(1, len(stages), max(1, len(stages) // len(pats))))
+    pattern_stages = sorted(pattern_stages)[:len(pats)]
+    for s, d in zip(pattern_stages, pats):
+        assignment[s] = [d]
+    rest = [s for s in stages if s not in assignment]
+    pics_by_size = sorted(pics, key=lambda n: len(picture_grid(n, 0)))
+    small = [n for n in pics_by_size]
+    for s in rest:
+        n = target_count(s)
+        # a picture alone while the wall is small, later on a field of bricks
+        if n <= 62:
+            name = min(small, key=lambda p: abs(len(picture_grid(p, 0)) - n) + rng.random() * 6)
+            assignment[s] = [by_name[name]]
+        else:
+            name = min(small, key=lambda p: picture_height(p) * 0 + rng.random())
+            assignment[s] = [by_name[name + " on a field"]]
+        small.remove(name)
+    return assignment
+
+
+def cpp_string(text, indent):
+    """The codes as adjacent string literals of at most 24 codes, a line each (the width the
+    style check allows)."""
+    codes = text.split(" ")
+    chunks = [" ".join(codes[i:i + 24]) for i in range(0, len(codes), 24)]
+    parts = ['"%s%s"' % (chunk, " " if i + 1 < len(chunks) else "") for i, chunk in enumerate(chunks)]
+    return ("\n" + " " * indent).join(parts)
+
+
+def write_walls(path, chosen, fallback):
+    lines = [
+        "// The brick breaker's walls, one code string per stage (written by tools/make_brick_walls.py;",
+        "// change the generator and run it again rather than editing by hand). Each comment names the",
+        "// wall and gives its codes (three-hit, indestructible) and the autopilot's median clear time.",
+        '#include "BrickWalls.h"',
+        "",
+        "namespace {",
+        "",
+        "const char* const kWalls[150] = {",
+    ]
+    for s in range(1, STAGES + 1):
+        name, text, res = chosen[s]
+        g, _ = parse_codes(text)
+        strong = sum(1 for d in g.values() if d == STRONG)
+        steel = sum(1 for d in g.values() if d == STEEL)
+        lines.append("    // %d: %s; %d codes (%d, %d); %.0f s%s" % (s, name, len(g), strong, steel, res["median"],
+                                                                  ", breather" if is_breather(s) else ""))
+        lines.append("    %s," % cpp_string(text, 4))
+    lines += [
+        "};",
+        "",
+        "// %s" % FALLBACK_NAME,
+        "const char* const kFallback =\n    %s;" % cpp_string(fallback, 4),
+        "",
+        "}  // namespace",
+        "",
+        "const char* BrickWalls::wall(int stage) { return stage >= 1 && stage <= 150 ? kWalls[stage - 1] : nullptr; }",
+        "",
+        "const char* BrickWalls::fallback() { return kFallback; }",
+        "",
+    ]
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--checker", default=os.path.join(ROOT, "build/tools/wallcheck/brick-wallcheck"))
+    ap.add_argument("--seeds", type=int, default=24)
+    ap.add_argument("--variants", type=int, default=8)
+    ap.add_argument("--out", default=os.path.join(ROOT, "Classes/BrickWalls.cpp"))
+    args = ap.parse_args()
+    rng = random.Random(SEED)
+    assignment = assign_designs(rng)
+    chosen = {}
+    fixed = [("fixed%d" % s, s, FIXED[s]) for s in FIXED]
+    fixed_res = run_checker(args.checker, fixed, args.seeds)
+    for s in FIXED:
+        chosen[s] = (FIXED_NAMES[s], FIXED[s], fixed_res["fixed%d" % s])
+    pending = sorted(assignment)
+    for attempt in range(4):
+        if not pending:
+            break
+        cands = []
+        for s in pending:
+            for i, text in enumerate(make_candidates(s, assignment[s][0], rng, args.variants)):
+                cands.append(("%d.%d" % (s, i), s, text))
+        res = run_checker(args.checker, cands, args.seeds)
+        still = []
+        for s in pending:
+            best = None
+            for key, stage, text in cands:
+                if stage != s or not acceptable(res[key], args.seeds):
+                    continue
+                miss = abs(math.log(max(1.0, res[key]["median"]) / target_seconds(s)))
+                if best is None or miss < best[0]:
+                    best = (miss, text, res[key])
+            if best is None or (best[0] > 0.35 and attempt < 3):
+                still.append(s)
+                if best is not None and (s not in chosen or best[0] < chosen[s][3]):
+                    chosen[s] = (assignment[s][0].name, best[1], best[2], best[0])
+            else:
+                chosen[s] = (assignment[s][0].name, best[1], best[2], best[0])
+        pending = still
+        print("attempt %d: %d stages still off the curve" % (attempt + 1, len(pending)), file=sys.stderr)
+    missing = [s for s in range(1, STAGES + 1) if s not in chosen]
+    if missing:
+        sys.exit("no acceptable wall for stages %s" % missing)
+    chosen = {s: v[:3] for s, v in chosen.items()}
+    write_walls(args.out, chosen, fallback_wall())
+    for s in range(1, STAGES + 1):
+        name, text, r = chosen[s]
+        print("%3d %-32s %3d codes  median %6.1f s (target %5.0f)  p90 %6.1f  cleared %d/%d" % (
+            s, name, len(text.split(" ")), r["median"], target_seconds(s), r["p90"], r["cleared"], r["seeds"]))
+
+
+if __name__ == "__main__":
+    main()
