@@ -38,9 +38,6 @@ constexpr const char* kFont = "Font/digital-7 (italic).ttf";
 const engine::Color3B kLabelColour{255, 211, 8};
 
 constexpr float kCellPitch = 38.0f;
-constexpr float kLeftRepeat = 0.15f;    // a held button
-constexpr float kGestureRepeat = 0.2f;  // after a drag step
-constexpr float kSoftDropRepeat = 0.3f;
 constexpr int kGameOverRounds = 20;
 constexpr int kLastLevel = 50;
 
@@ -146,53 +143,7 @@ void Classic::displayBackground() {
 }
 
 void Classic::displayMainMenu() {
-    if (auto* pause = KaButton::create(this, image("game_bt_pause.png"), image("game_bt_pause_on.png"),
-                                       &Classic::callbackMainMenu, KaButton::kTypeImage)) {
-        pause->setPosition(96, 900);
-        designRoot->addChild(pause, 2, kTagPause);
-    }
-
-    auto* controls = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, static_cast<float>(screenWidth),
-                                                static_cast<float>(screenHeight));
-    controls->setPosition(0, 0);
-    screenRoot->addChild(controls, 2);
-    controlsLayer_ = controls;
-
-    const float s = scale;
-    const int quarter = screenWidth / 4;
-    const float rightEdges[4] = {static_cast<float>(quarter), static_cast<float>(2 * quarter),
-                                 static_cast<float>(3 * quarter), static_cast<float>(screenWidth)};
-    auto place = [&](engine::Node* node, int index) {
-        node->setScale(s);
-        const engine::Size size = node->getContentSize();
-        node->setPosition(rightEdges[index] - size.width * s / 2, 100 * s + size.height * s / 2);
-    };
-    auto pair = [&](const char* normal, const char* pressed, int tag, int index,
-                    engine::RefPtr<engine::Sprite>& button, engine::RefPtr<engine::Sprite>& down) {
-        button = engine::Sprite::create(image(normal));
-        down = engine::Sprite::create(image(pressed));
-        if (button) {
-            place(button.get(), index);
-            controls->addChild(button.get(), 0, tag);
-        }
-        if (down) {
-            place(down.get(), index);
-            down->setVisible(false);
-            controls->addChild(down.get(), 1, tag);
-        }
-    };
-    pair("game_bt_left.png", "game_bt_left_on.png", kTagLeft, 0, leftButton_, leftPressed_);
-    pair("game_bt_right.png", "game_bt_right_on.png", kTagRight, 1, rightButton_, rightPressed_);
-    if (auto* rotate = KaButton::create(this, image("game_bt_rotate.png"), image("game_bt_rotate_on.png"),
-                                        &Classic::callbackMainMenu, KaButton::kTypeImage)) {
-        place(rotate, 2);
-        controls->addChild(rotate, 0, kTagRotate);
-    }
-    if (auto* fall = KaButton::create(this, image("game_bt_fall.png"), image("game_bt_fall_on.png"),
-                                      &Classic::callbackMainMenu, KaButton::kTypeImage)) {
-        place(fall, 3);
-        controls->addChild(fall, 0, kTagFall);
-    }
+    controls_ = PlayControls::create(this, [this](GameCommand c) { step(c); });
 }
 
 void Classic::displayHoldButton() {
@@ -265,18 +216,13 @@ void Classic::onUpBlockTimer(float) {
 
 void Classic::onStageTimer(float) { decreaseStageTime(); }
 
-void Classic::onLeftRepeat(float) {
-    board_->blockMoveLeft();
-    syncBoard();
-}
-
-void Classic::onRightRepeat(float) {
-    board_->blockMoveRight();
-    syncBoard();
-}
-
-void Classic::onSoftDropTimer(float) {
-    board_->blockMoveDown();
+void Classic::step(GameCommand command) {
+    switch (command) {
+        case GameCommand::Left: board_->blockMoveLeft(); break;
+        case GameCommand::Right: board_->blockMoveRight(); break;
+        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
+        default: return;
+    }
     syncBoard();
 }
 
@@ -286,10 +232,6 @@ void Classic::stopPlayTimers() {
 }
 
 // ------------------------------------------------------------------ controls
-
-bool Classic::leftShown() const { return leftPressed_ && leftPressed_->isVisible(); }
-
-bool Classic::rightShown() const { return rightPressed_ && rightPressed_->isVisible(); }
 
 void Classic::callbackMainMenu(engine::Node* sender) {
     if (!sender) return;
@@ -305,12 +247,8 @@ void Classic::callbackMainMenu(engine::Node* sender) {
 void Classic::playCommand(GameCommand command) {
     switch (command) {
         case GameCommand::Left:
-            pressSideButton(leftPressed_.get(), &ClassicBoard::blockMoveLeft, &Classic::onLeftRepeat);
-            break;
         case GameCommand::Right:
-            pressSideButton(rightPressed_.get(), &ClassicBoard::blockMoveRight, &Classic::onRightRepeat);
-            break;
-        case GameCommand::SoftDrop: onMovingDown(); break;
+        case GameCommand::SoftDrop: controls_->start(command); break;
         case GameCommand::Hold:
             if (holdButton_ && holdButton_->getEnable()) {
                 board_->currentBlockHold();
@@ -330,113 +268,24 @@ void Classic::playCommand(GameCommand command) {
 }
 
 void Classic::releaseCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left:
-            if (leftShown()) releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat);
-            break;
-        case GameCommand::Right:
-            if (rightShown()) releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat);
-            break;
-        case GameCommand::SoftDrop: offMovingDown(); break;
-        default: break;
-    }
-}
-
-// One step at once, then the repeat while the button stays down (slower after a drag step). A
-// press while the button already shows pressed restarts its repeat.
-void Classic::pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
-                              void (Classic::*repeat)(float)) {
-    if (pressed && pressed->isVisible()) releaseSideButton(pressed, repeat);
-    ((*board_).*move)();
-    syncBoard();
-    if (pressed) pressed->setVisible(true);
-    schedule(repeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
-}
-
-void Classic::releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float)) {
-    if (pressed) pressed->setVisible(false);
-    unschedule(repeat);
-}
-
-void Classic::onMovingDown() {
-    board_->blockMoveDown();
-    syncBoard();
-    releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat);
-    releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat);
-    schedule(&Classic::onSoftDropTimer, kSoftDropRepeat);
-}
-
-void Classic::offMovingDown() { unschedule(&Classic::onSoftDropTimer); }
-
-bool Classic::onControl(engine::Node* control, const engine::Vec2& p) const {
-    // The controls are drawn at the screen scale, so their hit area is scaled with them.
-    if (!control) return false;
-    const engine::Size size = control->getContentSize();
-    const float w = size.width * control->getScaleX();
-    const float h = size.height * control->getScaleY();
-    const engine::Vec2 pos = control->getPosition();
-    const engine::Vec2 anchor = control->getAnchorPoint();
-    const float left = pos.x - w * anchor.x;
-    const float bottom = pos.y - h * anchor.y;
-    return left < p.x && p.x < left + w && bottom < p.y && p.y < bottom + h;
-}
-
-void Classic::runGestureCommands(const std::vector<ClassicGesture::Command>& commands) {
-    using C = ClassicGesture::Command;
-    for (C c : commands) {
-        switch (c) {
-            case C::SoftDrop: runCommand(GameCommand::SoftDrop); break;
-            case C::StartLeftHold: runCommand(GameCommand::Left); break;
-            case C::StartRightHold: runCommand(GameCommand::Right); break;
-            case C::ReleaseHolds:
-                endCommand(GameCommand::Left);
-                endCommand(GameCommand::Right);
-                break;
-            case C::StopSoftDrop: endCommand(GameCommand::SoftDrop); break;
-            case C::Rotate: runCommand(GameCommand::Rotate); break;
-            case C::HardDrop: runCommand(GameCommand::Drop); break;
-        }
-    }
+    if (controls_) controls_->stop(command);
 }
 
 bool Classic::onTouchBegan(engine::Touch* touch) {
-    if (!acceptsPlayInput()) return false;
-    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    if (p.y < 0 || p.y > 960) return false;
-    // Gesture times count from the touch's own start (the epoch clock does not fit a float).
-    touchStartMs_ = getCurrentTime();
-    gesture_.begin(p.x, p.y, 0.0f, isTouchSpriteTouchPoint(boardBox_.get(), p));
-    const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
-    if (onControl(leftButton_.get(), sp))
-        runCommand(GameCommand::Left);
-    else if (onControl(rightButton_.get(), sp))
-        runCommand(GameCommand::Right);
-    return true;
+    if (!acceptsPlayInput() || !controls_) return false;
+    return controls_->touchBegan(touch, boardBox_.get());
 }
 
 void Classic::onTouchMoved(engine::Touch* touch) {
-    if (leaving()) return;
-    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    runGestureCommands(gesture_.move(p.x, p.y, status().gestureOn));
-    const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
-    if (onControl(leftButton_.get(), sp)) {
-        if (!leftShown()) runCommand(GameCommand::Left);
-    } else if (onControl(rightButton_.get(), sp)) {
-        if (!rightShown()) runCommand(GameCommand::Right);
-    }
+    if (controls_) controls_->touchMoved(touch, status().gestureOn);
 }
 
 void Classic::onTouchEnded(engine::Touch* touch) {
-    if (leaving()) return;
-    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    const float sinceStart = static_cast<float>(getCurrentTime() - touchStartMs_);
-    runGestureCommands(gesture_.end(p.x, p.y, sinceStart, status().gestureOn));
+    if (controls_) controls_->touchEnded(touch, status().gestureOn);
 }
 
 void Classic::onTouchCancelled(engine::Touch*) {
-    endCommand(GameCommand::Left);
-    endCommand(GameCommand::Right);
-    endCommand(GameCommand::SoftDrop);
+    if (controls_) controls_->touchCancelled();
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -553,7 +402,7 @@ void Classic::pulseCells(const std::vector<int>& ids) {
 void Classic::displayPauseMenu() {
     GameStatus& st = status();
     if (leaving() || st.isGameEnded || st.isPaused) return;
-    controlsLayer_->setVisible(false);
+    if (controls()) controls()->setVisible(false);
     showPanel(Panel::Pause, image("game_pause.jpg"),
               {
                   {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
@@ -570,7 +419,7 @@ void Classic::doResume() {
     if (leaving() || panel() != Panel::Pause) return;
     playSound(kClickSound);
     engine::Director::instance().resume();
-    controlsLayer_->setVisible(true);
+    if (controls()) controls()->setVisible(true);
     closePanel();
 }
 
@@ -684,7 +533,7 @@ void Classic::moveToNextLevel() {
 
 void Classic::displayClassicResult() {
     GameStatus& st = status();
-    controlsLayer_->setVisible(false);
+    if (controls()) controls()->setVisible(false);
     showPanel(Panel::Result, image("game_result_classic.jpg"),
               {
                   {"game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
@@ -771,7 +620,7 @@ void Classic::decreaseStageTime() {
 
 void Classic::displayActionResult() {
     GameStatus& st = status();
-    controlsLayer_->setVisible(false);
+    if (controls()) controls()->setVisible(false);
     grade_ = ActionGrading::grade(stageCleared_, stageClock_->percentage());
 
     // A failed stage offers its achievements, a cleared one the next stage (none after the last).

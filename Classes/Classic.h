@@ -15,9 +15,9 @@
 #include "ActionStageClock.h"
 #include "CellSprites.h"
 #include "ClassicBoard.h"
-#include "ClassicGesture.h"
 #include "GameScreen.h"
 #include "GameStatus.h"
+#include "PlayControls.h"
 
 #include "KaButton.h"
 
@@ -74,7 +74,7 @@ public:
     bool stageCleared() const { return stageCleared_; }
     int grade() const { return grade_; }
     engine::Node* boardBox() const { return boardBox_.get(); }
-    engine::Node* controls() const { return controlsLayer_.get(); }
+    engine::Node* controls() const { return controls_ ? controls_->controlsLayer() : nullptr; }
     // Carries out the board's pending events and redraws its cells (after a test changed the
     // board directly).
     void syncBoard();
@@ -98,21 +98,9 @@ private:
     void onFallTimer(float dt);
     void onUpBlockTimer(float dt);
     void onStageTimer(float dt);
-    void onLeftRepeat(float dt);
-    void onRightRepeat(float dt);
-    void onSoftDropTimer(float dt);
     void stopPlayTimers();
-
-    // Holds and soft drop.
-    void pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
-                         void (Classic::*repeat)(float));
-    void releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float));
-    void onMovingDown();
-    void offMovingDown();
-    bool leftShown() const;
-    bool rightShown() const;
-    void runGestureCommands(const std::vector<ClassicGesture::Command>& commands);
-    bool onControl(engine::Node* control, const engine::Vec2& screenPoint) const;
+    // One step of a held side button or of the soft drop (from the play controls).
+    void step(GameCommand command);
 
     // Board drawing.
     void handleEvent(const BoardEvent& event);
@@ -147,21 +135,16 @@ private:
 
     std::unique_ptr<ClassicBoard> board_;
     std::unique_ptr<ActionStageClock> stageClock_;
-    ClassicGesture gesture_;
 
     // Children kept for drawing; each stays valid for the layer's life even after it left the
     // stage.
     engine::RefPtr<engine::Sprite> boardBox_;
     engine::RefPtr<engine::Sprite> previewNode_;
-    engine::RefPtr<engine::Node> controlsLayer_;
+    engine::RefPtr<PlayControls> controls_;
     engine::RefPtr<engine::Node> particles_;
     engine::RefPtr<engine::SpriteBatchNode> cellSheet_;
     engine::RefPtr<engine::SpriteBatchNode> nextSheet_;
     engine::RefPtr<engine::SpriteBatchNode> comboSheet_;
-    engine::RefPtr<engine::Sprite> leftButton_;
-    engine::RefPtr<engine::Sprite> rightButton_;
-    engine::RefPtr<engine::Sprite> leftPressed_;
-    engine::RefPtr<engine::Sprite> rightPressed_;
     engine::RefPtr<KaButton> holdButton_;
     engine::RefPtr<engine::TextLabel> levelLabel_;
     engine::RefPtr<engine::TextLabel> scoreLabel_;
@@ -170,7 +153,6 @@ private:
     engine::RefPtr<engine::ProgressBar> timeBar_;
     CellSprites cellSprites_;
 
-    double touchStartMs_ = 0;  // base-layer clock when the current touch began
     bool stageCleared_ = false;
     int grade_ = 0;
 };

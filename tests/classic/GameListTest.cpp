@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Built, StartNames,
                                            StartCase{"intro", kSceneIntro, false, 0},
                                            StartCase{"menu", kSceneMenu, false, 0},
                                            StartCase{"options", kSceneOption, false, 0},
-                                           StartCase{"help", kSceneHelp, false, 0}),
+                                           StartCase{"help", kSceneHelp, false, 0},
+                                           StartCase{"hexa", kSceneHexa, false, 0}),
                          [](const auto& info) {
                              std::string name = info.param.start;
                              for (char& ch : name)
@@ -88,7 +89,7 @@ TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
 
 // Names kept for games not in this build: known to the command line, refused by the host.
 TEST(GameListRows, UnbuiltGamesAreKnownButNotOffered) {
-    for (const char* name : {"hexa", "brick-select", "brick:1", "brick:150", "1010"}) {
+    for (const char* name : {"brick-select", "brick:1", "brick:150", "1010"}) {
         const GameList::Start s = GameList::parseStart(name);
         ASSERT_NE(s.row, nullptr) << name;
         EXPECT_FALSE(s.built()) << name;
@@ -170,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoPause,
                                            AutoPauseCase{"action:3", true},
                                            AutoPauseCase{"action:3", false}));
 
-// The rows as built: both Classic modes pause on going to the background, and no screen that is
-// not a game is ever paused.
+// The rows as built: every game pauses on going to the background, the phone host's own pause
+// request reaches the Classic layer only, and no screen that is not a game is ever paused.
 TEST_F(AutoPause, BuiltGamesPauseAndOtherScreensNever) {
     for (const GameList::Row& row : GameList::games()) {
         EXPECT_TRUE(row.pausesOnBackground) << row.name;
-        EXPECT_TRUE(row.pausesOnHostPause) << row.name;
+        EXPECT_EQ(row.pausesOnHostPause, row.sceneTag == kSceneClassic) << row.name;
     }
     for (const GameList::Row& row : GameList::screens()) {
         h.runScene(row.makeScene(0));
