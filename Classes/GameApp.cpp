@@ -6,7 +6,6 @@
 #include "GameScreen.h"
 #include "Intro.h"
 #include "Menu.h"
-#include "PromotionFetch.h"
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
@@ -59,10 +58,6 @@ void GameApp::flushSettings() {
 }
 
 bool GameApp::onLaunchFinished() {
-    // libcurl's global set-up is not thread-safe: done here, on the GL thread, before the intro's
-    // worker threads can start (the same once-only call the intro makes).
-    PromotionFetch::globalInit();
-
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);

@@ -30,8 +30,6 @@ constexpr const char* kEffects[] = {
 
 bool Intro::init() {
     if (!Common::init()) return false;
-    // libcurl's global set-up is not thread-safe: do it here, on the GL thread, before any worker.
-    PromotionFetch::globalInit();
     status_ = GameStatus::getInstance();
     buildLogo();
     status_->crossBannerShown = false;

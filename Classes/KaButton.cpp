@@ -56,6 +56,8 @@ KaButton::~KaButton() {
 
 void KaButton::onEnter() {
     engine::Sprite::onEnter();
+    // The pixel test reads the image's alpha: its decoded copy stays beside the upload.
+    if (const engine::Texture* texture = getTexture()) texture->keepDecodedCopy();
     engine::Director::instance().getTouchDispatcher().addDelegate(this, kDispatchPriority, swallow);
     registered = true;
 }

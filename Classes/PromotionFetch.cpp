@@ -1,11 +1,10 @@
 #include "PromotionFetch.h"
 
+#include "CurlLibrary.h"
 #include "KaUtil.h"
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
-
-#include <curl/curl.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -112,13 +111,7 @@ PromotionFetch::Options& PromotionFetch::options() {
     return opts;
 }
 
-void PromotionFetch::globalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const CURLcode rc = curl_global_init(CURL_GLOBAL_ALL);
-        if (rc != CURLE_OK) engine::logError("curl_global_init failed: %s", curl_easy_strerror(rc));
-    });
-}
+void PromotionFetch::globalInit() { CurlLibrary::get(); }
 
 std::mutex& PromotionFetch::responseMutex() {
     static auto* m = new std::mutex;
@@ -153,7 +146,12 @@ std::string PromotionFetch::bannerFileName(const std::string& imageUrl) {
 
 PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfer& how, const Options& opts) {
     Result result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::get();
+    if (!lib) {
+        result.error = "libcurl is not available";
+        return result;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
         result.error = "curl_easy_init failed";
         return result;
@@ -164,7 +162,7 @@ PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfe
 
     bool accepted = true;
     auto set = [&](CURLoption option, auto value) {
-        if (curl_easy_setopt(curl, option, value) != CURLE_OK) accepted = false;
+        if (lib->easy_setopt(curl, option, value) != CURLE_OK) accepted = false;
     };
     set(CURLOPT_ERRORBUFFER, errorBuffer);
     set(CURLOPT_URL, url.c_str());
@@ -189,15 +187,15 @@ PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfe
     if (!accepted) {
         result.error = "a transfer option was refused";
     } else {
-        const CURLcode rc = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+        const CURLcode rc = lib->easy_perform(curl);
+        lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         if (rc != CURLE_OK) {
-            result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+            result.error = errorBuffer[0] ? errorBuffer : lib->easy_strerror(rc);
         } else {
             result.succeeded = result.status == 200;
         }
     }
-    curl_easy_cleanup(curl);
+    lib->easy_cleanup(curl);
     return result;
 }
 
@@ -216,6 +214,7 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
 }
 
 void PromotionFetch::startRequest(const std::string& url) {
+    globalInit();  // here, on the GL thread, before the worker
     std::uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(responseMutex());
@@ -246,6 +245,7 @@ bool PromotionFetch::takeResponse(Result& out) {
 
 void PromotionFetch::startDownload(const std::string& imageUrl, const std::string& imagePath,
                                    bool& isDownloaded, BodyCheck check) {
+    globalInit();  // here, on the GL thread, before the worker
     std::uint64_t generation;
     std::string path;
     {

@@ -32,8 +32,10 @@ public:
     };
     static Options& options();
 
-    // libcurl's global initialisation, once per process. Not thread-safe by libcurl's own rule:
-    // call it on the main thread before the first worker starts (Intro does). Later calls do nothing.
+    // Opens libcurl and runs its global initialisation, once per process (CurlLibrary). Not
+    // thread-safe by libcurl's own rule: startRequest and startDownload call it on the GL thread
+    // before their worker starts, so a run that never fetches never loads the network libraries.
+    // Later calls do nothing.
     static void globalInit();
 
     // "%s/?title=tessel&platform=android&lang=%s" with the base address and the language code.

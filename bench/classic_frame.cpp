@@ -1,7 +1,9 @@
 // One frame of Classic during play: the update (actions, timers, the falling block) and the
-// software rendering of the whole screen, with the board two thirds full and the ghost on.
-// Reported per frame as median and 99th percentile milliseconds and as a share of the 16.7 ms
-// budget of one 1/60 s frame (target: p99 under 25 %). A second benchmark plays a whole seeded
+// software rendering of the whole screen, with the board two thirds full and the ghost on, in the
+// 640 x 960 design window and in one twice as large each way (1280 x 1920: four times the pixels,
+// every sprite scaled up). Reported per frame as median and 99th percentile milliseconds and as a
+// share of the 16.7 ms budget of one 1/60 s frame (targets: p99 under 12 % at 640 x 960, under
+// 25 % at 1280 x 1920). A second benchmark plays a whole seeded
 // game headless to its result and reports the process's peak resident memory (target: under
 // 150 MB).
 #include "Classic.h"
@@ -49,10 +51,11 @@ void report(benchmark::State& state, std::vector<double>& ms) {
 }
 
 void BM_ClassicFramePlaying(benchmark::State& state) {
-    harness::Harness h;
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    harness::Harness h(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     GameStatus::getInstance()->reset();
     GameStatus::getInstance()->forecastOn = true;
-    auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
+    auto renderer = engine::SdlRenderer::createOffscreen(width, height);
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -89,7 +92,12 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     report(state, ms);
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
 }
-BENCHMARK(BM_ClassicFramePlaying)->Iterations(480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicFramePlaying)
+    ->ArgNames({"width", "height"})
+    ->Args({640, 960})
+    ->Args({1280, 1920})
+    ->Iterations(480)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ClassicGameHeadlessPeakMemory(benchmark::State& state) {
     for (auto _ : state) {

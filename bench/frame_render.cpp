@@ -5,7 +5,12 @@
 // screen with a few effects running); "Heavy": a third spinning and a sixth faded (SDL's software
 // rotation and alpha modulation are its slow paths, so this is the worst case we know).
 // Counters: milliseconds per frame (median "p50_ms", 99th percentile "p99_ms") and the 99th
-// percentile as a share of the 16.7 ms budget of a 1/60 s frame ("p99_budget_pct"; target < 25).
+// percentile as a share of the 16.7 ms budget of a 1/60 s frame ("p99_budget_pct"; targets: Typical
+// < 25, Heavy < 50).
+// "Sprites/N": the same background and N sprites (100 to 8,000; one in 20 spinning, one in 20 faded,
+// no labels or particles) to show how the frame's cost grows with the sprite count: "ns_per_sprite"
+// is the median frame's cost above the background-only frame, per sprite; it stays level when the
+// cost grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,17 +51,18 @@ public:
     void update(float dt) override {
         ++frame;
         for (Sprite* s : spinning) s->setRotation(s->getRotation() + 90 * dt);
-        counter->setString(std::to_string(frame * 10));
+        if (counter) counter->setString(std::to_string(frame * 10));
     }
 };
 
-void frames(benchmark::State& state, int spinEvery, int fadeEvery) {
-    auto renderer = SdlRenderer::createOffscreen(640, 960);
-    Director& director = Director::instance();
-    director.setWindowSize(Size(640, 960));
-    director.setRenderer(renderer.get());
-    seedRandom(1);
+struct SceneSpec {
+    int sprites = 500;
+    int spinEvery = 20, fadeEvery = 20;
+    bool labelsAndParticles = true;
+};
 
+// The scene of the spec on the running director; returns its particle system (null without).
+ParticleSystem* buildScene(const SceneSpec& spec, std::vector<Texture*>& keep) {
     Scene* scene = Scene::create();
     auto* layer = new Spinner();
     layer->init();
@@ -67,58 +73,107 @@ void frames(benchmark::State& state, int spinEvery, int fadeEvery) {
     layer->addChild(background, -1);
     Texture* tiles[3] = {image(36, 36, 250, 90, 80, true), image(48, 48, 90, 200, 250, true),
                          image(64, 64, 250, 220, 90, true)};
-    for (auto* t : tiles) t->retain();
-    for (int i = 0; i < 500; ++i) {
+    for (auto* t : tiles) {
+        t->retain();
+        keep.push_back(t);
+    }
+    for (int i = 0; i < spec.sprites; ++i) {
         Sprite* s = Sprite::createWithTexture(tiles[i % 3]);
         s->setPosition(20.0f + (i * 37) % 600, 20.0f + (i * 53) % 920);
-        if (i % fadeEvery == 1) s->setOpacity(128);
-        if (i % spinEvery == 0) layer->spinning.push_back(s);
+        if (i % spec.fadeEvery == 1) s->setOpacity(128);
+        if (i % spec.spinEvery == 0) layer->spinning.push_back(s);
         layer->addChild(s);
     }
-    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    for (int i = 0; i < 10; ++i) {
-        TextLabel* label = TextLabel::create("Score " + std::to_string(i * 1111), font, 32, Size(300, 40));
-        label->setPosition(320, 100.0f + i * 80);
-        label->enableStroke(Color3B(0, 0, 0), 2);
-        layer->addChild(label, 2);
-        if (i == 0) layer->counter = label;
+    ParticleSystem* particles = nullptr;
+    if (spec.labelsAndParticles) {
+        const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        for (int i = 0; i < 10; ++i) {
+            TextLabel* label =
+                TextLabel::create("Score " + std::to_string(i * 1111), font, 32, Size(300, 40));
+            label->setPosition(320, 100.0f + i * 80);
+            label->enableStroke(Color3B(0, 0, 0), 2);
+            layer->addChild(label, 2);
+            if (i == 0) layer->counter = label;
+        }
+        particles = ParticleSystem::createExplosion();
+        particles->setDuration(-1);
+        particles->setTotalParticles(150);
+        particles->setEmissionRate(120);
+        particles->setAutoRemoveOnFinish(false);
+        particles->setPosVar(Vec2(300, 0));
+        particles->setPosition(320, 200);
+        layer->addChild(particles, 3);
     }
-    ParticleSystem* particles = ParticleSystem::createExplosion();
-    particles->setDuration(-1);
-    particles->setTotalParticles(150);
-    particles->setEmissionRate(120);
-    particles->setAutoRemoveOnFinish(false);
-    particles->setPosVar(Vec2(300, 0));
-    particles->setPosition(320, 200);
-    layer->addChild(particles, 3);
     layer->scheduleUpdate();
-    director.runWithScene(scene);
-    for (int i = 0; i < 120; ++i) director.stepFrame();  // warm: uploads, full particle count
+    Director::instance().runWithScene(scene);
+    for (int i = 0; i < 120; ++i) Director::instance().stepFrame();  // warm: uploads, full particle count
+    return particles;
+}
 
+// Milliseconds of each of `count` frames, sorted.
+std::vector<double> timeFrames(benchmark::State* state, int count) {
     std::vector<double> ms;
-    for (auto _ : state) {
+    auto one = [&] {
         auto start = std::chrono::steady_clock::now();
-        director.stepFrame();
+        Director::instance().stepFrame();
         auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    auto pct = [&](double q) {
-        return ms[std::min(ms.size() - 1, static_cast<size_t>(q * (ms.size() - 1) + 0.5))];
     };
-    state.counters["p50_ms"] = pct(0.5);
-    state.counters["p99_ms"] = pct(0.99);
-    state.counters["p99_budget_pct"] = pct(0.99) / kBudgetMs * 100;
-    state.counters["particles"] = particles->getParticleCount();
+    if (state)
+        for (auto _ : *state) one();
+    else
+        for (int i = 0; i < count; ++i) one();
+    std::sort(ms.begin(), ms.end());
+    return ms;
+}
 
-    for (auto* t : tiles) t->release();
+double percentile(const std::vector<double>& sorted, double q) {
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * (sorted.size() - 1) + 0.5))];
+}
+
+void frames(benchmark::State& state, const SceneSpec& spec) {
+    auto renderer = SdlRenderer::createOffscreen(640, 960);
+    Director& director = Director::instance();
+    director.setWindowSize(Size(640, 960));
+    director.setRenderer(renderer.get());
+    seedRandom(1);
+    std::vector<Texture*> keep;
+
+    double emptyMs = 0;
+    if (!spec.labelsAndParticles) {
+        buildScene(SceneSpec{0, 20, 20, false}, keep);
+        emptyMs = percentile(timeFrames(nullptr, 200), 0.5);
+        director.reset();  // forgets the renderer too
+        director.setWindowSize(Size(640, 960));
+        director.setRenderer(renderer.get());
+    }
+    ParticleSystem* particles = buildScene(spec, keep);
+    const std::vector<double> ms = timeFrames(&state, 0);
+    state.counters["p50_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["p99_budget_pct"] = percentile(ms, 0.99) / kBudgetMs * 100;
+    if (particles) state.counters["particles"] = particles->getParticleCount();
+    if (!spec.labelsAndParticles)
+        state.counters["ns_per_sprite"] = (percentile(ms, 0.5) - emptyMs) * 1e6 / std::max(1, spec.sprites);
+
+    for (auto* t : keep) t->release();
     director.setRenderer(nullptr);
     resetEngine();
 }
-void BM_FrameSoftwareTypical(benchmark::State& state) { frames(state, 20, 20); }
-void BM_FrameSoftwareHeavy(benchmark::State& state) { frames(state, 3, 6); }
+void BM_FrameSoftwareTypical(benchmark::State& state) { frames(state, SceneSpec{500, 20, 20, true}); }
+void BM_FrameSoftwareHeavy(benchmark::State& state) { frames(state, SceneSpec{500, 3, 6, true}); }
+void BM_FrameSoftwareSprites(benchmark::State& state) {
+    frames(state, SceneSpec{static_cast<int>(state.range(0)), 20, 20, false});
+}
 BENCHMARK(BM_FrameSoftwareTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameSoftwareHeavy)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSoftwareSprites)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,9 +46,9 @@ std::string defaultDataDir(const EnvLookup& env) {
 }
 
 bool takesValue(const std::string& name) {
-    static const char* const withValue[] = {"--data-dir",   "--assets",        "--window",   "--frames",
-                                            "--screenshot", "--screenshot-at", "--input",    "--start",
-                                            "--seed",       "--lang",          "--promo-url"};
+    static const char* const withValue[] = {"--data-dir",   "--assets",        "--window",    "--frames",
+                                            "--screenshot", "--screenshot-at", "--input",     "--start",
+                                            "--seed",       "--lang",          "--promo-url", "--renderer"};
     for (const char* n : withValue)
         if (name == n) return true;
     return false;
@@ -151,6 +151,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
                 return fail("--promo-url wants an http:// or https:// address, got \"" + value + "\"");
             o.promoUrl = value;
+        } else if (name == "--renderer") {
+            if (value == "auto")
+                o.renderer = RendererPreference::Auto;
+            else if (value == "gpu")
+                o.renderer = RendererPreference::Gpu;
+            else if (value == "software")
+                o.renderer = RendererPreference::Software;
+            else
+                return fail("--renderer wants auto, gpu or software, got \"" + value + "\"");
         }
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir(env);
@@ -178,6 +187,7 @@ std::string usageText() {
            "  --lang en|ko          language (default from the locale)\n"
            "  --offline             report no network\n"
            "  --promo-url URL       the promotion server's base address\n"
+           "  --renderer auto|gpu|software  auto (default): the GPU unless OpenGL runs in software\n"
            "  --help                this text\n";
 }
 

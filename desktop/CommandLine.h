@@ -13,6 +13,9 @@ struct ScreenshotRequest {
     std::string path;
 };
 
+// --renderer: auto picks the fastest (see RendererChoice.h).
+enum class RendererPreference { Auto, Gpu, Software };
+
 struct Options {
     std::string dataDir;    // writable directory (always set after parsing)
     std::string assetsDir;  // empty: the built assets, else the installed ones
@@ -28,6 +31,7 @@ struct Options {
     std::string language;  // "en" or "ko" (always set after parsing)
     bool offline = false;
     std::string promoUrl;
+    RendererPreference renderer = RendererPreference::Auto;
     bool help = false;
 };
 

@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "AppIdentity.h"
 #include "DesktopServices.h"
@@ -19,6 +23,7 @@
 #include "InputScript.h"
 #include "KeyNames.h"
 #include "PadInput.h"
+#include "RendererChoice.h"
 #include "Screenshot.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -38,6 +43,7 @@ namespace {
 
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
+constexpr std::int64_t kStepNanoseconds = 1'000'000'000 / 60;
 constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
 constexpr int kScriptedPad = -1;  // SDL's controller instance ids count from 0
 
@@ -47,6 +53,22 @@ extern "C" void onStopSignal(int) { stopRequested = true; }
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Since the kernel started the process (its start time in clock ticks since boot), so that
+// loading the program's libraries counts too.
+double millisecondsSinceStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');  // the command name may hold spaces
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {}
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double started = std::atof(field.c_str()) * 1000.0 / sysconf(_SC_CLK_TCK);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - started;
 }
 
 int refuse(const std::string& reason) {
@@ -70,6 +92,8 @@ public:
 private:
     int prepare();
     int openOutput();
+    int openRenderer();
+    void openAudio();
     void loopHeadless();
     void loopWindowed();
     void stepOne(bool draw);
@@ -99,6 +123,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool shutDown_ = false;
+    bool firstFrameShown_ = false;
     long frame_ = 0;
     int width_ = kDesignWidth, height_ = kDesignHeight;
     std::map<SDL_FingerID, int> fingers_;
@@ -183,13 +208,35 @@ int Host::openOutput() {
     window_ = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
-    std::string error;
-    renderer_ = engine::SdlRenderer::createForWindow(window_, &error);
-    if (!renderer_) return failure(error);
+    if (int status = openRenderer()) return status;
     renderer_->setLogicalSize(width_, height_);
+    engine::Director::instance().setSkipUnchangedFrames(true);
     services_->setWindow(window_);
     pads_.open(o_.dataDir);
-    engine::installDeviceAudio();
+    // The sound card opens after the first frame is shown (openAudio): opening it can take a
+    // tenth of a second, all of it when there is no device to find.
+    return 0;
+}
+
+int Host::openRenderer() {
+    using Kind = engine::SdlRenderer::Kind;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    GraphicsFacts facts = probeGraphics(processEnvironment(), driver ? driver : "");
+    RendererChoice choice = chooseRenderer(o_.renderer, facts);
+    std::string error;
+    if (!choice.software) {
+        renderer_ = engine::SdlRenderer::createForWindow(window_, Kind::Gpu, &error);
+        if (renderer_ && renderer_->isSoftware()) {
+            choice = {true, "no GPU renderer could be made"};
+        } else if (renderer_) {
+            facts.glRenderer = renderer_->glRendererName();
+            choice = chooseRenderer(o_.renderer, facts);
+            if (choice.software) renderer_.reset();
+        }
+    }
+    if (!renderer_) renderer_ = engine::SdlRenderer::createForWindow(window_, Kind::Software, &error);
+    if (!renderer_) return failure(error);
+    engine::logInfo("renderer: %s, because %s", renderer_->name().c_str(), choice.reason.c_str());
     return 0;
 }
 
@@ -247,12 +294,29 @@ void Host::stepOne(bool draw) {
     const long frame = frame_ + 1;
     deliverScripted(frame);
     if (o_.headless) manualClock_.setMicroseconds(1'700'000'000'000'000 + frame * 1'000'000 / 60);
+    auto& director = engine::Director::instance();
+    // With --screenshot every drawn frame is kept, and a frame skipped as unchanged is the kept one.
     renderer_->setCaptureFrames(draw && (!o_.screenshot.empty() || screenshotDue(frame)));
-    engine::Director::instance().setRenderer(draw ? renderer_.get() : nullptr);
-    engine::Director::instance().mainLoop();
+    if (draw && screenshotDue(frame)) director.redrawNextFrame();
+    director.setRenderer(draw ? renderer_.get() : nullptr);
+    director.mainLoop();
     frame_ = frame;
+    if (director.lastFrameDrawn() && window_ && !firstFrameShown_) {
+        firstFrameShown_ = true;
+        engine::logInfo("desktop: first frame shown %.0f ms after the process started",
+                        millisecondsSinceStart());
+        openAudio();
+    }
     for (const auto& s : o_.screenshotsAt)
         if (s.frame == frame) writeScreenshot(s.path);
+}
+
+void Host::openAudio() {
+    // Until now the game's sounds went to the recording backend; the device gets them in order.
+    auto* early = dynamic_cast<engine::RecordingAudio*>(&engine::Audio::instance());
+    const engine::RecordingAudio before = early ? *early : engine::RecordingAudio();
+    engine::installDeviceAudio();
+    before.replayInto(engine::Audio::instance());
 }
 
 void Host::loopHeadless() {
@@ -285,7 +349,13 @@ void Host::loopWindowed() {
         if (o_.frames > 0) steps = static_cast<int>(std::min<long>(steps, o_.frames - frame_));
         for (int i = 0; i < steps; ++i) stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
         if (o_.frames > 0 && frame_ >= o_.frames) break;
-        if (steps == 0) SDL_Delay(1);
+        if (steps == 0) {
+            // Asleep until the next step is due or an event comes: an unchanged screen is neither
+            // drawn nor presented, so an idle menu costs next to nothing.
+            const std::int64_t dueNs = kStepNanoseconds - stepClock_.pendingNanoseconds();
+            SDL_WaitEventTimeout(nullptr,
+                                 static_cast<int>(std::max<std::int64_t>(1, (dueNs + 999'999) / 1'000'000)));
+        }
     }
 }
 
@@ -349,6 +419,9 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Director::instance().redrawNextFrame(); break;
                 default: break;
             }
             break;
@@ -424,6 +497,7 @@ void Host::enterForeground() {
     app_->onEnterForeground();
     // The windowed loop restarts its step clock once the events are handled.
     resyncClock_ = true;
+    engine::Director::instance().redrawNextFrame();  // a restored window may have lost its picture
 }
 
 void Host::shutdown() {

@@ -8,6 +8,7 @@
 namespace {
 
 using desktop::parseCommandLine;
+using desktop::RendererPreference;
 
 desktop::EnvLookup env(std::map<std::string, std::string> vars) {
     return [vars](const std::string& name) -> std::optional<std::string> {
@@ -49,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--seed", "4294967296"}, "--seed"}, Refusal{{"--seed", "-1"}, "--seed"},
         Refusal{{"--lang", "fr"}, "--lang"}, Refusal{{"--promo-url", "ftp://x"}, "--promo-url"},
         Refusal{{"--promo-url", "file:///etc/passwd"}, "--promo-url"},
-        Refusal{{"--headless=yes"}, "takes no value"}, Refusal{{"--data-dir", ""}, "non-empty"}));
+        Refusal{{"--renderer", "vulkan"}, "--renderer wants auto, gpu or software"},
+        Refusal{{"--renderer", ""}, "--renderer"}, Refusal{{"--headless=yes"}, "takes no value"},
+        Refusal{{"--data-dir", ""}, "non-empty"}));
 
 TEST(CommandLine, EveryOptionIsReadInBothForms) {
     auto r = parseCommandLine({"--data-dir",
@@ -74,7 +77,9 @@ TEST(CommandLine, EveryOptionIsReadInBothForms) {
                                "ko",
                                "--offline",
                                "--promo-url",
-                               "http://127.0.0.1:8080/promo"},
+                               "http://127.0.0.1:8080/promo",
+                               "--renderer",
+                               "software"},
                               env({}));
     ASSERT_TRUE(r.ok) << r.error;
     const auto& o = r.options;
@@ -94,7 +99,12 @@ TEST(CommandLine, EveryOptionIsReadInBothForms) {
     EXPECT_EQ(o.language, "ko");
     EXPECT_TRUE(o.offline);
     EXPECT_EQ(o.promoUrl, "http://127.0.0.1:8080/promo");
+    EXPECT_EQ(o.renderer, RendererPreference::Software);
     EXPECT_FALSE(o.help);
+
+    EXPECT_EQ(parseCommandLine({}, env({})).options.renderer, RendererPreference::Auto);
+    EXPECT_EQ(parseCommandLine({"--renderer=gpu"}, env({})).options.renderer, RendererPreference::Gpu);
+    EXPECT_EQ(parseCommandLine({"--renderer", "auto"}, env({})).options.renderer, RendererPreference::Auto);
 }
 
 struct DefaultCase {
@@ -137,7 +147,7 @@ TEST(CommandLine, HelpAndRepeatedOptions) {
     EXPECT_TRUE(r.options.help);
     for (const char* option :
          {"--data-dir", "--assets", "--window", "--headless", "--frames", "--screenshot-at", "--input",
-          "--start", "--seed", "--lang", "--offline", "--promo-url", "--help"})
+          "--start", "--seed", "--lang", "--offline", "--promo-url", "--renderer", "--help"})
         EXPECT_NE(desktop::usageText().find(option), std::string::npos) << option;
     auto last = parseCommandLine({"--start", "menu", "--start", "hexa"}, env({}));
     ASSERT_TRUE(last.ok);

@@ -186,6 +186,29 @@ TEST_F(HostRun, TheRealExecutableRunsHeadlessAndRepeatsItselfByteForByte) {
     EXPECT_TRUE(a == b) << "same seed and input gave different pictures";
 }
 
+// The dynamic loader lists every library it opens (LD_DEBUG=files): a run that never fetches never
+// opens libcurl or the TLS library, and the intro's first promotion request opens both.
+TEST_F(HostRun, TheRealExecutableOpensTheNetworkLibrariesOnlyForTheFetch) {
+    auto loaded = [&](const std::string& options) {
+        std::string err;
+        const std::string cmd = std::string("LD_DEBUG=files SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") +
+                                TESSEL_EXECUTABLE + " --headless --data-dir " + (dir / "data").string() +
+                                " " + options;
+        EXPECT_EQ(shell(cmd, &err), 0) << cmd;
+        return err;
+    };
+    const std::string offline = loaded("--offline --frames 400");
+    EXPECT_EQ(offline.find("libcurl"), std::string::npos);
+    EXPECT_EQ(offline.find("libssl"), std::string::npos);
+    EXPECT_NE(offline.find("libSDL2"), std::string::npos) << "LD_DEBUG listed nothing";
+    const std::string menu = loaded("--start menu --frames 60 --promo-url http://127.0.0.1:9/p");
+    EXPECT_EQ(menu.find("libcurl"), std::string::npos);
+    // Port 9 refuses at once; the request is made once the logo has played.
+    const std::string online = loaded("--frames 400 --promo-url http://127.0.0.1:9/p");
+    EXPECT_NE(online.find("libcurl"), std::string::npos);
+    EXPECT_NE(online.find("libssl"), std::string::npos);
+}
+
 TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {
     std::string err;
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --bogus", &err), 2);

@@ -70,6 +70,9 @@ public:
     const std::string& currentMusic() const { return music_; }
     bool musicLoops() const { return loop_; }
     void clear() { requests_.clear(); }
+    // Makes the same requests of `other`, in order (effect ids mapped to the ones `other` gives):
+    // a host that opens the sound card only after its first frame hands over what was asked before.
+    void replayInto(Audio& other) const;
 
     void preloadBackgroundMusic(const std::string& path) override;
     void playBackgroundMusic(const std::string& path, bool loop) override;

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -83,8 +84,19 @@ public:
     // Not owned. Null: headless, nothing is drawn.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
-    // After the graphics context was lost and recreated.
+    // After the graphics context was lost and recreated (the next frame is drawn in full).
     void reloadGraphics();
+
+    // Off by default. On: a frame that would ask the renderer for exactly what the frame on screen
+    // asked for (the same draws of the same texture pixels at the same places, clips and colours:
+    // nothing moved, faded, animated, changed its text or emitted) is neither drawn nor presented;
+    // the scene is still walked. A window host turns it on, and sleeps while frames are skipped.
+    void setSkipUnchangedFrames(bool skip);
+    // Whether the last frame reached the renderer (always true with skipping off and a renderer).
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    // The next frame is drawn even when unchanged: the picture on screen was lost (the window was
+    // exposed, resized or re-created) or the host reads it back.
+    void redrawNextFrame() { onScreen_.reset(); }
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionManager& getActionManager() { return actions_; }
@@ -126,6 +138,12 @@ private:
     Scene* next_ = nullptr;
     Renderer* renderer_ = nullptr;
     std::uint64_t frames_ = 0;
+    bool skipUnchanged_ = false, lastFrameDrawn_ = false;
+    struct OnScreen {
+        Renderer* renderer;
+        std::uint64_t fingerprint;
+    };
+    std::optional<OnScreen> onScreen_;  // what the last drawn frame asked of which renderer
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;

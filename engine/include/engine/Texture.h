@@ -31,16 +31,26 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
-    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
-    // (x, y) in pixels from the top-left; transparent black outside the image.
+    // The decoded pixels; a texture whose copy was released decodes its file again (empty when
+    // that fails).
+    const std::vector<std::uint8_t>& getPixels() const;
+    // (x, y) in pixels from the top-left; transparent black outside the image. A texture read
+    // this way keeps its decoded copy from then on (a button's pixel test reads it on every touch).
     Color4B pixelAt(int x, int y) const;
+    // The renderer calls it once it holds the pixels itself: a texture decoded from a file and never
+    // read back frees its decoded copy (getPixels decodes again when another upload needs it).
+    void releaseDecodedCopy() const;
+    // Marks the texture as read back before the renderer could release its copy.
+    void keepDecodedCopy() const { readBack_ = true; }
+    bool holdsDecodedCopy() const { return !released_; }
     // Replaces the pixels (same rules as createWithPixels); bumps the revision. False on size mismatch.
     bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // The file it came from ("" for generated textures).
     const std::string& getPath() const { return path_; }
 
     // Renderer-private data. The backend stores its GPU/SDL handle here; dropping it (context
-    // lost) makes the backend upload again. `revision` changes whenever the pixels change.
+    // lost) makes the backend upload again. `revision` changes whenever the pixels change, to a value no
+    // other texture had.
     const std::shared_ptr<void>& backendData() const { return backend_; }
     void setBackendData(std::shared_ptr<void> data, std::uint64_t revision) const {
         backend_ = std::move(data);
@@ -54,8 +64,10 @@ public:
 
 private:
     int width_ = 0, height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     std::string path_;
+    std::string source_;  // the name it was loaded by, to decode it again
+    mutable bool released_ = false, readBack_ = false;
     std::uint64_t revision_ = 1;
     mutable std::shared_ptr<void> backend_;
     mutable std::uint64_t backendRevision_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/Audio.h"
 
+#include <map>
+
 namespace engine {
 
 namespace {
@@ -66,6 +68,30 @@ void RecordingAudio::unloadEffect(const std::string& p) { requests_.push_back({K
 void RecordingAudio::setEffectsVolume(float v) {
     requests_.push_back({Kind::EffectsVolume, {}, false, v});
     effectsVolume_ = v < 0 ? 0 : v > 1 ? 1 : v;
+}
+
+void RecordingAudio::replayInto(Audio& other) const {
+    std::map<unsigned, unsigned> ids;  // ours -> other's
+    for (const Request& r : requests_) {
+        switch (r.kind) {
+            case Kind::PreloadMusic: other.preloadBackgroundMusic(r.path); break;
+            case Kind::PlayMusic: other.playBackgroundMusic(r.path, r.loop); break;
+            case Kind::StopMusic: other.stopBackgroundMusic(); break;
+            case Kind::PauseMusic: other.pauseBackgroundMusic(); break;
+            case Kind::ResumeMusic: other.resumeBackgroundMusic(); break;
+            case Kind::MusicVolume: other.setBackgroundMusicVolume(r.volume); break;
+            case Kind::PreloadEffect: other.preloadEffect(r.path); break;
+            case Kind::PlayEffect: ids[r.id] = other.playEffect(r.path); break;
+            case Kind::StopEffect:
+                if (auto it = ids.find(r.id); it != ids.end()) other.stopEffect(it->second);
+                break;
+            case Kind::StopAllEffects: other.stopAllEffects(); break;
+            case Kind::PauseEffects: other.pauseAllEffects(); break;
+            case Kind::ResumeEffects: other.resumeAllEffects(); break;
+            case Kind::UnloadEffect: other.unloadEffect(r.path); break;
+            case Kind::EffectsVolume: other.setEffectsVolume(r.volume); break;
+        }
+    }
 }
 
 }  // namespace engine

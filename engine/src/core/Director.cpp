@@ -1,5 +1,6 @@
 #include "engine/Director.h"
 
+#include "FrameFingerprint.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Renderer.h"
@@ -68,10 +69,26 @@ void Director::stepFrame() {
     AutoreleasePool::instance().drain();
 }
 
+void Director::setSkipUnchangedFrames(bool skip) {
+    skipUnchanged_ = skip;
+    onScreen_.reset();
+}
+
 void Director::drawScene(Renderer* renderer) {
+    lastFrameDrawn_ = false;
+    if (renderer && skipUnchanged_) {
+        FrameFingerprint fingerprint;
+        fingerprint.beginFrame(clearColor_);
+        if (running_) running_->visit(&fingerprint, AffineTransform::identity());
+        fingerprint.endFrame();
+        if (onScreen_ && onScreen_->renderer == renderer && onScreen_->fingerprint == fingerprint.value())
+            return;
+        onScreen_ = OnScreen{renderer, fingerprint.value()};
+    }
     if (renderer) renderer->beginFrame(clearColor_);
     if (running_) running_->visit(renderer, AffineTransform::identity());
     if (renderer) renderer->endFrame();
+    lastFrameDrawn_ = renderer != nullptr;
 }
 
 void Director::applyPendingScene() {
@@ -119,6 +136,7 @@ void Director::finishTransition(Scene* transition, Scene* incoming) {
 }
 
 void Director::reloadGraphics() {
+    onScreen_.reset();
     TextureCache::instance().dropAllBackendData();
     if (renderer_) renderer_->contextRestored();
 }
@@ -204,6 +222,8 @@ void Director::reset() {
     clearColor_ = {0, 0, 0, 255};
     renderer_ = nullptr;
     frames_ = 0;
+    skipUnchanged_ = lastFrameDrawn_ = false;
+    onScreen_.reset();
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -45,7 +47,10 @@ Texture* Texture::createFromFile(const std::string& path) {
         return nullptr;
     }
     auto* t = createWithPixels(image.width, image.height, std::move(image.rgba));
-    if (t) t->path_ = full;
+    if (t) {
+        t->path_ = full;
+        t->source_ = path;
+    }
     return t;
 }
 
@@ -79,13 +84,42 @@ bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
-    ++revision_;
+    released_ = false;
+    source_.clear();  // new pixels: the file no longer holds them
+    // Unique across textures, not only increasing: (texture, revision) names one set of pixels
+    // even when a texture is freed and another takes its address.
+    static std::atomic<std::uint64_t> lastRevision{1};
+    revision_ = ++lastRevision;
     return true;
+}
+
+const std::vector<std::uint8_t>& Texture::getPixels() const {
+    if (released_) {
+        released_ = false;
+        DecodedImage image;
+        const auto bytes = FileUtils::instance().getFileData(source_);
+        std::string error;
+        if (!bytes.empty() && decode(bytes.data(), bytes.size(), image, &error) && image.width == width_ &&
+            image.height == height_)
+            pixels_ = std::move(image.rgba);
+        else
+            logError("image %s could not be decoded again", source_.c_str());
+    }
+    return pixels_;
+}
+
+void Texture::releaseDecodedCopy() const {
+    if (source_.empty() || readBack_ || released_) return;
+    released_ = true;
+    std::vector<std::uint8_t>().swap(pixels_);
 }
 
 Color4B Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    const std::uint8_t* p = pixels_.data() + (std::size_t(y) * width_ + x) * 4;
+    readBack_ = true;
+    const std::vector<std::uint8_t>& pixels = getPixels();
+    if (pixels.size() != std::size_t(width_) * std::size_t(height_) * 4) return {0, 0, 0, 0};
+    const std::uint8_t* p = pixels.data() + (std::size_t(y) * width_ + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "engine/sdl/SoftwareCanvas.h"
 
 namespace engine {
 namespace {
@@ -36,10 +37,24 @@ bool rendererAlive(std::uint64_t id) {
 
 struct Upload {
     std::uint64_t rendererId = 0;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // software renderers make it on first need only
+    bool sdlStale = false;           // the SDL texture holds older pixels than `native`
     int width = 0, height = 0;
-    bool opaque = false;  // every pixel has alpha 255: may be copied without blending
+    bool opaque = false;     // every pixel has alpha 255: may be copied without blending
+    sdl::PixelImage native;  // software renderers: the pixels in the frame's order
 };
+
+// RGBA bytes to 0xAARRGGBB words.
+void toNative(const std::vector<std::uint8_t>& rgba, int w, int h, sdl::PixelImage& out) {
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const std::uint8_t* p = &rgba[i * 4];
+        out.pixels[i] =
+            std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
+}
 
 bool allOpaque(const std::vector<std::uint8_t>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4)
@@ -73,17 +88,25 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, std::string* error) {
+// Transformed pictures of a frame: enough for a full-window background at twice the design size.
+constexpr std::size_t kTransformBudget = 48u << 20;
+
+SdlRenderer::SdlRenderer() : transforms_(std::make_unique<sdl::TransformCache>(kTransformBudget)) {}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Kind kind, std::string* error) {
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     const char* driver = SDL_GetCurrentVideoDriver();
     bool dummy = driver && std::strcmp(driver, "dummy") == 0;
-    if (!dummy) {
+    if (kind == Kind::Gpu && !dummy) {
         // Vsync paces the loop; the fixed-step clock keeps game time right whatever the rate.
         r->renderer_ = SDL_CreateRenderer(
             window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!r->renderer_) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The window's own framebuffer (shared memory on X11), not a GPU texture: presenting through
+        // OpenGL costs more than the whole frame when OpenGL itself runs on the CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         r->software_ = true;
     }
@@ -92,14 +115,27 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, st
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        logInfo("renderer: %s%s", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : "");
-    }
     r->id_ = nextRendererId++;
     std::lock_guard lock(live().mutex);
     live().ids.insert(r->id_);
     return r;
+}
+
+std::string SdlRenderer::name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "";
+}
+
+std::string SdlRenderer::glRendererName() const {
+    if (software_ || !SDL_GL_GetCurrentContext()) return "";
+    // GL_RENDERER; the OpenGL renderers keep their context current.
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string* error) {
@@ -219,6 +255,7 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     if (scale_ != 1 || offsetX_ != 0 || offsetY_ != 0) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
+        sdlPending_ = true;
         SDL_FRect area{offsetX_, frame.height - offsetY_ - logicalHeight_ * scale_, logicalWidth_ * scale_,
                        logicalHeight_ * scale_};
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -238,7 +275,17 @@ void SdlRenderer::flushClear() {
     pendingClear_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    sdl::Canvas canvas;
+    if (frameCanvas(canvas)) {
+        const std::uint32_t c = std::uint32_t{clearColor_.a} << 24 | std::uint32_t{clearColor_.r} << 16 |
+                                std::uint32_t{clearColor_.g} << 8 | clearColor_.b;
+        flushSdl();
+        for (int y = 0; y < canvas.height; ++y)
+            std::fill_n(canvas.pixels + static_cast<size_t>(y) * canvas.pitch, canvas.width, c);
+        return;
+    }
     SDL_RenderClear(renderer_);  // ignores the clip
+    sdlPending_ = true;
 }
 
 bool SdlRenderer::coversFrame(const SDL_FRect& dst) const {
@@ -264,6 +311,7 @@ bool SdlRenderer::outsideClip(float minX, float minY, float maxX, float maxY) co
 void SdlRenderer::endFrame() {
     flushClear();
     while (targets_.size() > 1) endRenderTarget();
+    flushSdl();
     if (surface_) return;  // the pixels stay in the surface; nothing to present
     if (capture_) {
         capturedWidth_ = outputWidth();
@@ -279,34 +327,136 @@ void SdlRenderer::endFrame() {
     SDL_RenderPresent(renderer_);
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture& texture) {
+void* SdlRenderer::upload(const Texture& texture) {
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     auto* existing = static_cast<Upload*>(texture.backendData().get());
     if (existing && existing->rendererId == id_ && texture.backendRevision() == texture.revision())
-        return existing->texture;
-
-    // Converted to the renderer's native order once, so that every blit is a plain copy.
-    std::vector<std::uint8_t> native(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture.getPixels().data(), w * 4,
-                      SDL_PIXELFORMAT_ARGB8888, native.data(), w * 4);
-    if (existing && existing->rendererId == id_ && existing->width == w && existing->height == h) {
-        SDL_UpdateTexture(existing->texture, nullptr, native.data(), w * 4);
-        existing->opaque = allOpaque(texture.getPixels());
+        return existing;
+    const std::vector<std::uint8_t>& rgba = texture.getPixels();
+    if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;  // its file could not be decoded again
+    Upload* u = existing && existing->rendererId == id_ && existing->width == w && existing->height == h
+                    ? existing
+                    : new Upload{id_, nullptr, false, w, h, false, {}};
+    u->opaque = allOpaque(rgba);
+    if (software_) {
+        toNative(rgba, w, h, u->native);
+        u->native.opaque = u->opaque;
+        u->sdlStale = u->texture != nullptr;
+    } else {
+        // Converted to the renderer's native order once, so that every blit is a plain copy.
+        sdl::PixelImage native;
+        toNative(rgba, w, h, native);
+        if (!u->texture) {
+            u->texture =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (u->texture) SDL_SetTextureScaleMode(u->texture, SDL_ScaleModeLinear);
+        }
+        if (u->texture) SDL_UpdateTexture(u->texture, nullptr, native.pixels.data(), w * 4);
+        if (!u->texture) logError("renderer: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
+    }
+    if (u == existing)
         texture.setBackendData(texture.backendData(), texture.revision());
-        return existing->texture;
+    else
+        texture.setBackendData(
+            std::shared_ptr<void>(u, [](void* p) { destroyUpload(static_cast<Upload*>(p)); }),
+            texture.revision());
+    // This renderer holds the pixels now (in its own order, or on the GPU).
+    if (software_ || u->texture) texture.releaseDecodedCopy();
+    return u;
+}
+
+SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
+    auto* u = static_cast<Upload*>(upload(texture));
+    if (!u) return nullptr;
+    if (software_ && (!u->texture || u->sdlStale)) {
+        if (!u->texture) {
+            u->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           u->width, u->height);
+            if (!u->texture) {
+                logError("renderer: cannot create a %dx%d texture: %s", u->width, u->height, SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetTextureScaleMode(u->texture, SDL_ScaleModeLinear);
+        }
+        SDL_UpdateTexture(u->texture, nullptr, u->native.pixels.data(), u->width * 4);
+        u->sdlStale = false;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) {
-        logError("renderer: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
-        return nullptr;
+    return u->texture;
+}
+
+bool SdlRenderer::frameCanvas(sdl::Canvas& canvas) const {
+    if (!software_ || targets_.size() != 1) return false;
+    SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return false;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    canvas =
+        sdl::Canvas{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+    return canvas.width == current().width && canvas.height == current().height;
+}
+
+void SdlRenderer::flushSdl() {
+    if (!sdlPending_) return;
+    SDL_RenderFlush(renderer_);
+    sdlPending_ = false;
+}
+
+bool SdlRenderer::drawOnCanvas(const Texture& texture, const Rect& texRect, const AffineTransform& m,
+                               const Color4B& tint, bool flipX, bool flipY, BlendMode blend) {
+    sdl::Canvas canvas;
+    if (!frameCanvas(canvas)) return false;
+    auto* u = static_cast<Upload*>(upload(texture));
+    if (!u) return true;
+    const sdl::SourceRect src{static_cast<int>(std::lround(texRect.origin.x)),
+                              static_cast<int>(std::lround(texRect.origin.y)),
+                              static_cast<int>(std::lround(texRect.size.width)),
+                              static_cast<int>(std::lround(texRect.size.height))};
+    if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > u->width ||
+        src.y + src.h > u->height)
+        return true;
+    // Source pixels (x right, y down) to local space (y-up, the top-left texel at (0, h)), mirrored
+    // by the flips, then to the frame's rows (top-down).
+    const float w = static_cast<float>(src.w), h = static_cast<float>(src.h), H = targetHeight();
+    const float fx = flipX ? -1.0f : 1.0f, ox = flipX ? w : 0.0f;
+    const float fy = flipY ? 1.0f : -1.0f, oy = flipY ? 0.0f : h;
+    // The linear part on a grid of 1/4096 (invisible, and a spinning image's angles repeat) and
+    // the translation on whole pixels, as SDL's own copies place images.
+    auto grid = [](float v) { return std::round(v * 4096.0f) / 4096.0f; };
+    sdl::PixelTransform pm;
+    pm.a = grid(m.a * fx);
+    pm.b = grid(-m.b * fx);
+    pm.c = grid(m.c * fy);
+    pm.d = grid(-m.d * fy);
+    pm.tx = static_cast<int>(std::floor(m.a * ox + m.c * oy + m.tx + 0.5f));
+    pm.ty = static_cast<int>(std::floor(H - (m.b * ox + m.d * oy + m.ty) + 0.5f));
+    const Clip c =
+        current().clips.empty() ? Clip{0, 0, current().width, current().height} : current().clips.back();
+    const sdl::PixelBox clip{c.x, c.y, c.x + c.w, c.y + c.h};
+    const sdl::CanvasBlend mode =
+        blend == BlendMode::Additive ? sdl::CanvasBlend::Additive : sdl::CanvasBlend::Alpha;
+
+    const sdl::PixelImage* image = &u->native;
+    sdl::SourceRect rect = src;
+    int x = pm.tx, y = pm.ty;
+    if (!(pm.a == 1 && pm.b == 0 && pm.c == 0 && pm.d == 1)) {
+        const sdl::TransformCache::Picture& p =
+            transforms_->picture(&texture, texture.revision(), u->native, src, pm);
+        image = &p.image;
+        rect = sdl::SourceRect{0, 0, p.image.width, p.image.height};
+        x += p.originX;
+        y += p.originY;
     }
-    SDL_UpdateTexture(t, nullptr, native.data(), w * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto* u = new Upload{id_, t, w, h, allOpaque(texture.getPixels())};
-    texture.setBackendData(std::shared_ptr<void>(u, [](void* p) { destroyUpload(static_cast<Upload*>(p)); }),
-                           texture.revision());
-    return t;
+    if (x >= clip.x1 || y >= clip.y1 || x + rect.w <= clip.x0 || y + rect.h <= clip.y0) return true;
+    const bool unblended = image->opaque && tint.a == 255 && tint.r == 255 && tint.g == 255 &&
+                           tint.b == 255 && blend == BlendMode::Alpha;
+    const bool coversFrame = targets_.front().clips.empty() && x <= 0 && y <= 0 &&
+                             x + rect.w >= canvas.width && y + rect.h >= canvas.height;
+    if (pendingClear_ && !(unblended && coversFrame)) flushClear();
+    pendingClear_ = false;
+    flushSdl();
+    sdl::blitUnscaled(canvas, clip, *image, rect, x, y, tint, mode);
+    return true;
 }
 
 bool SdlRenderer::clippedAway() const {
@@ -356,8 +506,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
                               const Color4B& tint, bool flipX, bool flipY, BlendMode blend) {
     if (clippedAway() || tint.a == 0) return;
     const AffineTransform m = frameTransform(local);
-    SDL_Texture* t = upload(texture);
+    if (drawOnCanvas(texture, texRect, m, tint, flipX, flipY, blend)) return;
+    SDL_Texture* t = sdlTexture(texture);
     if (!t) return;
+    sdlPending_ = true;
     const float w = texRect.size.width, h = texRect.size.height;
     if (w <= 0 || h <= 0) return;
     const float H = targetHeight();
@@ -449,9 +601,10 @@ void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<Textur
                                 const AffineTransform& local, BlendMode blend) {
     if (clippedAway() || vertices.size() < 3) return;
     const AffineTransform m = frameTransform(local);
-    SDL_Texture* t = upload(texture);
+    SDL_Texture* t = sdlTexture(texture);
     if (!t) return;
     flushClear();
+    sdlPending_ = true;
     SDL_SetTextureBlendMode(t, sdlBlend(blend));
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
@@ -467,6 +620,7 @@ void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<Textur
             SDL_FPoint{clamp01(vertices[i].texCoord.x / texW), clamp01(vertices[i].texCoord.y / texH)};
     }
     SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    sdlPending_ = true;
 }
 
 void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, const Color4B& color,
@@ -487,6 +641,7 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         SDL_SetRenderDrawBlendMode(renderer_, unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend));
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);
+        sdlPending_ = true;
         return;
     }
     const Vec2 corners[4] = {{rect.getMinX(), rect.getMaxY()},
@@ -504,6 +659,7 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
     flushClear();
     SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(blend));
     SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+    sdlPending_ = true;
 }
 
 bool SdlRenderer::beginRenderTarget(Texture& target, const Color4B& clear) {
@@ -538,6 +694,7 @@ bool SdlRenderer::beginRenderTarget(Texture& target, const Color4B& clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
+    sdlPending_ = true;
     return true;
 }
 
@@ -559,6 +716,7 @@ void SdlRenderer::endRenderTarget() {
 bool SdlRenderer::readWindowPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (surface_) {
         flushClear();
+        flushSdl();
         width = surface_->w;
         height = surface_->h;
         rgba.assign(static_cast<size_t>(width) * height * 4, 0);

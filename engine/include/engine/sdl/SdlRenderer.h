@@ -1,8 +1,8 @@
 #pragma once
 // The SDL2 implementation of Renderer, for hosts (the game never includes this).
 //
-// Two forms: on a window (an accelerated renderer with vsync where the driver offers one, else
-// SDL's software renderer), or offscreen (the software renderer drawing into a memory surface;
+// Two forms: on a window (a GPU renderer with vsync, or SDL's software renderer drawing straight
+// into the window's own framebuffer; the host chooses), or offscreen (the software renderer drawing into a memory surface;
 // needs no display and works under SDL_VIDEODRIVER=dummy). Both draw the same pixels for the same
 // calls apart from GPU sampling differences in the window form.
 //
@@ -22,11 +22,18 @@ struct SDL_Texture;
 struct SDL_FRect;
 
 namespace engine {
+namespace sdl {
+class TransformCache;
+struct Canvas;
+}  // namespace sdl
 
 class SdlRenderer : public Renderer {
 public:
-    // Null, with the reason in *error, when no renderer can be made for the window.
-    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, std::string* error = nullptr);
+    enum class Kind { Gpu, Software };
+    // Null, with the reason in *error, when no renderer can be made for the window. Gpu falls back
+    // to Software when the driver offers no accelerated renderer (isSoftware() tells).
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Kind kind,
+                                                        std::string* error = nullptr);
     // An offscreen frame of width x height pixels. Null when the sizes are not positive.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string* error = nullptr);
     ~SdlRenderer() override;
@@ -40,6 +47,10 @@ public:
     // default). The offscreen form always can read its pixels.
     void setCaptureFrames(bool capture) { capture_ = capture; }
     bool isSoftware() const { return software_; }
+    // SDL's name of the renderer ("opengl", "software", ...).
+    std::string name() const;
+    // What OpenGL reports as its renderer (GL_RENDERER) when this is an OpenGL renderer, else "".
+    std::string glRendererName() const;
     // The frame's size as the game sees it (the director's window size). When the real output
     // differs (the window was resized), the frame is scaled uniformly to fit and centred, with
     // black bars. 0 x 0: the output size, unscaled.
@@ -73,10 +84,20 @@ private:
         std::vector<Clip> clips;  // the clip stack of this target
     };
 
-    SdlRenderer() = default;
+    SdlRenderer();
     AffineTransform frameTransform(const AffineTransform& m) const;
     void updateLetterbox();
-    SDL_Texture* upload(const Texture& texture);
+    // The texture's upload for this renderer, made or refreshed when its pixels changed.
+    void* upload(const Texture& texture);
+    SDL_Texture* sdlTexture(const Texture& texture);
+    // Software frames: images are drawn by the renderer's own pixel loops (sdl/SoftwareCanvas.h)
+    // into the frame's pixels. False when the frame offers none (a render target is active, the
+    // pixel format is another): SDL draws then.
+    bool frameCanvas(sdl::Canvas& canvas) const;
+    bool drawOnCanvas(const Texture& texture, const Rect& texRect, const AffineTransform& m,
+                      const Color4B& tint, bool flipX, bool flipY, BlendMode blend);
+    // SDL queues its own draws: they are carried out before the renderer writes pixels itself.
+    void flushSdl();
     void applyClip();
     bool clippedAway() const;
     float targetHeight() const;
@@ -101,6 +122,8 @@ private:
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;  // logical -> output, y-up
     bool pendingClear_ = false;                    // beginFrame's clear not yet drawn
     Color4B clearColor_;
+    bool sdlPending_ = false;  // SDL draws queued since the last flush
+    std::unique_ptr<sdl::TransformCache> transforms_;
 };
 
 }  // namespace engine
