@@ -108,6 +108,7 @@ public:
     std::vector<Brick>& bricksForTests() { return bricks_; }
     GameBar& paddleForTests() { return paddle_; }
     void addItemForTests(int type, engine::Vec2 at);
+    void addBulletForTests(engine::Vec2 at) { bullets_.emplace_back(nextId_++, at, sizes_.bullet); }
     void setStartedForTests(bool started) { isStarted_ = started; }
 
 private:

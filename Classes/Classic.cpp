@@ -16,11 +16,8 @@
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
 #include <engine/Audio.h>
-#include <engine/CharMapLabel.h>
-#include <engine/ColorLayer.h>
 #include <engine/Dictionary.h>
 #include <engine/Director.h>
-#include <engine/Layer.h>
 #include <engine/Log.h>
 #include <engine/ParticleSystem.h>
 #include <engine/ProgressBar.h>
@@ -34,8 +31,6 @@
 
 namespace {
 
-constexpr const char* kFont = "Font/digital-7 (italic).ttf";
-const engine::Color3B kLabelColour{255, 211, 8};
 
 constexpr float kCellPitch = 38.0f;
 constexpr int kGameOverRounds = 20;
@@ -91,7 +86,7 @@ void Classic::onEnter() {
     status().currentScene = kTag;
 
     displayBackground();
-    displayMainMenu();
+    addPlayControls();
     displayHoldButton();
     if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
 
@@ -142,10 +137,6 @@ void Classic::displayBackground() {
     }
 }
 
-void Classic::displayMainMenu() {
-    controls_ = PlayControls::create(this, [this](GameCommand c) { step(c); });
-}
-
 void Classic::displayHoldButton() {
     holdButton_ =
         KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
@@ -155,29 +146,10 @@ void Classic::displayHoldButton() {
     }
 }
 
-engine::TextLabel* Classic::makeLabel(const std::string& text, float size, float w, float h) {
-    engine::TextLabel* label = engine::TextLabel::create(
-        text, kFont, size, engine::Size(w, h), engine::TextHAlign::Center, engine::TextVAlign::Center);
-    label->setColor(kLabelColour);
-    return label;
-}
-
 void Classic::displayLabelImage() {
-    auto* intro = engine::Layer::create();
-    intro->setContentSize({220, 80});
+    engine::Node* intro = levelPicture(status().level);
     intro->setPosition(80, 390);
     boardBox_->addChild(intro, 8);
-    if (auto* text = engine::Sprite::create(image("level_txt.png"))) {
-        text->setAnchorPoint({1, 0});
-        text->setPosition(170, 0);
-        intro->addChild(text, 11);
-    }
-    if (auto* number = engine::CharMapLabel::create(std::to_string(status().level),
-                                                    image("level_num_all.png"), 36, 60, '0')) {
-        number->setAnchorPoint({0, 0});
-        number->setPosition(180, 8);
-        intro->addChild(number, 11);
-    }
     intro->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
                                               engine::CallFuncN::create(this, &Classic::removeLevelIntro)));
 }
@@ -216,7 +188,7 @@ void Classic::onUpBlockTimer(float) {
 
 void Classic::onStageTimer(float) { decreaseStageTime(); }
 
-void Classic::step(GameCommand command) {
+void Classic::stepCommand(GameCommand command) {
     switch (command) {
         case GameCommand::Left: board_->blockMoveLeft(); break;
         case GameCommand::Right: board_->blockMoveRight(); break;
@@ -244,11 +216,8 @@ void Classic::callbackMainMenu(engine::Node* sender) {
     }
 }
 
-void Classic::playCommand(GameCommand command) {
+void Classic::playBoardCommand(GameCommand command) {
     switch (command) {
-        case GameCommand::Left:
-        case GameCommand::Right:
-        case GameCommand::SoftDrop: controls_->start(command); break;
         case GameCommand::Hold:
             if (holdButton_ && holdButton_->getEnable()) {
                 board_->currentBlockHold();
@@ -265,27 +234,6 @@ void Classic::playCommand(GameCommand command) {
             break;
         default: break;
     }
-}
-
-void Classic::releaseCommand(GameCommand command) {
-    if (controls_) controls_->stop(command);
-}
-
-bool Classic::onTouchBegan(engine::Touch* touch) {
-    if (!acceptsPlayInput() || !controls_) return false;
-    return controls_->touchBegan(touch, boardBox_.get());
-}
-
-void Classic::onTouchMoved(engine::Touch* touch) {
-    if (controls_) controls_->touchMoved(touch, status().gestureOn);
-}
-
-void Classic::onTouchEnded(engine::Touch* touch) {
-    if (controls_) controls_->touchEnded(touch, status().gestureOn);
-}
-
-void Classic::onTouchCancelled(engine::Touch*) {
-    if (controls_) controls_->touchCancelled();
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -313,13 +261,15 @@ void Classic::handleEvent(const BoardEvent& e) {
         case BoardEventKind::HoldHidden:
             if (holdButton_) holdButton_->setVisible(false);
             break;
-        case BoardEventKind::HardDropped: bounceBoard(); break;
+        case BoardEventKind::HardDropped: bounceBoard(boardBox_.get()); break;
         case BoardEventKind::Landed: pulseCells(e.cellIds); break;
         case BoardEventKind::LineCleared:
             particleEffect(e.value);
             updateLineLabel();
             break;
-        case BoardEventKind::Combo: displayComboImage(e.value); break;
+        case BoardEventKind::Combo:
+            showComboPicture(boardBox_.get(), comboSheet_ ? comboSheet_->getTexture() : nullptr, e.value);
+            break;
         case BoardEventKind::Achievement: {
             const AppSettings& ids = AppSettings::get();
             const std::string* id[] = {&ids.achievementA1, &ids.achievementA2, &ids.achievementA3,
@@ -363,17 +313,6 @@ void Classic::displayNextBlock() {
     }
 }
 
-void Classic::displayComboImage(int combo) {
-    engine::Texture* sheet = comboSheet_ ? comboSheet_->getTexture() : nullptr;
-    if (!sheet || combo < 1) return;
-    const float x = static_cast<float>((combo - 1) % 10) * 160.0f;
-    const float y = static_cast<float>((combo - 1) / 10) * 120.0f;
-    auto* picture = engine::Sprite::createWithTexture(sheet, engine::Rect(x, y, 160, 120));
-    picture->setPosition(214, 500);
-    boardBox_->addChild(picture, 11);
-    picture->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f), engine::RemoveSelf::create()));
-}
-
 void Classic::particleEffect(int row) {
     if (auto* burst = engine::ParticleSystem::create("Images/lineclear.plist")) {
         burst->setAutoRemoveOnFinish(true);
@@ -383,45 +322,12 @@ void Classic::particleEffect(int row) {
     }
 }
 
-void Classic::bounceBoard() {
-    boardBox_->runAction(engine::EaseBounceOut::create(engine::Sequence::create(
-        engine::MoveBy::create(0.2f, {0, -10}), engine::MoveBy::create(0.2f, {0, 10}))));
-}
-
 void Classic::pulseCells(const std::vector<int>& ids) {
-    for (int id : ids) {
-        Cell* cell = cellSprites_.find(id);
-        if (!cell) continue;
-        cell->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
-                                                 engine::ScaleTo::create(0.15f, 1.0f)));
-    }
+    for (int id : ids)
+        if (Cell* cell = cellSprites_.find(id)) pulseCell(cell);
 }
 
 // ------------------------------------------------------------------ pause
-
-void Classic::displayPauseMenu() {
-    GameStatus& st = status();
-    if (leaving() || st.isGameEnded || st.isPaused) return;
-    if (controls()) controls()->setVisible(false);
-    showPanel(Panel::Pause, image("game_pause.jpg"),
-              {
-                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                   commandAction(GameCommand::Pause), true},
-                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
-                   commandAction(GameCommand::Restart)},
-                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
-                   commandAction(GameCommand::Quit)},
-              });
-    engine::Director::instance().pause();
-}
-
-void Classic::doResume() {
-    if (leaving() || panel() != Panel::Pause) return;
-    playSound(kClickSound);
-    engine::Director::instance().resume();
-    if (controls()) controls()->setVisible(true);
-    closePanel();
-}
 
 void Classic::doRestart() {
     if (leaving()) return;
@@ -447,14 +353,6 @@ void Classic::clearAllLevelSetting() {
     st.level = 1;
     st.score = 0;
     st.lineCount = 0;
-}
-
-engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, float w, float h, float x,
-                                         float y) {
-    engine::TextLabel* label = makeLabel(text, size, w, h);
-    label->setPosition(x, y);
-    overlay()->addChild(label, kPanelButtonZ);
-    return label;
 }
 
 void Classic::sendInterstitial() { KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, ""); }

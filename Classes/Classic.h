@@ -13,11 +13,10 @@
 // - every timer belongs to the layer and stops when the layer starts leaving (GameScreen::leaveTo)
 //   or leaves the stage.
 #include "ActionStageClock.h"
+#include "BlockGameScreen.h"
 #include "CellSprites.h"
 #include "ClassicBoard.h"
-#include "GameScreen.h"
 #include "GameStatus.h"
-#include "PlayControls.h"
 
 #include "KaButton.h"
 
@@ -28,7 +27,7 @@
 #include <memory>
 #include <string>
 
-class Classic : public CommonScreen<Classic, kSceneClassic, GameScreen> {
+class Classic : public CommonScreen<Classic, kSceneClassic, BlockGameScreen> {
 public:
     // Node tags.
     enum Tag {
@@ -51,16 +50,8 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Touches: targeted, priority -128, swallowing.
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
-
-    void displayPauseMenu() override;
     // Button call-backs.
     void callbackMainMenu(engine::Node* sender);
-    void doResume() override;
     void doRestart() override;
     void doQuit() override;
     void displayLeaderboard();
@@ -74,20 +65,19 @@ public:
     bool stageCleared() const { return stageCleared_; }
     int grade() const { return grade_; }
     engine::Node* boardBox() const { return boardBox_.get(); }
-    engine::Node* controls() const { return controls_ ? controls_->controlsLayer() : nullptr; }
     // Carries out the board's pending events and redraws its cells (after a test changed the
     // board directly).
     void syncBoard();
 
 protected:
-    void playCommand(GameCommand command) override;
-    void releaseCommand(GameCommand command) override;
+    void playBoardCommand(GameCommand command) override;
+    void stepCommand(GameCommand command) override;
+    const engine::Node* gestureArea() const override { return boardBox_.get(); }
 
 private:
     // Set-up and entry.
     void initLayer();
     void displayBackground();
-    void displayMainMenu();
     void displayHoldButton();
     void displayLabelImage();
     void displayReadyGoImage();
@@ -99,15 +89,11 @@ private:
     void onUpBlockTimer(float dt);
     void onStageTimer(float dt);
     void stopPlayTimers();
-    // One step of a held side button or of the soft drop (from the play controls).
-    void step(GameCommand command);
 
     // Board drawing.
     void handleEvent(const BoardEvent& event);
     void displayNextBlock();
-    void displayComboImage(int combo);
     void particleEffect(int row);
-    void bounceBoard();
     void pulseCells(const std::vector<int>& ids);
     void updateScoreLabel();
     void updateLineLabel();
@@ -129,8 +115,6 @@ private:
     void decreaseStageTime();
     void displayActionResult();
 
-    engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
-    engine::TextLabel* makeLabel(const std::string& text, float size, float w, float h);
     void sendInterstitial();
 
     std::unique_ptr<ClassicBoard> board_;
@@ -140,7 +124,6 @@ private:
     // stage.
     engine::RefPtr<engine::Sprite> boardBox_;
     engine::RefPtr<engine::Sprite> previewNode_;
-    engine::RefPtr<PlayControls> controls_;
     engine::RefPtr<engine::Node> particles_;
     engine::RefPtr<engine::SpriteBatchNode> cellSheet_;
     engine::RefPtr<engine::SpriteBatchNode> nextSheet_;

@@ -2,6 +2,8 @@
 
 #include "GameStatus.h"
 
+#include "ControlSettings.h"
+
 #include "GameList.h"
 #include "GameScreen.h"
 #include "Intro.h"
@@ -58,6 +60,9 @@ void GameApp::flushSettings() {
 }
 
 bool GameApp::onLaunchFinished() {
+    // The player's keys and their timing, before any screen hears a key.
+    ControlSettings::read();
+
     engine::Director& director = engine::Director::instance();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);

@@ -50,6 +50,8 @@ bool GameScreen::init() {
 void GameScreen::onEnter() {
     Common::onEnter();
     engine::KeyDispatcher::instance().addDelegate(this);
+    // Every frame, so the keys' delays count whole frames; the director's pause holds it.
+    schedule(&GameScreen::onKeyFrame);
 }
 
 void GameScreen::onExit() {
@@ -105,13 +107,48 @@ bool GameScreen::onKeyDown(const std::string& name) {
     if (leaving_) return false;
     const std::vector<GameCommand> commands = GameBindings::instance().commandsFor(name);
     for (GameCommand c : commands)
-        if (runCommand(c)) break;
+        if (runKeyCommand(name, c)) break;
     // A bound key is this screen's even when its command does not apply now.
     return !commands.empty();
 }
 
 void GameScreen::onKeyUp(const std::string& name) {
-    for (GameCommand c : GameBindings::instance().commandsFor(name)) endCommand(c);
+    const std::optional<GameCommand> before = keyRepeat_.side();
+    keyRepeat_.release(name, GameBindings::instance().timing());
+    if (keyRepeat_.side() != before && !leaving_) showKeySide(keyRepeat_.side());
+}
+
+bool GameScreen::runKeyCommand(const std::string& key, GameCommand command) {
+    if (KeyRepeat::repeats(command)) {
+        // Held even while play does not accept it (the start sequence, a landing): the repeat
+        // then steps as soon as it does.
+        const std::optional<GameCommand> before = keyRepeat_.side();
+        keyRepeat_.press(key, command, GameBindings::instance().timing());
+        if (keyRepeat_.side() != before) showKeySide(keyRepeat_.side());
+        stepHeld(command);
+        return true;
+    }
+    if (command == GameCommand::Pause && panel_ == Panel::None) {
+        // Whenever the trip to the background would pause: the start sequence too.
+        const GameStatus& st = status();
+        if (st.isGameEnded || st.isPaused) return false;
+        pauseForBackground();
+        if (panel_ != Panel::Pause) return false;
+        playSound(kClickSound);
+        return true;
+    }
+    return runCommand(command);
+}
+
+bool GameScreen::stepHeld(GameCommand command) {
+    if (!acceptsPlayInput()) return false;
+    stepCommand(command);
+    return true;
+}
+
+void GameScreen::onKeyFrame(float) {
+    if (leaving_) return;
+    for (GameCommand c : keyRepeat_.tick(GameBindings::instance().timing())) stepHeld(c);
 }
 
 // ------------------------------------------------------------------ leaving

@@ -8,17 +8,22 @@
 //   process (a game continues where the previous one stopped);
 // - the ready-go drop that starts play;
 // - the commands (GameBindings) from keys and game controllers, and from the game's own buttons
-//   and gestures, all through runCommand()'s guards;
+//   and gestures, all through runCommand()'s guards; held keys repeat by KeyRepeat (the keys' own
+//   timing, ticked by a per-frame timer), the buttons and gestures by the game's own timers;
+// - the pause keys, which pause whenever the trip to the background would (also during the start
+//   sequence);
 // - pauseForBackground(), which the shell calls when the app leaves the foreground.
 //
 // Derive through CommonScreen: `class Hexa : public CommonScreen<Hexa, kSceneHexa, GameScreen>`.
 #include "Common.h"
 #include "GameBindings.h"
+#include "KeyRepeat.h"
 
 #include <engine/Keyboard.h>
 #include <engine/Ref.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +70,13 @@ public:
     // change is under way.
     virtual bool acceptsPlayInput() const;
 
-    // Keys and controller buttons through GameBindings.
+    // Keys and controller buttons through GameBindings. A held Left, Right or SoftDrop steps at
+    // once and then repeats by KeyRepeat; Pause opens the pause menu whenever
+    // pauseForBackground would.
     bool onKeyDown(const std::string& name) override;
     void onKeyUp(const std::string& name) override;
+    // The side the held keys move (Left, Right) or none.
+    std::optional<GameCommand> keySide() const { return keyRepeat_.side(); }
 
     // Leaves for the scene `makeScene` builds, at most once: resumes the director, clears
     // GameStatus.isPaused, stops every action and timer of this layer and all its children (no
@@ -88,6 +97,11 @@ protected:
     virtual void playCommand(GameCommand command) = 0;
     // The end of a held play command.
     virtual void releaseCommand(GameCommand command) = 0;
+    // One step of a held command (Left, Right, SoftDrop) for the keys' repeat, after the guard
+    // passed: the move alone, without the game's own button repeat.
+    virtual void stepCommand(GameCommand command) = 0;
+    // The keys' side changed: show that side's button pressed (and the other released).
+    virtual void showKeySide(std::optional<GameCommand> side) { (void)side; }
     // The panels' actions.
     virtual void doResume() = 0;
     virtual void doRestart() = 0;
@@ -116,11 +130,15 @@ protected:
 
 private:
     void revealNextStrip();
+    void onKeyFrame(float dt);
+    bool runKeyCommand(const std::string& key, GameCommand command);
+    bool stepHeld(GameCommand command);
     std::function<void()> keptAlive(std::function<void()> fn);
 
     engine::RefPtr<engine::Node> dimLayer_;
     engine::RefPtr<engine::Node> overlay_;
     std::vector<engine::RefPtr<engine::Sprite>> endStrips_;
+    KeyRepeat keyRepeat_;
     Panel panel_ = Panel::None;
     bool leaving_ = false;
 };

@@ -22,10 +22,7 @@
 
 namespace {
 
-constexpr const char* kFont = "Font/digital-7 (italic).ttf";
-const engine::Color3B kLabelColour{255, 211, 8};
 constexpr int kGameOverRounds = 20;
-constexpr int kEffectZ = 11;
 
 std::string image(const std::string& name) { return Common::addImageSuffix(name, "Images/"); }
 
@@ -76,7 +73,7 @@ void Hexa::onEnter() {
     status().currentScene = kTag;
 
     displayBackground();
-    controls_ = PlayControls::create(this, [this](GameCommand c) { step(c); });
+    addPlayControls();
     if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
     displayLabels();
     displayNextBlock();
@@ -105,13 +102,6 @@ void Hexa::displayBackground() {
     }
 }
 
-engine::TextLabel* Hexa::makeLabel(const std::string& text, float size, float w, float h) {
-    engine::TextLabel* label = engine::TextLabel::create(
-        text, kFont, size, engine::Size(w, h), engine::TextHAlign::Center, engine::TextVAlign::Center);
-    label->setColor(kLabelColour);
-    return label;
-}
-
 void Hexa::displayLabels() {
     levelLabel_ = makeLabel(std::to_string(board_->level()), 32, 60, 32);
     levelLabel_->setPosition(84, 816);
@@ -119,24 +109,6 @@ void Hexa::displayLabels() {
     scoreLabel_ = makeLabel(std::to_string(board_->score()), 32, 180, 32);
     scoreLabel_->setPosition(84, 730);
     designRoot->addChild(scoreLabel_.get(), 3);
-}
-
-// "level_txt.png" and the level in digits, in a 220 x 80 layer.
-engine::Node* Hexa::levelPicture(int level) {
-    auto* picture = engine::Layer::create();
-    picture->setContentSize({220, 80});
-    if (auto* text = engine::Sprite::create(image("level_txt.png"))) {
-        text->setAnchorPoint({1, 0});
-        text->setPosition(170, 0);
-        picture->addChild(text, 11);
-    }
-    if (auto* number =
-            engine::CharMapLabel::create(std::to_string(level), image("level_num_all.png"), 36, 60, '0')) {
-        number->setAnchorPoint({0, 0});
-        number->setPosition(180, 8);
-        picture->addChild(number, 11);
-    }
-    return picture;
 }
 
 void Hexa::displayLevelImage() {
@@ -166,7 +138,7 @@ void Hexa::onFallTimer(float) {
     syncBoard();
 }
 
-void Hexa::step(GameCommand command) {
+void Hexa::stepCommand(GameCommand command) {
     switch (command) {
         case GameCommand::Left: board_->blockMoveLeft(); break;
         case GameCommand::Right: board_->blockMoveRight(); break;
@@ -182,11 +154,8 @@ void Hexa::runChainStep() {
     syncBoard();
 }
 
-void Hexa::playCommand(GameCommand command) {
+void Hexa::playBoardCommand(GameCommand command) {
     switch (command) {
-        case GameCommand::Left:
-        case GameCommand::Right:
-        case GameCommand::SoftDrop: controls_->start(command); break;
         case GameCommand::Rotate:
             board_->blockRotate();
             syncBoard();
@@ -197,29 +166,6 @@ void Hexa::playCommand(GameCommand command) {
             break;
         default: break;  // no hold in Hexa
     }
-}
-
-void Hexa::releaseCommand(GameCommand command) {
-    if (controls_) controls_->stop(command);
-}
-
-// ------------------------------------------------------------------ touches
-
-bool Hexa::onTouchBegan(engine::Touch* touch) {
-    if (!acceptsPlayInput() || !board_->pieceActive() || !controls_) return false;
-    return controls_->touchBegan(touch, boardBox_.get());
-}
-
-void Hexa::onTouchMoved(engine::Touch* touch) {
-    if (controls_) controls_->touchMoved(touch, status().gestureOn);
-}
-
-void Hexa::onTouchEnded(engine::Touch* touch) {
-    if (controls_) controls_->touchEnded(touch, status().gestureOn);
-}
-
-void Hexa::onTouchCancelled(engine::Touch*) {
-    if (controls_) controls_->touchCancelled();
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -239,13 +185,13 @@ void Hexa::handleEvent(const HexaEvent& e) {
     if (const char* sound = e.sound()) playSound(sound);
     switch (e.kind) {
         case HexaEventKind::PreviewChanged: displayNextBlock(); break;
-        case HexaEventKind::HardDropped: bounceBoard(); break;
+        case HexaEventKind::HardDropped: bounceBoard(boardBox_.get()); break;
         case HexaEventKind::Landed: pulseCells(e.cells); break;
         case HexaEventKind::PurgeTextures: engine::TextureCache::instance().removeUnusedTextures(); break;
         case HexaEventKind::StepScheduled:
             delayCall(HexaRules::kChainStepSeconds, &Hexa::runChainStep);
             break;
-        case HexaEventKind::Combo: displayComboImage(e.value); break;
+        case HexaEventKind::Combo: showComboPicture(boardBox_.get(), comboSheet_.get(), e.value); break;
         case HexaEventKind::Cleared:
             for (const HexaCell& cell : e.cells) explosionEffect(cell);
             break;
@@ -325,16 +271,6 @@ void Hexa::explosionEffect(const HexaCell& cell) {
     boardBox_->addChild(burst, 999);
 }
 
-void Hexa::displayComboImage(int combo) {
-    if (!comboSheet_ || combo < 1) return;
-    const float x = static_cast<float>((combo - 1) % 10) * 160.0f;
-    const float y = static_cast<float>((combo - 1) / 10) * 120.0f;
-    auto* picture = engine::Sprite::createWithTexture(comboSheet_.get(), engine::Rect(x, y, 160, 120));
-    picture->setPosition(214, 500);
-    boardBox_->addChild(picture, kEffectZ);
-    picture->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f), engine::RemoveSelf::create()));
-}
-
 void Hexa::levelSuccessImageDisplay(int level) {
     if (levelLabel_) levelLabel_->setString(std::to_string(level));
     engine::Node* banner = levelPicture(level);
@@ -353,44 +289,12 @@ void Hexa::afterLevelBanner(engine::Node* banner) {
     syncBoard();
 }
 
-void Hexa::bounceBoard() {
-    boardBox_->runAction(engine::EaseBounceOut::create(engine::Sequence::create(
-        engine::MoveBy::create(0.2f, {0, -10}), engine::MoveBy::create(0.2f, {0, 10}))));
-}
-
 void Hexa::pulseCells(const std::vector<HexaCell>& cells) {
-    for (const HexaCell& c : cells) {
-        if (engine::Sprite* sprite = cellSprite(c.id))
-            sprite->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
-                                                       engine::ScaleTo::create(0.15f, 1.0f)));
-    }
+    for (const HexaCell& c : cells)
+        if (engine::Sprite* sprite = cellSprite(c.id)) pulseCell(sprite);
 }
 
 // ------------------------------------------------------------------ pause and leaving
-
-void Hexa::displayPauseMenu() {
-    GameStatus& st = status();
-    if (leaving() || st.isGameEnded || st.isPaused) return;
-    if (controls()) controls()->setVisible(false);
-    showPanel(Panel::Pause, image("game_pause.jpg"),
-              {
-                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                   commandAction(GameCommand::Pause), true},
-                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
-                   commandAction(GameCommand::Restart)},
-                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
-                   commandAction(GameCommand::Quit)},
-              });
-    engine::Director::instance().pause();
-}
-
-void Hexa::doResume() {
-    if (leaving() || panel() != Panel::Pause) return;
-    playSound(kClickSound);
-    engine::Director::instance().resume();
-    if (controls()) controls()->setVisible(true);
-    closePanel();
-}
 
 void Hexa::doRestart() {
     if (leaving()) return;
@@ -437,14 +341,6 @@ void Hexa::gameOver() {
     runEndStrips(kGameOverRounds, 0.0f, [this] {
         if (!leaving()) displayResult();
     });
-}
-
-engine::TextLabel* Hexa::overlayLabel(const std::string& text, float size, float w, float h, float x,
-                                      float y) {
-    engine::TextLabel* label = makeLabel(text, size, w, h);
-    label->setPosition(x, y);
-    overlay()->addChild(label, kPanelButtonZ);
-    return label;
 }
 
 void Hexa::displayResult() {

@@ -12,10 +12,9 @@
 //   or being played (the shell calls it through pauseForBackground);
 // - every timer, chain step and banner belongs to the layer and stops when the layer starts
 //   leaving (GameScreen::leaveTo): nothing of the old game runs during the fade.
-#include "GameScreen.h"
+#include "BlockGameScreen.h"
 #include "GameStatus.h"
 #include "HexaBoard.h"
-#include "PlayControls.h"
 
 #include <engine/Ref.h>
 #include <engine/Sprite.h>
@@ -26,15 +25,10 @@
 #include <memory>
 #include <string>
 
-class Hexa : public CommonScreen<Hexa, kSceneHexa, GameScreen> {
+class Hexa : public CommonScreen<Hexa, kSceneHexa, BlockGameScreen> {
 public:
-    enum Tag {
-        kTagResume = 101,
-        kTagNewGame = 102,
-        kTagQuit = 103,
-        kTagRanking = 104,
-        kTagRetry = 106,
-    };
+    // The result's buttons (the pause menu's: BlockGameScreen; the play controls': PlayControls).
+    enum Tag { kTagRanking = 104, kTagRetry = 106 };
     // The board frame's cells: column c, row r at (60 + 52 c, 57 + 52 r) inside it.
     static constexpr float kCellPitch = 52;
     static constexpr float kFirstCellX = 60;
@@ -52,15 +46,6 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Touches: targeted, priority -128, swallowing. Claimed only while a piece falls under
-    // control.
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
-
-    void displayPauseMenu() override;
-    void doResume() override;
     void doRestart() override;
     void doQuit() override;
     void displayLeaderboard();
@@ -69,8 +54,6 @@ public:
     const HexaBoard& board() const { return *board_; }
     HexaBoard& boardForTests() { return *board_; }
     engine::Node* boardBox() const { return boardBox_.get(); }
-    engine::Node* controls() const { return controls_ ? controls_->controlsLayer() : nullptr; }
-    const PlayControls* playControls() const { return controls_.get(); }
     // The sprite drawn for board cell `id`, or null.
     engine::Sprite* cellSprite(int id) const;
     // Carries out the board's pending events and redraws its cells (after a test changed the
@@ -78,39 +61,35 @@ public:
     void syncBoard();
 
 protected:
-    void playCommand(GameCommand command) override;
-    void releaseCommand(GameCommand command) override;
+    void playBoardCommand(GameCommand command) override;
+    void stepCommand(GameCommand command) override;
+    const engine::Node* gestureArea() const override { return boardBox_.get(); }
+    // Touches are claimed only while a piece falls under control.
+    bool acceptsTouch() const override { return acceptsPlayInput() && board_->pieceActive(); }
 
 private:
     void initLayer();
     void displayBackground();
     void displayLabels();
-    engine::Node* levelPicture(int level);
     void displayLevelImage();
     void removeLevelImage(engine::Node* picture);
     void startGame();
     void onFallTimer(float dt);
-    void step(GameCommand command);
     void runChainStep();
 
     void handleEvent(const HexaEvent& event);
     void redrawCells();
     void displayNextBlock();
     void explosionEffect(const HexaCell& cell);
-    void displayComboImage(int combo);
     void levelSuccessImageDisplay(int level);
     void afterLevelBanner(engine::Node* banner);
-    void bounceBoard();
     void pulseCells(const std::vector<HexaCell>& cells);
 
     void gameOver();
     void displayResult();
     void clearAllLevelSetting();
-    engine::TextLabel* makeLabel(const std::string& text, float size, float w, float h);
-    engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
 
     std::unique_ptr<HexaBoard> board_;
-    engine::RefPtr<PlayControls> controls_;
     engine::RefPtr<engine::Sprite> boardBox_;
     engine::RefPtr<engine::Sprite> previewNode_;
     engine::RefPtr<engine::Node> particles_;

@@ -103,15 +103,16 @@ void PlayControls::start(GameCommand command) {
 
 void PlayControls::stop(GameCommand command) {
     switch (command) {
-        case GameCommand::Left:
-            if (leftShown()) releaseSide(leftPressed_.get(), &PlayControls::onLeftRepeat);
-            break;
-        case GameCommand::Right:
-            if (rightShown()) releaseSide(rightPressed_.get(), &PlayControls::onRightRepeat);
-            break;
+        case GameCommand::Left: releaseSide(leftPressed_.get(), &PlayControls::onLeftRepeat); break;
+        case GameCommand::Right: releaseSide(rightPressed_.get(), &PlayControls::onRightRepeat); break;
         case GameCommand::SoftDrop: unschedule(&PlayControls::onSoftDropRepeat); break;
         default: break;
     }
+}
+
+void PlayControls::showSide(std::optional<GameCommand> side) {
+    if (leftPressed_) leftPressed_->setVisible(side == GameCommand::Left);
+    if (rightPressed_) rightPressed_->setVisible(side == GameCommand::Right);
 }
 
 bool PlayControls::softDropping() const { return isScheduled(&PlayControls::onSoftDropRepeat); }

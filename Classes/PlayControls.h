@@ -21,6 +21,7 @@
 #include <engine/Touch.h>
 
 #include <functional>
+#include <optional>
 
 class GameScreen;
 
@@ -42,7 +43,12 @@ public:
 
     // Holds and the soft drop (from the screen's playCommand and releaseCommand).
     void start(GameCommand command);
+    // Ends a side's hold (whether or not it shows pressed: a repeat never outlives its finger)
+    // or the soft drop.
     void stop(GameCommand command);
+    // Shows the side held keys move as pressed, the other side released; their repeats are
+    // the keys' own and are not touched.
+    void showSide(std::optional<GameCommand> side);
     bool leftShown() const { return leftPressed_ && leftPressed_->isVisible(); }
     bool rightShown() const { return rightPressed_ && rightPressed_->isVisible(); }
     bool softDropping() const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -103,6 +104,7 @@ private:
     void handleEvent(const SDL_Event& e);
     void touch(int phase, int id, float windowX, float windowY);
     void enterBackground();
+    void drawStill();
     void enterForeground();
     void shutdown();
 
@@ -303,12 +305,17 @@ void Host::stepOne(bool draw) {
     frame_ = frame;
     if (director.lastFrameDrawn() && window_ && !firstFrameShown_) {
         firstFrameShown_ = true;
-        engine::logInfo("desktop: first frame shown %.0f ms after the process started",
-                        millisecondsSinceStart());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+        engine::logInfo("desktop: first frame shown %.0f ms after the process started (%.0f ms of CPU)",
+                        millisecondsSinceStart(), cpuMs);
         openAudio();
     }
     for (const auto& s : o_.screenshotsAt)
         if (s.frame == frame) writeScreenshot(s.path);
+    if (entry_.afterFrame) entry_.afterFrame(frame);
 }
 
 void Host::openAudio() {
@@ -420,6 +427,12 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // No frames are stepped in the background; the window still shows its state.
+                    if (background_) {
+                        drawStill();
+                        break;
+                    }
+                    [[fallthrough]];
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Director::instance().redrawNextFrame(); break;
                 default: break;
@@ -489,6 +502,15 @@ void Host::enterBackground() {
     // Controller buttons too: SDL drops presses without the focus, the game would see no end.
     padInput_.releaseAll();
     app_->onEnterBackground();
+    // The game stops stepping now; what it did on the way (a pause menu) is shown at once, not
+    // the last live frame.
+    drawStill();
+}
+
+void Host::drawStill() {
+    if (!renderer_) return;
+    engine::Director::instance().redrawNextFrame();
+    engine::Director::instance().drawScene(renderer_.get());
 }
 
 void Host::enterForeground() {

@@ -13,6 +13,9 @@ struct GameEntry {
     std::function<std::unique_ptr<engine::Application>()> create;
     // Whether the application can start at a screen named as --start names it.
     std::function<bool(const std::string&)> offersScreen;
+    // Optional: called after each frame with its number, while the game still runs (tests and
+    // tools read the game's state here).
+    std::function<void(long frame)> afterFrame;
 };
 
 // The game built into this executable.

@@ -16,6 +16,8 @@ Every candidate wall is checked before it is kept:
 
 Run by hand after changing the pictures, the patterns or the curve (a build must exist):
   tools/make_brick_walls.py [--checker build/tools/wallcheck/brick-wallcheck] [--seeds 24]
+then rebuild and redraw the contact sheet (tools/brickwalls/README.md). With --validate it
+checks the shipped walls instead (scripts/validate-walls.sh).
 Same inputs, same walls: every choice comes from one seeded generator.
 """
 import argparse
@@ -80,7 +82,8 @@ def steel_share(s):
 def target_seconds(s):
     """Median clear time the autopilot should need: from under a minute to about six."""
     t = 55 + 290 * ((s - 1) / 149) ** 1.15
-    return t * (0.65 if is_breather(s) else 1)
+    # a breather is a third quicker, but no wall of a score of bricks clears in under 50 s
+    return max(50, t * 0.65) if is_breather(s) else t
 
 
 # ------------------------------------------------------------------ grids and codes
@@ -208,7 +211,7 @@ def harden(g, rng, strong, steel, extra_steel_posts):
     g = dict(g)
     n = len(g)
     background = [cr for cr, v in g.items() if v >= BG]
-    want_steel = int(round(steel * n))
+    want_steel = max(1 if steel > 0 else 0, int(round(steel * n)))
     pool = background if len(background) >= want_steel else list(g)
     groups = mirror_pairs(pool)
     groups.sort(key=lambda grp: rng.random() - 0.04 * grp[0][1])
@@ -231,17 +234,24 @@ def harden(g, rng, strong, steel, extra_steel_posts):
         trial[(c, r)] = trial[(9 - c, r)] = STEEL
         if reachable(trial) and len(trial) <= 120:
             g = trial
-    want_strong = int(round(strong * n))
+    want_strong = max(1 if strong > 0 else 0, int(round(strong * n)))
     back = [cr for cr, v in g.items() if BG <= v < BG + 8]
     groups = mirror_pairs(back)
     rng.shuffle(groups)
     rows = sorted({r for cr, v in g.items() if v < 8 for r in [cr[1]]}, reverse=True)
     rows = rows[::2] + rows[1::2]
     groups += [[cr for cr, v in g.items() if cr[1] == r and v < 8] for r in rows]
+    # then mirrored pairs, for a share smaller than a row
+    pairs = mirror_pairs([cr for cr, v in g.items() if v < 8])
+    rng.shuffle(pairs)
+    groups += pairs
     placed = 0
     for group in groups:
         if placed >= want_strong:
             break
+        group = [cr for cr in group if g[cr] not in (STRONG, STEEL)]
+        if not group or len(group) > want_strong - placed + 1:
+            continue
         for cr in group:
             g[cr] = STRONG
         placed += len(group)
@@ -358,14 +368,18 @@ def run_checker(checker, candidates, seeds, first_seed=1):
     return results
 
 
-def acceptable(res, seeds):
-    """Almost every seed clears the wall, and the first three (replayed by the tests) all do."""
-    return res["cleared"] >= seeds - max(1, seeds // 20) and res["per_seed"][:3] == "111"
+def acceptable(res, seeds, share_lost=1 / 40):
+    """Almost every seed clears the wall (the designer keeps a wall that loses at most one play
+    in 40, the check of the shipped walls allows one in 20), and the first three seeds (replayed
+    by the tests) all do."""
+    return res["cleared"] >= seeds - max(1, int(seeds * share_lost)) and res["per_seed"][:3] == "111"
 
 
-def make_candidates(stage, design, rng, variants):
+def make_candidates(stage, design, rng, variants, tilt=1.0):
+    """Candidate walls of `design` for `stage`; `tilt` above 1 makes them harder (more bricks,
+    larger shares of three-hit and indestructible ones), below 1 easier."""
     out = []
-    count = target_count(stage)
+    count = int(max(16, min(120, target_count(stage) * math.sqrt(tilt))))
     for v in range(variants):
         vr = random.Random(rng.random())
         # later stages sit higher (further from the paddle) on average
@@ -378,10 +392,11 @@ def make_candidates(stage, design, rng, variants):
         elif len(g) < count * 0.7 and stage > 20:
             g = on_field(g, count, vr)
         posts = 0 if stage < 30 or is_breather(stage) else vr.randrange(0, 1 + stage // 40)
-        g = harden(g, vr, strong_share(stage) * vr.uniform(0.8, 1.25), steel_share(stage) * vr.uniform(0.7, 1.3),
-                   posts)
+        g = harden(g, vr, min(0.6, strong_share(stage) * tilt * vr.uniform(0.8, 1.25)),
+                   min(0.3, steel_share(stage) * tilt * vr.uniform(0.7, 1.3)), posts)
         text = grid_codes(g)
-        if well_formed(text) and reachable(parse_codes(text)[0]) and any(d < 9 for d in g.values()):
+        grid = parse_codes(text)[0]
+        if well_formed(text) and reachable(grid) and any(d < 9 for d in g.values()):
             out.append(text)
     return out
 
@@ -427,6 +442,12 @@ def cpp_string(text, indent):
     return ("\n" + " " * indent).join(parts)
 
 
+def brick_counts(text):
+    """Codes, three-hit bricks and indestructible bricks of a wall."""
+    g, _ = parse_codes(text)
+    return len(g), sum(1 for d in g.values() if d == STRONG), sum(1 for d in g.values() if d == STEEL)
+
+
 def write_walls(path, chosen, fallback):
     lines = [
         "// The brick breaker's walls, one code string per stage (written by tools/make_brick_walls.py;",
@@ -440,10 +461,8 @@ def write_walls(path, chosen, fallback):
     ]
     for s in range(1, STAGES + 1):
         name, text, res = chosen[s]
-        g, _ = parse_codes(text)
-        strong = sum(1 for d in g.values() if d == STRONG)
-        steel = sum(1 for d in g.values() if d == STEEL)
-        lines.append("    // %d: %s; %d codes (%d, %d); %.0f s%s" % (s, name, len(g), strong, steel, res["median"],
+        count, strong, steel = brick_counts(text)
+        lines.append("    // %d: %s; %d codes (%d, %d); %.0f s%s" % (s, name, count, strong, steel, res["median"],
                                                                   ", breather" if is_breather(s) else ""))
         lines.append("    %s," % cpp_string(text, 4))
     lines += [
@@ -463,13 +482,91 @@ def write_walls(path, chosen, fallback):
         f.write("\n".join(lines))
 
 
+def write_curve(path, chosen, seeds):
+    """The curve as it came out: one table row per stage with the autopilot's clear times."""
+    lines = [
+        "# How the brick walls came out",
+        "",
+        "Written by `tools/make_brick_walls.py` with the walls of `Classes/BrickWalls.cpp`: for each",
+        "stage the wall's picture or pattern, its codes (three-hit, indestructible), and the clear",
+        "times of the autopilot of `tools/wallcheck` over %d seeds (median and 90th percentile, in" % seeds,
+        "seconds of play) against the curve's target. `scripts/validate-walls.sh` plays them again",
+        "on more seeds. Breathers (every fifth stage) are marked b.",
+        "",
+        "| stage | wall | codes | three-hit | steel | median s | target s | p90 s | cleared |",
+        "|---:|---|---:|---:|---:|---:|---:|---:|---:|",
+    ]
+    for s in range(1, STAGES + 1):
+        name, text, r = chosen[s]
+        count, strong, steel = brick_counts(text)
+        lines.append("| %d%s | %s | %d | %d | %d | %.0f | %.0f | %.0f | %d/%d |" % (
+            s, " b" if is_breather(s) else "", name, count, strong, steel, r["median"], target_seconds(s),
+            r["p90"], r["cleared"], r["seeds"]))
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def shipped_walls(path):
+    """The stage strings of the generated source, in stage order."""
+    import re
+    text = open(path).read()
+    body = text[text.index("kWalls[150] = {"):text.index("};")]
+    walls = []
+    for entry in re.findall(r'((?:"[^"]*"\s*)+),', body):
+        walls.append("".join(re.findall(r'"([^"]*)"', entry)))
+    return walls
+
+
+def validate(args):
+    """Checks the shipped walls as the designer chose them, on `args.seeds` seeds."""
+    import time
+    walls = shipped_walls(args.out)
+    failures = []
+    if len(walls) != STAGES:
+        failures.append("%d walls instead of %d" % (len(walls), STAGES))
+    for s, text in enumerate(walls, 1):
+        if not well_formed(text):
+            failures.append("stage %d: not well formed" % s)
+        elif not reachable(parse_codes(text)[0]):
+            failures.append("stage %d: a breakable brick cannot be reached" % s)
+    start = time.monotonic()
+    out = subprocess.run([args.checker, "--seeds", str(args.seeds)], check=True, capture_output=True,
+                         text=True).stdout
+    took = time.monotonic() - start
+    for line in out.splitlines():
+        name, stage, n, cleared, median, p90, worst, lives, per_seed = line.split()
+        s = int(stage)
+        res = dict(cleared=int(cleared), per_seed=per_seed)
+        ratio = float(median) / target_seconds(s)
+        flag = ""
+        if not acceptable(res, args.seeds, 1 / 20):
+            flag = "  <- cleared %s of %s seeds" % (cleared, n)
+            failures.append("stage %d: cleared on %s of %s seeds (%s)" % (s, cleared, n, per_seed[:3]))
+        elif not 0.6 <= ratio <= 1.6:
+            flag = "  <- off the curve"
+            failures.append("stage %d: median %.0f s against a target of %.0f s" % (s, float(median),
+                                                                                  target_seconds(s)))
+        print("%3d  cleared %3s/%s  median %6.1f s  target %5.0f s  p90 %6.1f s  lives lost %s%s" % (
+            s, cleared, n, float(median), target_seconds(s), float(p90), lives, flag))
+    print("played %d walls on %d seeds each in %.1f s" % (STAGES, args.seeds, took))
+    for f in failures:
+        print("FAIL " + f)
+    return 1 if failures else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--checker", default=os.path.join(ROOT, "build/tools/wallcheck/brick-wallcheck"))
-    ap.add_argument("--seeds", type=int, default=24)
+    ap.add_argument("--seeds", type=int, default=64)
     ap.add_argument("--variants", type=int, default=8)
+    ap.add_argument("--attempts", type=int, default=6)
     ap.add_argument("--out", default=os.path.join(ROOT, "Classes/BrickWalls.cpp"))
+    ap.add_argument("--curve", default=os.path.join(ROOT, "tools/brickwalls/CURVE.md"))
+    ap.add_argument("--validate", action="store_true",
+                    help="check the shipped walls instead of designing new ones")
     args = ap.parse_args()
+    if args.validate:
+        sys.exit(validate(args))
     rng = random.Random(SEED)
     assignment = assign_designs(rng)
     chosen = {}
@@ -478,36 +575,40 @@ def main():
     for s in FIXED:
         chosen[s] = (FIXED_NAMES[s], FIXED[s], fixed_res["fixed%d" % s])
     pending = sorted(assignment)
-    for attempt in range(4):
+    tilt = {s: 1.0 for s in pending}
+    best = {}  # stage -> (miss, text, result)
+    for attempt in range(args.attempts):
         if not pending:
             break
         cands = []
         for s in pending:
-            for i, text in enumerate(make_candidates(s, assignment[s][0], rng, args.variants)):
+            for i, text in enumerate(make_candidates(s, assignment[s][0], rng, args.variants, tilt[s])):
                 cands.append(("%d.%d" % (s, i), s, text))
         res = run_checker(args.checker, cands, args.seeds)
+        for key, stage, text in cands:
+            if not acceptable(res[key], args.seeds):
+                continue
+            miss = abs(math.log(max(1.0, res[key]["median"]) / target_seconds(stage)))
+            if stage not in best or miss < best[stage][0]:
+                best[stage] = (miss, text, res[key])
         still = []
         for s in pending:
-            best = None
-            for key, stage, text in cands:
-                if stage != s or not acceptable(res[key], args.seeds):
-                    continue
-                miss = abs(math.log(max(1.0, res[key]["median"]) / target_seconds(s)))
-                if best is None or miss < best[0]:
-                    best = (miss, text, res[key])
-            if best is None or (best[0] > 0.35 and attempt < 3):
-                still.append(s)
-                if best is not None and (s not in chosen or best[0] < chosen[s][3]):
-                    chosen[s] = (assignment[s][0].name, best[1], best[2], best[0])
+            if s in best and best[s][0] <= 0.25:
+                continue
+            still.append(s)
+            if s in best:
+                tilt[s] *= 1.35 if best[s][2]["median"] < target_seconds(s) else 1 / 1.35
             else:
-                chosen[s] = (assignment[s][0].name, best[1], best[2], best[0])
+                tilt[s] /= 1.35  # nothing cleared reliably: easier
         pending = still
         print("attempt %d: %d stages still off the curve" % (attempt + 1, len(pending)), file=sys.stderr)
+    for s, (miss, text, result) in best.items():
+        chosen[s] = (assignment[s][0].name, text, result)
     missing = [s for s in range(1, STAGES + 1) if s not in chosen]
     if missing:
         sys.exit("no acceptable wall for stages %s" % missing)
-    chosen = {s: v[:3] for s, v in chosen.items()}
     write_walls(args.out, chosen, fallback_wall())
+    write_curve(args.curve, chosen, args.seeds)
     for s in range(1, STAGES + 1):
         name, text, r = chosen[s]
         print("%3d %-32s %3d codes  median %6.1f s (target %5.0f)  p90 %6.1f  cleared %d/%d" % (

@@ -17,31 +17,61 @@ protected:
     bool pauseMenuShown() { return overlayChild(Classic::kTagResume) != nullptr; }
 };
 
-TEST_F(KeyboardTest, ArrowsMoveAtOnceThenRepeatLikeTheButtonsWhileHeld) {
+TEST_F(KeyboardTest, ArrowsMoveAtOnceThenAfterTheFirstDelayAtTheRepeatInterval) {
     startClassic();
+    const KeyTiming timing = GameBindings::instance().timing();
     EXPECT_TRUE(keys().keyDown("right"));
     EXPECT_EQ(leftmostColumn(), 4);
-    h.step(8);
+    h.step(timing.firstDelay - 1);
     EXPECT_EQ(leftmostColumn(), 4);
     h.step(1);
     EXPECT_EQ(leftmostColumn(), 5);
+    h.step(timing.repeat - 1);
+    EXPECT_EQ(leftmostColumn(), 5);
+    h.step(1);
+    EXPECT_EQ(leftmostColumn(), 6);
     keys().keyUp("right");
     h.step(30);
-    EXPECT_EQ(leftmostColumn(), 5);
+    EXPECT_EQ(leftmostColumn(), 6);
     keys().keyDown("left");
     keys().keyUp("left");
-    EXPECT_EQ(leftmostColumn(), 4);
+    EXPECT_EQ(leftmostColumn(), 5);
 }
 
-TEST_F(KeyboardTest, DownSoftDropsWhileHeld) {
+TEST_F(KeyboardTest, DownSoftDropsAtItsOwnIntervalWhileHeld) {
     startClassic();
+    const int interval = GameBindings::instance().timing().softDrop;
     keys().keyDown("down");
     EXPECT_EQ(lowestRow(), 16);
-    h.step(18);
+    h.step(interval - 1);
+    EXPECT_EQ(lowestRow(), 16);
+    h.step(1);
     EXPECT_EQ(lowestRow(), 15);
+    h.step(interval);
+    EXPECT_EQ(lowestRow(), 14);
     keys().keyUp("down");
     h.step(30);
-    EXPECT_EQ(lowestRow(), 15);
+    EXPECT_EQ(lowestRow(), 14);
+}
+
+TEST_F(KeyboardTest, HeldKeysShowOneSidePressedAndTheButtonsKeepTheirOwnRepeat) {
+    startClassic();
+    keys().keyDown("left");
+    keys().keyDown("right");
+    // The pressed sprites lie over their buttons (depth 1), with the buttons' tags.
+    auto pressedShown = [&](int tag) {
+        int shown = 0;
+        for (engine::Node* n : game()->controls()->getChildren())
+            if (n->getTag() == tag && n->getZOrder() == 1 && n->isVisible()) ++shown;
+        return shown;
+    };
+    EXPECT_EQ(pressedShown(Classic::kTagLeft), 0);
+    EXPECT_EQ(pressedShown(Classic::kTagRight), 1);
+    keys().keyUp("right");
+    EXPECT_EQ(pressedShown(Classic::kTagLeft), 1);
+    EXPECT_EQ(pressedShown(Classic::kTagRight), 0);
+    keys().keyUp("left");
+    EXPECT_EQ(pressedShown(Classic::kTagLeft), 0);
 }
 
 TEST_F(KeyboardTest, UpRotatesSpaceDropsCHolds) {
@@ -55,16 +85,27 @@ TEST_F(KeyboardTest, UpRotatesSpaceDropsCHolds) {
     EXPECT_FALSE(keys().keyDown("q"));  // not a game key
 }
 
-TEST_F(KeyboardTest, KeysDoNothingBeforePlayStarts) {
+TEST_F(KeyboardTest, PlayKeysWaitForPlayButThePauseKeysPauseTheStart) {
     enterClassic();
     h.step(50);
     keys().keyDown("left");
-    keys().keyDown("escape");
+    keys().keyUp("left");
     keys().keyDown("space");
     h.step(2);
     EXPECT_FALSE(status().isPaused);
     EXPECT_FALSE(status().isBlockActive);
     EXPECT_EQ(countEffect("Sound/move.wav"), 0);
+    for (const char* key : {"escape", "p"}) {
+        keys().keyDown(key);
+        keys().keyUp(key);
+        EXPECT_TRUE(pauseMenuShown()) << key;
+        EXPECT_TRUE(h.director().isPaused()) << key;
+        keys().keyDown(key);
+        keys().keyUp(key);
+        EXPECT_FALSE(pauseMenuShown()) << key;
+    }
+    h.step(kClassicStartFrames - 52);
+    EXPECT_TRUE(status().isBlockActive);  // the start went on where it stopped
 }
 
 TEST_F(KeyboardTest, BackgroundDuringPlayOpensThePauseMenu) {

@@ -187,21 +187,28 @@ TEST_P(KeyPress, MovesLikeItsButton) {
 INSTANTIATE_TEST_SUITE_P(Names, KeyPress, ::testing::ValuesIn(kKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ControlsTest, HeldKeysRepeatLikeTheButtons) {
+TEST_F(ControlsTest, HeldKeysRepeatByTheKeysOwnTiming) {
+    const KeyTiming timing = GameBindings::instance().timing();
     keys().keyDown("down");
     EXPECT_EQ(pieceBottom(), 9);
-    h.step(18);
+    h.step(timing.softDrop - 1);
+    EXPECT_EQ(pieceBottom(), 9);
+    h.step(1);
     EXPECT_EQ(pieceBottom(), 8);
     keys().keyUp("down");
     keys().keyDown("right");
     EXPECT_EQ(pieceColumn(), 4);
-    h.step(8);
+    EXPECT_TRUE(pressedSprite(PlayControls::kTagRight)->isVisible());
+    h.step(timing.firstDelay - 1);
     EXPECT_EQ(pieceColumn(), 4);
     h.step(1);
     EXPECT_EQ(pieceColumn(), 5);
+    h.step(timing.repeat);
+    EXPECT_EQ(pieceColumn(), 6);
     keys().keyUp("right");
+    EXPECT_FALSE(pressedSprite(PlayControls::kTagRight)->isVisible());
     h.step(20);
-    EXPECT_EQ(pieceColumn(), 5);
+    EXPECT_EQ(pieceColumn(), 6);
     EXPECT_EQ(pieceBottom(), 8);
 }
 

@@ -67,7 +67,7 @@ TEST_F(EndTest, ABlockedSpawnRevealsThirteenStripsThenShowsTheResult) {
     ASSERT_TRUE(resultShown());
     EXPECT_TRUE(game()->dimLayer()->isVisible());
     EXPECT_FALSE(game()->controls()->isVisible());
-    for (int tag : {Hexa::kTagRanking, Hexa::kTagRetry, Hexa::kTagQuit})
+    for (int tag : {+Hexa::kTagRanking, +Hexa::kTagRetry, +Hexa::kTagQuit})
         EXPECT_NE(overlayChild(tag), nullptr);
     EXPECT_TRUE(labelShows("640"));
     EXPECT_TRUE(labelShows("Best Score"));

@@ -182,6 +182,33 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"PartlyOffTheFrame", 10, 3, 3, false, 50, 30, kWhite, CanvasBlend::Alpha, kWhole}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SoftwareCanvas, ABlendedFillDrawsWhatAnImageOfItsColourDraws) {
+    struct Row {
+        Color4B color;
+        CanvasBlend blend;
+        PixelBox box, clip;
+    };
+    const Row rows[] = {
+        {Color4B(20, 200, 90, 128), CanvasBlend::Alpha, {3, 4, 40, 30}, kWhole},
+        {Color4B(255, 0, 0, 1), CanvasBlend::Alpha, {0, 0, 70, 50}, kWhole},
+        {Color4B(90, 90, 250, 200), CanvasBlend::Additive, {10, 5, 23, 17}, kWhole},
+        {Color4B(0, 0, 0, 77), CanvasBlend::Alpha, {-5, -5, 90, 90}, {11, 12, 40, 33}},
+    };
+    for (const Row& r : rows) {
+        const int w = r.box.x1 - r.box.x0, h = r.box.y1 - r.box.y0;
+        PixelImage solid;
+        solid.width = w;
+        solid.height = h;
+        solid.pixels.assign(static_cast<size_t>(w) * h, argb(r.color.a, r.color.r, r.color.g, r.color.b));
+        Frame fill, image;
+        fillBlended(fill.canvas(), r.clip, r.box, r.color, r.blend);
+        drawGeneral(image.canvas(), r.clip, solid, {0, 0, w, h},
+                    PixelTransform{1, 0, 0, 1, r.box.x0, r.box.y0}, kWhite, r.blend);
+        EXPECT_EQ(firstDifference(fill, image), "");
+        EXPECT_NE(firstDifference(fill, Frame()), "");
+    }
+}
+
 TEST(SoftwareCanvas, TheGeneralPathBlendsAndSamplesAsComputedByHand) {
     Frame f;
     std::fill(f.pixels.begin(), f.pixels.end(), argb(255, 0, 0, 0));

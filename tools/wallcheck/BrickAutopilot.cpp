@@ -10,6 +10,7 @@ constexpr float kWall = 40;
 constexpr double kDegrees = 3.14159265358979323846 / 180;
 // On average one frame in five moves 1.3 times as far sideways.
 constexpr float kMeanSideBoost = 1.06f;
+constexpr int kStuckFrames = 30 * 60;
 
 // x after travelling dx from x inside [lo, hi], folded back at the walls.
 float fold(float x, float dx, float lo, float hi) {
@@ -71,6 +72,12 @@ float BrickAutopilot::chooseOffset(const BrickField& field, const Ball& ball, fl
     for (const Brick& b : bricks)
         if (b.isBreakable() && !b.getRemove() && b.position().y <= lowest + 60) low.push_back(&b);
     if (low.empty()) return 0;
+    const bool stuck = framesSinceBreak_ > kStuckFrames;
+    if (stuck) {
+        low.clear();
+        for (const Brick& b : bricks)
+            if (b.isBreakable() && !b.getRemove()) low.push_back(&b);
+    }
     const Brick& target = *low[next() % low.size()];
 
     const float w = field.sizes().box.width;
@@ -81,6 +88,7 @@ float BrickAutopilot::chooseOffset(const BrickField& field, const Ball& ball, fl
     const GameBar& bar = field.paddle();
     const float fMax = std::max(0.22f, 0.5f - (bar.size().height / 2 + 5) / bar.size().width);
     const float offsets[] = {-fMax, -(fMax + 0.21f) / 2, -0.21f, 0.0f, 0.21f, (fMax + 0.21f) / 2, fMax};
+    if (stuck && next() % 2 == 0) return offsets[next() % 7];
     float bestOffset = 0, bestMiss = std::numeric_limits<float>::max();
     for (float f : offsets) {
         double vx = ball.getVX(), vy = std::fabs(ball.getVY());
@@ -113,6 +121,9 @@ bool BrickAutopilot::dieItemNear(const BrickField& field, float paddleX) const {
 }
 
 void BrickAutopilot::drive(BrickField& field) {
+    const int left = field.bricksLeft();
+    framesSinceBreak_ = left == bricksLeft_ ? framesSinceBreak_ + 1 : 0;
+    bricksLeft_ = left;
     for (const Ball& b : field.balls()) {
         if (b.getIsAlive() && !b.isLaunch()) {
             field.tapLaunch();

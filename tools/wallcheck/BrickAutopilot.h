@@ -7,7 +7,8 @@
 // A paddle player for trying walls: each frame it launches resting balls, predicts where the
 // next descending ball comes down, and moves the paddle there (at most kMaxStep a frame, as a
 // quick finger would) so that the ball leaves at the angle that aims it at a brick still
-// standing. It steers clear of a falling die item and otherwise ignores items.
+// standing; after half a minute without a break it aims at random instead, to leave a path
+// that keeps missing. It steers clear of a falling die item and otherwise ignores items.
 class BrickAutopilot {
 public:
     static constexpr float kMaxStep = 24;
@@ -28,4 +29,6 @@ private:
     int aimedBall_ = -1;     // id of the ball the offset was chosen for
     float aimedOffset_ = 0;  // the offset chosen for its next paddle contact
     bool wasDescending_ = false;
+    int bricksLeft_ = -1;
+    int framesSinceBreak_ = 0;  // long without a break: aim anywhere, to leave a loop
 };

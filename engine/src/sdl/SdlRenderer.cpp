@@ -430,24 +430,30 @@ bool SdlRenderer::drawOnCanvas(const Texture& texture, const Rect& texRect, cons
     pm.d = grid(-m.d * fy);
     pm.tx = static_cast<int>(std::floor(m.a * ox + m.c * oy + m.tx + 0.5f));
     pm.ty = static_cast<int>(std::floor(H - (m.b * ox + m.d * oy + m.ty) + 0.5f));
+    drawImage(canvas, texture, u->native, src, pm, tint, blend);
+    return true;
+}
+
+void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, const sdl::PixelImage& native,
+                            const sdl::SourceRect& src, const sdl::PixelTransform& pm, const Color4B& tint,
+                            BlendMode blend) {
     const Clip c =
         current().clips.empty() ? Clip{0, 0, current().width, current().height} : current().clips.back();
     const sdl::PixelBox clip{c.x, c.y, c.x + c.w, c.y + c.h};
     const sdl::CanvasBlend mode =
         blend == BlendMode::Additive ? sdl::CanvasBlend::Additive : sdl::CanvasBlend::Alpha;
-
-    const sdl::PixelImage* image = &u->native;
+    const sdl::PixelImage* image = &native;
     sdl::SourceRect rect = src;
     int x = pm.tx, y = pm.ty;
     if (!(pm.a == 1 && pm.b == 0 && pm.c == 0 && pm.d == 1)) {
         const sdl::TransformCache::Picture& p =
-            transforms_->picture(&texture, texture.revision(), u->native, src, pm);
+            transforms_->picture(&texture, texture.revision(), native, src, pm);
         image = &p.image;
         rect = sdl::SourceRect{0, 0, p.image.width, p.image.height};
         x += p.originX;
         y += p.originY;
     }
-    if (x >= clip.x1 || y >= clip.y1 || x + rect.w <= clip.x0 || y + rect.h <= clip.y0) return true;
+    if (x >= clip.x1 || y >= clip.y1 || x + rect.w <= clip.x0 || y + rect.h <= clip.y0) return;
     const bool unblended = image->opaque && tint.a == 255 && tint.r == 255 && tint.g == 255 &&
                            tint.b == 255 && blend == BlendMode::Alpha;
     const bool coversFrame = targets_.front().clips.empty() && x <= 0 && y <= 0 &&
@@ -456,6 +462,48 @@ bool SdlRenderer::drawOnCanvas(const Texture& texture, const Rect& texRect, cons
     pendingClear_ = false;
     flushSdl();
     sdl::blitUnscaled(canvas, clip, *image, rect, x, y, tint, mode);
+}
+
+bool SdlRenderer::drawQuadsOnCanvas(const Texture& texture, const std::vector<TexturedVertex>& v,
+                                    const AffineTransform& m, BlendMode blend) {
+    sdl::Canvas canvas;
+    if (v.size() % 6 != 0 || std::fabs(m.b) > 0 || std::fabs(m.c) > 0 || !frameCanvas(canvas)) return false;
+    auto* u = static_cast<Upload*>(upload(texture));
+    if (!u) return true;
+    const float tw = static_cast<float>(u->width), th = static_cast<float>(u->height);
+    // Particles: six vertices per quad (top-left, top-right, bottom-left, bottom-left, top-right,
+    // bottom-right) over the whole texture in one colour. Anything else is left to SDL.
+    for (size_t i = 0; i < v.size(); i += 6) {
+        const TexturedVertex* q = &v[i];
+        const bool quad = q[0].texCoord == Vec2(0, 0) && q[1].texCoord == Vec2(tw, 0) &&
+                          q[2].texCoord == Vec2(0, th) && q[5].texCoord == Vec2(tw, th) &&
+                          q[3].position == q[2].position && q[3].texCoord == q[2].texCoord &&
+                          q[4].position == q[1].position && q[4].texCoord == q[1].texCoord &&
+                          q[0].position.y == q[1].position.y && q[2].position.y == q[5].position.y &&
+                          q[0].position.x == q[2].position.x && q[1].position.x == q[5].position.x;
+        bool oneColour = true;
+        for (int k = 1; k < 6; ++k) oneColour = oneColour && q[k].color == q[0].color;
+        const float w = (q[1].position.x - q[0].position.x) * m.a,
+                    h = (q[0].position.y - q[2].position.y) * m.d;
+        if (!quad || !oneColour || w <= 0 || h <= 0) return false;
+    }
+    const float H = targetHeight();
+    auto grid = [](float x) { return std::round(x * 4096.0f) / 4096.0f; };
+    for (size_t i = 0; i < v.size(); i += 6) {
+        const TexturedVertex* q = &v[i];
+        if (q[0].color.a == 0) continue;
+        // Whole pixels for the corner and the size: quads of the same size share one picture.
+        const float left = q[0].position.x * m.a + m.tx, top = H - (q[0].position.y * m.d + m.ty);
+        const float w = (q[1].position.x - q[0].position.x) * m.a,
+                    h = (q[0].position.y - q[2].position.y) * m.d;
+        sdl::PixelTransform pm;
+        pm.a = grid(std::max(1.0f, std::round(w)) / tw);
+        pm.d = grid(std::max(1.0f, std::round(h)) / th);
+        pm.tx = static_cast<int>(std::floor(left + 0.5f));
+        pm.ty = static_cast<int>(std::floor(top + 0.5f));
+        drawImage(canvas, texture, u->native, sdl::SourceRect{0, 0, u->width, u->height}, pm, q[0].color,
+                  blend);
+    }
     return true;
 }
 
@@ -601,6 +649,7 @@ void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<Textur
                                 const AffineTransform& local, BlendMode blend) {
     if (clippedAway() || vertices.size() < 3) return;
     const AffineTransform m = frameTransform(local);
+    if (drawQuadsOnCanvas(texture, vertices, m, blend)) return;
     SDL_Texture* t = sdlTexture(texture);
     if (!t) return;
     flushClear();
@@ -638,6 +687,20 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         const bool unblended = color.a == 255 && blend == BlendMode::Alpha;
         if (pendingClear_ && !(unblended && coversFrame(r))) flushClear();
         pendingClear_ = false;
+        sdl::Canvas canvas;
+        if (!unblended && frameCanvas(canvas)) {
+            // SDL's blended fill is a generic per-pixel loop; ours blends four pixels at a time.
+            // Whole pixels as SDL takes them: the corner truncated, at least one pixel wide.
+            const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+            const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);
+            const Clip c = current().clips.empty() ? Clip{0, 0, current().width, current().height}
+                                                   : current().clips.back();
+            flushSdl();
+            sdl::fillBlended(
+                canvas, sdl::PixelBox{c.x, c.y, c.x + c.w, c.y + c.h}, sdl::PixelBox{x, y, x + w, y + h},
+                color, blend == BlendMode::Additive ? sdl::CanvasBlend::Additive : sdl::CanvasBlend::Alpha);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(renderer_, unblended ? SDL_BLENDMODE_NONE : sdlBlend(blend));
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &r);

@@ -39,6 +39,10 @@ inline std::uint32_t blended(std::uint32_t s, std::uint32_t d, CanvasBlend blend
     return out;
 }
 
+std::uint32_t argbOf(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
 bool isWhite(const Color4B& t) { return t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255; }
 
 #ifdef __SSE2__
@@ -70,8 +74,18 @@ void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, const Color4B
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const bool copyOpaque = !tintOn && blend == CanvasBlend::Alpha;
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Four clear pixels leave the frame as it is; four opaque ones replace it (what the
+        // formulas give exactly, at a fraction of the cost: images are mostly one or the other).
+        const __m128i alpha = _mm_and_si128(s, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (copyOpaque && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         const __m128i lo = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), t, tintOn, blend);
         const __m128i hi = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), t, tintOn, blend);
@@ -190,6 +204,17 @@ void blitUnscaled(const Canvas& canvas, const PixelBox& clip, const PixelImage& 
         else
             blendRow(dst, src, n, tint, blend);
     }
+}
+
+void fillBlended(const Canvas& canvas, const PixelBox& clip, const PixelBox& box, const Color4B& color,
+                 CanvasBlend blend) {
+    const PixelBox b = intersect(box, bounds(canvas, clip));
+    if (b.empty()) return;
+    const std::vector<std::uint32_t> row(static_cast<size_t>(b.x1 - b.x0),
+                                         argbOf(color.a, color.r, color.g, color.b));
+    for (int y = b.y0; y < b.y1; ++y)
+        blendRow(canvas.pixels + static_cast<size_t>(y) * canvas.pitch + b.x0, row.data(), b.x1 - b.x0,
+                 Color4B(255, 255, 255, 255), blend);
 }
 
 bool TransformCache::Key::operator==(const Key& o) const {

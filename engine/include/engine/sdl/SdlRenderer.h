@@ -25,6 +25,9 @@ namespace engine {
 namespace sdl {
 class TransformCache;
 struct Canvas;
+struct PixelImage;
+struct PixelTransform;
+struct SourceRect;
 }  // namespace sdl
 
 class SdlRenderer : public Renderer {
@@ -96,6 +99,14 @@ private:
     bool frameCanvas(sdl::Canvas& canvas) const;
     bool drawOnCanvas(const Texture& texture, const Rect& texRect, const AffineTransform& m,
                       const Color4B& tint, bool flipX, bool flipY, BlendMode blend);
+    // The image's source rectangle through `pm`, unscaled or from the transformed pictures.
+    void drawImage(const sdl::Canvas& canvas, const Texture& texture, const sdl::PixelImage& native,
+                   const sdl::SourceRect& src, const sdl::PixelTransform& pm, const Color4B& tint,
+                   BlendMode blend);
+    // Triangles that are one-colour quads of the whole texture (particles), as images of whole-pixel
+    // sizes. False when they are anything else or the frame has no canvas.
+    bool drawQuadsOnCanvas(const Texture& texture, const std::vector<TexturedVertex>& vertices,
+                           const AffineTransform& m, BlendMode blend);
     // SDL queues its own draws: they are carried out before the renderer writes pixels itself.
     void flushSdl();
     void applyClip();

@@ -64,6 +64,11 @@ void drawGeneral(const Canvas& canvas, const PixelBox& clip, const PixelImage& i
 void blitUnscaled(const Canvas& canvas, const PixelBox& clip, const PixelImage& image, const SourceRect& rect,
                   int x, int y, const Color4B& tint, CanvasBlend blend);
 
+// Blends `color` over the box (frame pixels, cut to the clip and the frame) as blitUnscaled blends
+// an image of that one colour.
+void fillBlended(const Canvas& canvas, const PixelBox& clip, const PixelBox& box, const Color4B& color,
+                 CanvasBlend blend);
+
 // The general path's pictures of transformed images (drawn over transparency), kept by texture,
 // pixel revision, source rectangle and linear part, least recently used first out beyond a byte
 // budget. Blitting a picture unscaled at (tx + originX, ty + originY) draws what drawGeneral does.
