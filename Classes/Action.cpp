@@ -6,7 +6,6 @@
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "Menu.h"
-#include "PadKeys.h"
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
@@ -46,9 +45,12 @@ void Action::onEnter() {
     displayBackground();
     displayStage();
     displayMainMenu();
+    buildFocus();
+    focus_.activate();
 }
 
 void Action::onExit() {
+    focus_.deactivate();
     Common::onExit();
     engine::Director::instance().getTouchDispatcher().removeDelegate(this);
     engine::KeyDispatcher::instance().removeDelegate(this);
@@ -161,6 +163,7 @@ void Action::moveToPreviousPage() {
         return;
     }
     turnPages(ActionStagePages::kPageWidth);
+    followPage(-1);
     playSound(kClickSound);
 }
 
@@ -170,6 +173,7 @@ void Action::moveToNextPage() {
         return;
     }
     turnPages(-ActionStagePages::kPageWidth);
+    followPage(+1);
     playSound(kClickSound);
 }
 
@@ -222,16 +226,49 @@ void Action::startStage(int n) {
     replaceFadeScene(this, Classic::scene());
 }
 
-bool Action::onKeyDown(const std::string& pressed) {
+bool Action::onKeyDown(const std::string& name) {
     if (leaving_) return false;
-    const std::string& name = PadKeys::keyFor(pressed);
-    if (name == "escape")
-        goHome();
-    else if (name == "left")
+    if (name == "page up" || name == "pad_leftshoulder")
         moveToPreviousPage();
-    else if (name == "right")
+    else if (name == "page down" || name == "pad_rightshoulder")
         moveToNextPage();
     else
         return false;
     return true;
+}
+
+void Action::buildFocus() {
+    focus_.clear();
+    for (int n = 1; n <= ActionStagePages::kStages; ++n) {
+        engine::Node* p = page(ActionStagePages::pageOf(n));
+        if (engine::Node* box = p ? p->getChildByTag(n) : nullptr)
+            focus_.add(box, [this, n] { startStage(n); });
+    }
+    for (int tag : {kTagPrevious, kTagHome, kTagNext})
+        focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(tag)));
+    focus_.attach(designRoot, 20);
+    // The frame starts on the first stage to play when it is on the first page.
+    const int start = openStage_ <= ActionStagePages::kPerPage ? openStage_ : 1;
+    if (engine::Node* p = page(0)) focus_.setCurrent(p->getChildByTag(start));
+    focus_.setBack([this] {
+        if (!leaving_) goHome();
+    });
+    focus_.setOnMove([this](engine::Node* item) { showPageOf(item); });
+}
+
+void Action::showPageOf(engine::Node* item) {
+    const int n = item ? item->getTag() : 0;
+    if (n < 1 || n > ActionStagePages::kStages || item->getParent() == nullptr) return;
+    const int wanted = ActionStagePages::pageOf(n);
+    while (pageIndex() < wanted && pages_->turnNext()) turnPages(-ActionStagePages::kPageWidth);
+    while (pageIndex() > wanted && pages_->turnPrevious()) turnPages(ActionStagePages::kPageWidth);
+}
+
+void Action::followPage(int delta) {
+    engine::Node* item = focus_.current();
+    const int n = item ? item->getTag() : 0;
+    if (n < 1 || n > ActionStagePages::kStages) return;
+    const int moved = n + delta * ActionStagePages::kPerPage;
+    engine::Node* p = page(ActionStagePages::pageOf(moved));
+    if (moved >= 1 && moved <= ActionStagePages::kStages && p) focus_.setCurrent(p->getChildByTag(moved));
 }

@@ -1,13 +1,19 @@
 #pragma once
 // The Action stage select: five pages of twenty stage boxes with their best grades. A stage may
 // be started when every stage before it has a grade; the first one without is marked. Pages turn
-// with the two arrow buttons, a horizontal swipe of more than 30 units, or the arrow keys; a tap
-// on an open box starts that stage in the Classic scene in Action mode. Escape goes home.
+// with the two arrow buttons, a horizontal swipe of more than 30 units, Page Up and Page Down or
+// the controller's shoulder buttons; a tap on an open box starts that stage in the Classic scene
+// in Action mode.
+//
+// Keys and controller (KeyFocus): the arrows move the frame over the boxes and the buttons below
+// them, across the edge of a page onto the next one (the page turns with it); Return or A starts
+// the framed stage or presses the framed button; Escape or B goes home.
 //
 // The screen is rebuilt from the saved records every time it is entered and always opens on
 // page 0.
 #include "ActionStagePages.h"
 #include "Common.h"
+#include "KeyFocus.h"
 
 #include <engine/Keyboard.h>
 
@@ -41,6 +47,7 @@ public:
     int openStage() const { return openStage_; }
     // Page i (0 to 4) as a node, for tests.
     engine::Node* page(int i) const;
+    KeyFocus& focus() { return focus_; }
 
 private:
     void displayBackground();
@@ -49,6 +56,10 @@ private:
     void turnPages(float dx);
     void startStage(int stage);
     void goHome();
+    void buildFocus();
+    // After a page turn the frame keeps its place on the new page.
+    void followPage(int delta);
+    void showPageOf(engine::Node* item);
 
     engine::SpriteBatchNode* boxSheet_ = nullptr;
     engine::SpriteBatchNode* clearedSheet_ = nullptr;
@@ -57,4 +68,5 @@ private:
     engine::Vec2 touchStart_;
     int openStage_ = ActionStagePages::kStages + 1;
     bool leaving_ = false;
+    KeyFocus focus_;
 };

@@ -26,6 +26,10 @@
 // paddle() (balls, items and bullets by id). Timed steps stay the screen's: it waits 1.0 s
 // after LifeOver before startGame(), and enables touches 0.6 s after each startGame().
 //
+// Everything moves in the frame update only: items fall and bullets fly one frame per call, so
+// a paused screen (which stops calling it) resumes from the same positions. A brick breaks the
+// moment its points run out and is never hit, counted or rolled for an item again.
+//
 // Every random draw goes through the draw function given at construction (by default the
 // engine's random source), in a fixed order, so a seed and an input replay exactly.
 class BrickField {

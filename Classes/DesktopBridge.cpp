@@ -1,5 +1,11 @@
 #include "DesktopBridge.h"
 
+#include "AppSettings.h"
+#include "ChoicePanel.h"
+#include "KaLib.h"
+#include "LocalGameService.h"
+#include "PlayerName.h"
+#include "RankingBoard.h"
 #include "RatingCallbacks.h"
 
 #include <engine/HostServices.h>
@@ -99,18 +105,60 @@ bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
 
 void DesktopBridge::setLauncher(Launcher launcher) { g_launcher = std::move(launcher); }
 
-void DesktopBridge::command(const std::string& command, const std::string& argument) {
-    engine::logInfo("command %s \"%s\"", printable(command).c_str(), printable(argument).c_str());
-    if (command != "openURL") return;
-    if (!isOpenableUrl(argument)) {
+namespace {
+
+void openInBrowser(const std::string& address) {
+    if (!DesktopBridge::isOpenableUrl(address)) {
         engine::logInfo("openURL refused: \"%s\" is not an http or https address",
-                        printable(argument).c_str());
+                        DesktopBridge::printable(address).c_str());
+        return;
+    }
+    if (engine::hostServices().isHeadless()) {
+        engine::logInfo("openURL: headless, would open \"%s\"", DesktopBridge::printable(address).c_str());
         return;
     }
     if (g_launcher)
-        g_launcher(argument);
+        g_launcher(address);
     else
-        launchWithXdgOpen(argument);
+        DesktopBridge::launchWithXdgOpen(address);
+}
+
+void reportScore(const std::string& argument) {
+    std::string leaderboard;
+    std::int64_t score = 0;
+    if (!LocalGameService::parseScoreArgument(argument, &leaderboard, &score)) {
+        engine::logInfo("score report refused: \"%s\" is not leaderboard/--/score",
+                        DesktopBridge::printable(argument).c_str());
+        return;
+    }
+    const int place =
+        LocalGameService::reportScore(leaderboard, score, PlayerName::current(), LocalGameService::now());
+    if (place > 0)
+        engine::logInfo("score %lld is number %d of %s", static_cast<long long>(score), place,
+                        DesktopBridge::printable(leaderboard).c_str());
+}
+
+void showBoard(RankingBoard::Page page) {
+    if (!RankingBoard::show(ModalPanel::runningScreen(), page))
+        engine::logInfo("rankings not shown: no screen, or a panel is already open");
+}
+
+}  // namespace
+
+void DesktopBridge::command(const std::string& command, const std::string& argument) {
+    engine::logInfo("command %s \"%s\"", printable(command).c_str(), printable(argument).c_str());
+    if (command == KaLib::kOpenUrl)
+        openInBrowser(argument);
+    else if (command == KaLib::kReportScore)
+        reportScore(argument);
+    else if (command == KaLib::kReportAchievement)
+        LocalGameService::reportAchievement(argument, LocalGameService::now());
+    else if (command == KaLib::kShowGameCenter)
+        showBoard(RankingBoard::Page::Classic);
+    else if (command == KaLib::kShowLeaderboard)
+        showBoard(RankingBoard::pageFor(argument));
+    else if (command == KaLib::kShowAchievement)
+        showBoard(RankingBoard::Page::Achievements);
 }
 
 bool DesktopBridge::networkAvailable() { return engine::hostServices().isOnline(); }
@@ -136,18 +184,22 @@ const char* DesktopBridge::ratingAnswer(int button) {
 }
 
 bool DesktopBridge::rate(const std::string& message, int64_t handle) {
-    engine::HostServices& host = engine::hostServices();
-    if (host.isHeadless()) {
-        engine::logInfo("rating dialog not shown: headless");
-        return true;
-    }
     const RatingDialog dialog = ratingDialog(message);
-    const int button = host.showChoiceDialog("Tessel", dialog.text, dialog.buttons);
-    const char* answer = ratingAnswer(button);
-    if (answer == nullptr) {
-        engine::logInfo("rating dialog closed without an answer");
-        return true;
+    std::vector<ChoicePanel::Choice> choices;
+    for (int i = 0; i < 3; ++i) {
+        choices.push_back({dialog.buttons[i],
+                           [handle, i] {
+                               if (i == kRateNowButton) openInBrowser(AppSettings::get().defaultStorePage);
+                               RatingCallbacks::instance().complete(handle, ratingAnswer(i));
+                           },
+                           i == kRateNowButton});
     }
-    RatingCallbacks::instance().complete(handle, answer);
+    // Escape is "later": the question comes back at a later visit, as it does for "cancel".
+    // A panel that goes away unanswered (its screen was replaced) leaves the handle pending, as a
+    // phone dialog that is never answered does.
+    if (!ChoicePanel::show(ModalPanel::runningScreen(), dialog.text, std::move(choices), 0)) {
+        engine::logInfo("rating panel not shown: no screen, or a panel is already open");
+        return false;
+    }
     return true;
 }

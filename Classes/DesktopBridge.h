@@ -1,9 +1,15 @@
 #pragma once
 // The host services on the desktop, behind the same KaLib calls as the Java host: taken when no
-// Java VM is cached. Every command is logged as one info line; "openURL" opens http and https
-// addresses in the user's browser (xdg-open, the address as its one argument, no shell) and
-// refuses anything else; the network state and the rating dialog come from the engine's host
-// services (offline switch, modal message box, headless mode). GL thread only.
+// Java VM is cached. Every command is logged as one info line.
+//   - "openURL" opens http and https addresses in the user's browser (xdg-open, the address as
+//     its one argument, no shell) and refuses anything else; a headless run only logs what it
+//     would open.
+//   - The game service is served locally (LocalGameService): scores and achievements are kept,
+//     and the show commands open the rankings over the running screen (RankingBoard).
+//   - The rating dialog is a panel in the game's look (ChoicePanel) over the running screen; its
+//     three buttons answer as the phone's dialog does, and rate-now opens the store page.
+//   - The network state comes from the engine's host services (the offline switch).
+// GL thread only.
 
 #include <cstdint>
 #include <functional>
@@ -14,15 +20,17 @@ class DesktopBridge {
 public:
     static void command(const std::string& command, const std::string& argument);
     static bool networkAvailable();
-    // Shows the rating dialog for `handle` and completes it with the answer ("REVIEWED" for the
-    // rate-now button). Headless, or when the dialog cannot be shown, the handle stays pending.
+    // Shows the rating panel for `handle`; a button completes it with its answer ("REVIEWED" for
+    // rate now). False when no screen can show it. A panel that goes away unanswered (its screen
+    // was replaced) leaves the handle pending.
     static bool rate(const std::string& message, int64_t handle);
 
     // An address the desktop may hand to the browser: "http://" or "https://" (any case), a
     // non-empty host, and no blank or control character anywhere.
     static bool isOpenableUrl(const std::string& address);
 
-    // Starts the browser for a checked address; false when it could not be started.
+    // Starts the browser for a checked address; false when it could not be started. Never called
+    // in a headless run.
     using Launcher = std::function<bool(const std::string& address)>;
     static void setLauncher(Launcher launcher);  // tests; {} restores xdg-open
     static bool launchWithXdgOpen(const std::string& address);

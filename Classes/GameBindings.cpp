@@ -18,6 +18,13 @@ const std::vector<GameBindings::Binding>& fixedBindings() {
     return fixed;
 }
 
+// R retries a result. Not reserved: a player may give R to a play command too, which a result
+// refuses, so R still retries there.
+const std::vector<GameBindings::Binding>& resultBindings() {
+    static const std::vector<GameBindings::Binding> result = {{GameCommand::Retry, "r"}};
+    return result;
+}
+
 }  // namespace
 
 KeyTiming KeyTiming::clamped() const {
@@ -52,6 +59,7 @@ std::vector<GameBindings::Binding> GameBindings::defaults() {
         table.push_back({c.command, c.pad});
     }
     table.insert(table.end(), fixedBindings().begin(), fixedBindings().end());
+    table.insert(table.end(), resultBindings().begin(), resultBindings().end());
     return table;
 }
 
@@ -74,6 +82,7 @@ void GameBindings::rebuild() {
         bindings_.push_back({c.command, c.pad});
     }
     bindings_.insert(bindings_.end(), fixedBindings().begin(), fixedBindings().end());
+    bindings_.insert(bindings_.end(), resultBindings().begin(), resultBindings().end());
 }
 
 std::string GameBindings::boundName(GameCommand command, Slot slot) const {

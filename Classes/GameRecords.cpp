@@ -85,6 +85,8 @@ int gradeIn(engine::Dictionary* records, const std::string& key) {
 
 }  // namespace
 
+bool GameRecords::setAside(const std::string& path) { return moveAside(path); }
+
 std::string GameRecords::path() { return engine::FileUtils::instance().getWritablePath() + kFileName; }
 
 std::string GameRecords::actionKey(int stage) { return KaUtil::string_format("stage - %02d", stage); }

@@ -56,6 +56,11 @@ public:
     static bool saveActionResult(int stage, int grade, double seconds);
     static bool saveBrickGrade(int stage, int grade);
 
+    // Keeps an unreadable file of ours under a new name beside it ("NAME.unreadable-N"), logged,
+    // so that a fresh file does not destroy what may still be recovered. False when it could not
+    // be moved (the caller must not write then).
+    static bool setAside(const std::string& path);
+
 private:
     // The file as writers see it: created and completed as initUserData does, not yet written.
     static engine::Dictionary* loadComplete();

@@ -55,6 +55,7 @@ void GameScreen::onEnter() {
 }
 
 void GameScreen::onExit() {
+    panelFocus_.deactivate();
     engine::KeyDispatcher::instance().removeDelegate(this);
     Common::onExit();
 }
@@ -169,6 +170,7 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
                            const std::vector<PanelButton>& buttons) {
     status().isPaused = true;
     panel_ = kind;
+    panelFocus_.clear();
     if (auto* bg = engine::Sprite::create(background)) {
         bg->setPosition(320, 480);
         overlay_->addChild(bg, kPanelBackgroundZ);
@@ -180,11 +182,18 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
         button->setPosition(b.x, b.y);
         button->setInPopup(b.inPopup);
         overlay_->addChild(button, kPanelButtonZ, b.tag);
+        panelFocus_.add(button);
     }
+    panelFocus_.attach(overlay_.get(), kPanelButtonZ + 20);  // above the panel's labels and stars
+    panelFocus_.setBack(
+        [this, kind] { runCommand(kind == Panel::Pause ? GameCommand::Pause : GameCommand::Back); });
+    panelFocus_.activate();  // before the game's own keys: the panel's come first
     dimLayer_->setVisible(true);
 }
 
 void GameScreen::closePanel() {
+    panelFocus_.deactivate();
+    panelFocus_.clear();
     status().isPaused = false;
     panel_ = Panel::None;
     overlay_->removeAllChildren(true);

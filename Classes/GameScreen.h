@@ -17,6 +17,7 @@
 // Derive through CommonScreen: `class Hexa : public CommonScreen<Hexa, kSceneHexa, GameScreen>`.
 #include "Common.h"
 #include "GameBindings.h"
+#include "KeyFocus.h"
 #include "KeyRepeat.h"
 
 #include <engine/Keyboard.h>
@@ -85,6 +86,10 @@ public:
     bool leaveTo(const std::function<engine::Scene*()>& makeScene);
     bool leaving() const { return leaving_; }
 
+    // The keys' frame over the open panel's buttons: arrows (d-pad) move it, Return, space or A
+    // press, Escape or B resume a pause and leave a result. Inactive while no panel shows.
+    KeyFocus& panelFocus() { return panelFocus_; }
+
     engine::Node* dimLayer() const { return dimLayer_.get(); }
     engine::Node* overlay() const { return overlay_.get(); }
     Panel panel() const { return panel_; }
@@ -141,4 +146,5 @@ private:
     KeyRepeat keyRepeat_;
     Panel panel_ = Panel::None;
     bool leaving_ = false;
+    KeyFocus panelFocus_;
 };

@@ -20,9 +20,22 @@ bool Help::init() {
         home->setAnchorPoint(engine::Vec2(1, 1));
         home->setPosition(float(designWidth), float(designHeight));
         designRoot->addChild(home, 1);
+        focus_.add(home);
+        focus_.setBack([this, home] { callbackClick(home); });
     }
+    focus_.attach(designRoot, 10);
     setLocalBanner(this, &Common::moveToLink);
     return true;
+}
+
+void Help::onEnter() {
+    Common::onEnter();
+    focus_.activate();
+}
+
+void Help::onExit() {
+    focus_.deactivate();
+    Common::onExit();
 }
 
 void Help::callbackClick(engine::Ref* sender) {

@@ -210,6 +210,13 @@ void KaButton::onTouchCancelled(engine::Touch*) {
     deferLook(&KaButton::setUnSelected);
 }
 
+bool KaButton::pressByKey() {
+    if (!enable) return false;
+    if (!inPopup && !GameStatus::getInstance()->buttonsEnabled) return false;
+    click();
+    return true;
+}
+
 void KaButton::click() {
     // The pending action keeps the target alive until the call-back has run.
     engine::RefPtr<engine::Ref> keep(target);

@@ -96,6 +96,11 @@ public:
     int32_t getButtonType() const { return buttonType; }
     KaScrollView* getScrollView() const { return scrollView; }
 
+    // A click from the keyboard or a controller (KeyFocus): the same call-back, deferral and
+    // refusals (disabled; outside a popup while GameStatus.buttonsEnabled is false) as a finger
+    // lifted on the button. False when refused.
+    bool pressByKey();
+
     // The pressed and released looks (see the type constants). setUnSelected also opens the gate.
     void setSelected();
     void setUnSelected();

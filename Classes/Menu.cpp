@@ -1,5 +1,7 @@
 #include "Menu.h"
 
+#include "AppSettings.h"
+#include "ChoicePanel.h"
 #include "GameList.h"
 #include "GameRecords.h"
 #include "Help.h"
@@ -12,6 +14,7 @@
 #include <engine/ActionInstant.h>
 #include <engine/Audio.h>
 #include <engine/FileUtils.h>
+#include <engine/HostServices.h>
 #include <engine/Log.h>
 #include <engine/Settings.h>
 #include <engine/SpriteFrameCache.h>
@@ -78,8 +81,10 @@ void Menu::onEnter() {
     built_ = true;
     if (build) setLocalBanner(this, &Common::moveToLink);
     initUserData();
+    if (build) buildContent();
+    // Before the banner and the rating question: their own focus must come first.
+    focus_.activate();
     if (build) {
-        buildContent();
         createCrossBanner(false);
         if (status_->bgMusicOn) engine::Audio::instance().playBackgroundMusic(kMenuMusic, true);
         if (reviewed == 0 && playTimes % kRatingInterval == 0) doReviewAlert();
@@ -88,6 +93,8 @@ void Menu::onEnter() {
 }
 
 void Menu::onExit() {
+    focus_.deactivate();
+    bannerFocus_.deactivate();
     Common::onExit();
     engine::SpriteFrameCache::instance().removeUnusedSpriteFrames();
     engine::TextureCache::instance().removeUnusedTextures();
@@ -144,6 +151,25 @@ void Menu::buildContent() {
     addButton(kRanking, "bt_ranking.png", "bt_ranking_on.png", 320, 190, 0, false);
     addButton(kAchieve, "bt_achieve.png", "bt_achieve_on.png", 320, 120, 0, false);
     addButton(kHelp, "bt_help.png", "bt_help_on.png", 510, 190, 0, false);
+
+    // The frame in reading order, starting on Classic.
+    for (int tag : {kAction, kHexa, kClassic, kBurster, k1010, kMore, kOption, kRanking, kHelp, kAchieve})
+        focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(tag)));
+    focus_.attach(designRoot, 1000);
+    focus_.setCurrent(designRoot->getChildByTag(kClassic));
+    focus_.setBack([this] { askQuit(); });
+}
+
+void Menu::askQuit() {
+    std::vector<ChoicePanel::Choice> choices = {
+        {KALocalizedString("btn_quit_no", nullptr), nullptr, true},
+        {KALocalizedString("btn_quit_yes", nullptr),
+         [] {
+             engine::logInfo("menu: the player chose to quit");
+             engine::hostServices().requestQuit();
+         }},
+    };
+    ChoicePanel::show(this, KALocalizedString("quit_msg", nullptr), std::move(choices), 0);
 }
 
 engine::Scene* Menu::gameScene(int tag) {
@@ -176,7 +202,11 @@ void Menu::callbackClick(engine::Ref* sender) {
             replaceFadeScene(sender, scene);
             break;
         }
-        case kMore: createCrossBanner(true); break;
+        case kMore:
+            createCrossBanner(true);
+            if (!designRoot->getChildByTag(kCrossBanner))
+                KaLib::getInstance()->openUrl(AppSettings::get().defaultStorePage);
+            break;
         case kRanking: KaLib::getInstance()->KaProc(KaLib::kShowGameCenter, kSceneMenu, ""); break;
         case kAchieve: KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, ""); break;
         case kOption: replaceSlideScene(sender, Option::scene()); break;
@@ -213,6 +243,24 @@ void Menu::createCrossBanner(bool force) {
     }
     status_->crossBannerShown = true;
     menuActive = false;
+
+    bannerFocus_.clear();
+    bannerFocus_.add(banner);
+    bannerFocus_.add(dynamic_cast<KaButton*>(banner->getChildByTag(kCrossBannerClose)));
+    bannerFocus_.attach(designRoot, 1001);
+    bannerFocus_.setModal(true);
+    bannerFocus_.setBack([this, banner] {
+        playSound(kClickSound);
+        closeCrossBanner(banner);
+    });
+    bannerFocus_.activate();
+}
+
+void Menu::closeCrossBanner(engine::Node* banner) {
+    bannerFocus_.deactivate();
+    bannerFocus_.clear();
+    banner->removeFromParent(true);
+    menuActive = true;
 }
 
 void Menu::callbackBanner(engine::Ref* sender) {
@@ -223,8 +271,7 @@ void Menu::callbackBanner(engine::Ref* sender) {
         KaLib::getInstance()->openUrl(status_->promotion->linkUrl);
         return;
     }
-    if (engine::Node* banner = node->getParent()) banner->removeFromParent(true);
-    menuActive = true;
+    if (engine::Node* banner = node->getParent()) closeCrossBanner(banner);
 }
 
 void Menu::doReviewAlert() {

@@ -12,8 +12,15 @@
 // ranking, achievements, options and help. A game whose screen is not part of this build is
 // refused with a log line. While the cross-promotion banner shows, the menu buttons do nothing
 // (they log "sender is null"); its close button brings them back. The bottom banner always works.
+// More games shows the banner again, or opens the default store page when there is none.
+//
+// Keys and controller (KeyFocus): the arrows and the d-pad move the frame over the buttons,
+// Return, space or A press, Escape or B asks whether to quit (the game ends on yes). While the
+// cross-promotion banner shows, the frame moves between the banner and its close button, and
+// Escape closes it.
 #include "Common.h"
 #include "GameStatus.h"
+#include "KeyFocus.h"
 
 #include <engine/Scene.h>
 
@@ -56,6 +63,11 @@ public:
     // Starts the rating dialog; the answer arrives in callbackRate.
     void doReviewAlert();
 
+    // The quit question (ChoicePanel): quitting asks the host to end the program.
+    void askQuit();
+    KeyFocus& focus() { return focus_; }
+    KeyFocus& bannerFocus() { return bannerFocus_; }
+
     void callbackClick(engine::Ref* sender);
     void callbackBanner(engine::Ref* sender);
     void callbackRate(engine::Ref* object);
@@ -69,9 +81,12 @@ public:
 
 private:
     void buildContent();
+    void closeCrossBanner(engine::Node* banner);
     KaButton* addButton(int tag, const char* normal, const char* pressed, float x, float y, int32_t priority,
                         bool ignoreTransparent);
 
     GameStatus* status_ = nullptr;
     bool built_ = false;
+    KeyFocus focus_;
+    KeyFocus bannerFocus_;  // the cross-promotion banner's two buttons, while it shows
 };

@@ -2,12 +2,17 @@
 
 #include "KALocalizedString.h"
 #include "KaButton.h"
+#include "KaLabelTTF.h"
 #include "KaUtil.h"
 #include "Menu.h"
+#include "ModalPanel.h"
+#include "PlayerName.h"
 
 #include <engine/ActionInstant.h>
 #include <engine/Audio.h>
 #include <engine/Settings.h>
+
+#include <cctype>
 
 namespace {
 
@@ -54,6 +59,14 @@ bool Option::init() {
         done->setPosition(320, 110);
         designRoot->addChild(done, 0);
     }
+    buildNameRow();
+    for (int tag : {kName, kMusic, kEffects, kForecast, kGesture, kDone})
+        focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(tag)));
+    focus_.attach(designRoot, 10);
+    focus_.setCurrent(designRoot->getChildByTag(kMusic));
+    focus_.setBack([this] {
+        if (KaButton* done = dynamic_cast<KaButton*>(designRoot->getChildByTag(kDone))) callbackClick(done);
+    });
     setLocalBanner(this, &Common::moveToLink);
     return true;
 }
@@ -61,6 +74,100 @@ bool Option::init() {
 void Option::onEnter() {
     Common::onEnter();
     status_->currentScene = kSceneOption;
+    focus_.activate();
+}
+
+void Option::onExit() {
+    if (entering_) finishNameEntry(true);
+    focus_.deactivate();
+    Common::onExit();
+}
+
+void Option::buildNameRow() {
+    KaButton* row =
+        KaButton::create(this, addImageSuffix("option_name.png"), addImageSuffix("option_name_on.png"),
+                         &Option::callbackClick, KaButton::kTypeImage, false, nullptr);
+    if (!row) return;
+    row->setTag(kName);
+    row->setPosition(320, 868);
+    designRoot->addChild(row, 0);
+    const engine::Size size = row->getContentSize();
+    if (KaLabelTTF* caption = ModalPanel::text(KALocalizedString("option_name", nullptr), 26, 0,
+                                               engine::Color3B(255, 211, 8))) {
+        caption->setPosition(30 + caption->getContentSize().width / 2, size.height / 2 + 2);
+        row->addChild(caption, 1);
+    }
+    nameLabel_ =
+        ModalPanel::text(PlayerName::current(), 28, 0, engine::Color3B(255, 255, 255), ModalPanel::kNameFont);
+    if (nameLabel_) {
+        nameLabel_->setPosition(size.width / 2 + 50, size.height / 2 + 2);
+        row->addChild(nameLabel_, 1);
+    }
+}
+
+void Option::showName() {
+    if (!nameLabel_) return;
+    nameLabel_->setString(entering_ ? draft_ + "_" : PlayerName::current());
+    // The label was made for the first text: centre the new one on the same spot.
+    nameLabel_->setContentSize(nameLabel_->getLabel()->getContentSize());
+    nameLabel_->getLabel()->setPosition(nameLabel_->getContentSize().width / 2,
+                                        nameLabel_->getContentSize().height / 2);
+}
+
+void Option::startNameEntry() {
+    if (entering_) return;
+    entering_ = true;
+    draft_ = PlayerName::clean(engine::Settings::instance().getString(PlayerName::kSettingKey));
+    if (draft_.empty()) draft_ = PlayerName::current();
+    // Above the focus: while typing, every key is a letter or an edit.
+    engine::KeyDispatcher::instance().addDelegate(this);
+    showName();
+}
+
+void Option::finishNameEntry(bool keep) {
+    if (!entering_) return;
+    entering_ = false;
+    shiftHeld_ = false;
+    engine::KeyDispatcher::instance().removeDelegate(this);
+    if (keep) PlayerName::set(draft_);
+    showName();
+}
+
+bool Option::onKeyDown(const std::string& name) {
+    if (!entering_) return false;
+    if (name == "left shift" || name == "right shift") {
+        shiftHeld_ = true;
+    } else if (name == "return" || name == "keypad enter" || name == "pad_a") {
+        finishNameEntry(true);
+    } else if (name == "escape" || name == "pad_b") {
+        finishNameEntry(false);
+    } else if (name == "backspace") {
+        // Whole characters: continuation bytes go with the byte that starts them.
+        while (!draft_.empty() && (static_cast<unsigned char>(draft_.back()) & 0xC0) == 0x80)
+            draft_.pop_back();
+        if (!draft_.empty()) draft_.pop_back();
+    } else {
+        char c = 0;
+        if (name == "space")
+            c = ' ';
+        else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+            c = name[0];
+        else if (name == "-" || name == "." || name == "_")
+            c = name[0];
+        size_t characters = 0;
+        for (unsigned char b : draft_) characters += (b & 0xC0) != 0x80;
+        if (c != 0 && characters < PlayerName::kMaxCharacters) {
+            if (shiftHeld_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (shiftHeld_ && c == '-') c = '_';
+            draft_.push_back(c);
+        }
+    }
+    showName();
+    return true;
+}
+
+void Option::onKeyUp(const std::string& name) {
+    if (name == "left shift" || name == "right shift") shiftHeld_ = false;
 }
 
 void Option::setOnOffBtn(engine::Ref* sender) {
@@ -88,6 +195,13 @@ void Option::callbackClick(engine::Ref* sender) {
         case kEffects: effectOnOff(); break;
         case kForecast: forecastOnOff(); break;
         case kGesture: gestureOnOff(); break;
+        case kName:
+            playSound(kClickSound);
+            if (entering_)
+                finishNameEntry(true);
+            else
+                startNameEntry();
+            return;
         default:
             replaceSlideScene(sender, Menu::scene());
             playSound(kClickSound);

@@ -327,7 +327,7 @@ void Host::openAudio() {
 }
 
 void Host::loopHeadless() {
-    while (!quit_ && !stopRequested) {
+    while (!quit_ && !stopRequested && !services_->quitRequested()) {
         if (o_.frames > 0 && frame_ >= o_.frames) break;
         const long next = frame_ + 1;
         // Drawing costs time and changes nothing in the game: draw only frames that are looked at.
@@ -339,10 +339,10 @@ void Host::loopHeadless() {
 void Host::loopWindowed() {
     // The engine's clock, so that a test can stand in for real time.
     std::int64_t last = engine::clock().monotonicMicroseconds();
-    while (!quit_ && !stopRequested) {
+    while (!quit_ && !stopRequested && !services_->quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
-        if (quit_) break;
+        if (quit_ || services_->quitRequested()) break;
         if (resyncClock_) {
             // Back from the background: the time away, and the time the game's return itself took,
             // is not replayed as a burst of frames. Count from now.
@@ -354,7 +354,8 @@ void Host::loopWindowed() {
         int steps = stepClock_.advance((now - last) * 1000);
         last = now;
         if (o_.frames > 0) steps = static_cast<int>(std::min<long>(steps, o_.frames - frame_));
-        for (int i = 0; i < steps; ++i) stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
+        for (int i = 0; i < steps && !services_->quitRequested(); ++i)
+            stepOne(i == steps - 1 || screenshotDue(frame_ + 1));
         if (o_.frames > 0 && frame_ >= o_.frames) break;
         if (steps == 0) {
             // Asleep until the next step is due or an event comes: an unchanged screen is neither

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop host's answers to the game (engine::HostServices): the command line's choices and
-// a modal SDL message box for choice dialogs when a window exists.
+// The desktop host's answers to the game (engine::HostServices): the command line's choices,
+// whether a window exists, and the game's request to quit (the host's loops end after the frame).
 #include <string>
 
 #include "AppSettings.h"
@@ -25,15 +25,15 @@ public:
     std::string option(const std::string& name) const override;
     std::string startScreen() const override { return startScreen_; }
     bool isHeadless() const override { return headless_ || !window_; }
-    int showChoiceDialog(const std::string& title, const std::string& message,
-                         const std::vector<std::string>& buttons) override;
+    void requestQuit() override { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
 private:
-    static void dropDialogFocusEvents();
     bool online_;
     std::string promotionUrl_, startScreen_;
     bool headless_;
     SDL_Window* window_ = nullptr;
+    bool quitRequested_ = false;
 };
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 // Level clear, the move to the next level, the last level, game over and the Classic result
 // with its best score, score report and interstitial.
+#include <engine/Keyboard.h>
 #include "FlowFixture.h"
 
 #include "BridgeRecorder.h"
@@ -178,6 +179,7 @@ TEST_F(LevelTest, ResultButtonsRetryAndGoHome) {
     h.tapNode(overlayChild(Classic::kTagRanking));
     h.step();
     EXPECT_TRUE(bridge().sent("KA_ShowLeaderboard", "tessel_leaderboard_classic"));
+    engine::KeyDispatcher::instance().keyDown("escape");  // the rankings close over the result
     Classic* old = game();
     h.tapNode(overlayChild(Classic::kTagRetry));
     ASSERT_TRUE(h.stepUntil([&] { return game() && game() != old; }, 60));

@@ -174,13 +174,18 @@ TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber) {
     EXPECT_EQ(GameStatus::getInstance()->actionStage, 100);
 }
 
-TEST_F(StageSelectTest, KeysTurnPagesAndEscapeGoesHome) {
+TEST_F(StageSelectTest, PageKeysAndShouldersTurnPagesAndEscapeGoesHome) {
     enter();
-    engine::KeyDispatcher::instance().keyDown("right");
+    auto& keys = engine::KeyDispatcher::instance();
+    keys.keyDown("page down");
     EXPECT_EQ(select()->pageIndex(), 1);
-    engine::KeyDispatcher::instance().keyDown("left");
+    keys.keyDown("pad_leftshoulder");
     EXPECT_EQ(select()->pageIndex(), 0);
-    engine::KeyDispatcher::instance().keyDown("escape");
+    keys.keyDown("pad_rightshoulder");
+    EXPECT_EQ(select()->pageIndex(), 1);
+    keys.keyDown("page up");
+    EXPECT_EQ(select()->pageIndex(), 0);
+    keys.keyDown("escape");
     ASSERT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 30));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Host services for tests: the network state, headless mode and the dialog's answer are set by
-// the test; every dialog shown is recorded. Installed while it lives; engine::resetEngine()
+// Host services for tests: the network state and headless mode are set by the test; requests to
+// quit are counted. Installed while it lives; engine::resetEngine()
 // uninstalls it, so a test that resets the engine after creating one calls install() again.
 
 #include "AppSettings.h"
@@ -19,22 +19,12 @@ public:
     bool online = true;
     bool headless = true;
     std::string promotion;
-    int dialogAnswer = -1;  // index of the button the "player" presses
-
-    struct Dialog {
-        std::string title, message;
-        std::vector<std::string> buttons;
-    };
-    std::vector<Dialog> dialogs;
+    int quitRequests = 0;
 
     bool isOnline() const override { return online; }
     std::string option(const std::string& name) const override {
         return name == AppSettings::kPromotionServerOption ? promotion : std::string();
     }
     bool isHeadless() const override { return headless; }
-    int showChoiceDialog(const std::string& title, const std::string& message,
-                         const std::vector<std::string>& buttons) override {
-        dialogs.push_back({title, message, buttons});
-        return dialogAnswer;
-    }
+    void requestQuit() override { ++quitRequests; }
 };

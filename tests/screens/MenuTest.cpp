@@ -7,6 +7,7 @@
 #include "KaButton.h"
 #include "Menu.h"
 
+#include <engine/Keyboard.h>
 #include <engine/Texture.h>
 
 #include <cmath>
@@ -262,8 +263,10 @@ TEST_F(MenuTest, ServiceButtonsSendTheirCommandsAndNavigate) {
     openMenu();
     tapAndSettle(centreOf(button(Menu::kRanking)));
     EXPECT_EQ(bridge.count("KA_ShowGameCenter", ""), 1);
+    engine::KeyDispatcher::instance().keyDown("escape");  // the rankings close
     tapAndSettle(centreOf(button(Menu::kAchieve)));
     EXPECT_EQ(bridge.count("KA_ShowAchievement", ""), 1);
+    engine::KeyDispatcher::instance().keyDown("escape");
 
     tapAndSettle(centreOf(button(Menu::kOption)));
     EXPECT_TRUE(stepUntilScreen(kSceneOption));

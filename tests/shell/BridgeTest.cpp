@@ -27,7 +27,8 @@ class BridgeTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        host.install();  // after the engine reset, which uninstalls host services
+        host.install();         // after the engine reset, which uninstalls host services
+        host.headless = false;  // a windowed run: checked addresses reach the launcher
         target = new RatingTarget();
         DesktopBridge::setLauncher([this](const std::string& address) {
             launched.push_back(address);
@@ -165,55 +166,23 @@ TEST_F(BridgeTest, PromotionAddressIsTheHostsChoiceElseTheBuiltInOne) {
     EXPECT_EQ(AppSettings::get().promotionServer(), "http://127.0.0.1:8123/promo");
 }
 
-TEST_F(BridgeTest, HeadlessRatingDialogIsNeverAnsweredAndKeepsItsCallBack) {
-    host.headless = true;
+TEST_F(BridgeTest, RatingRequestWithNoScreenToShowItIsLetGo) {
     engine::CallFuncWithObject* callback = newCallback();
-    const unsigned before = callback->referenceCount();
     KaLib::getInstance()->KaRate("Rate?/--/Later/--/Now/--/No", callback);
     ASSERT_EQ(recorder.rateRequests().size(), 1u);
-    EXPECT_TRUE(host.dialogs.empty());
+    EXPECT_FALSE(RatingCallbacks::instance().isPending(recorder.rateRequests()[0].handle));
     EXPECT_EQ(target->calls, 0);
-    EXPECT_TRUE(RatingCallbacks::instance().isPending(recorder.rateRequests()[0].handle));
-    EXPECT_EQ(callback->referenceCount(), before + 1);
-    // The autorelease pool drains; the pending call-back survives it.
-    engine::AutoreleasePool::instance().drain();
-    EXPECT_TRUE(recorder.answerLastRating("LATER"));
-    EXPECT_EQ(target->answer, "LATER");
+    EXPECT_EQ(infoLinesWith("rating panel not shown"), 1);
 }
 
-struct DialogCase {
-    int button;
-    const char* answer;  // nullptr: not answered
-};
-
-class RatingDialog : public BridgeTest, public ::testing::WithParamInterface<DialogCase> {};
-
-TEST_P(RatingDialog, ShowsTheCaptionsAndAnswersForTheButton) {
-    host.headless = false;
-    host.dialogAnswer = GetParam().button;
-    KaLib::getInstance()->KaRate("Do you like it?/--/Later/--/Rate now/--/No thanks", newCallback());
-    ASSERT_EQ(host.dialogs.size(), 1u);
-    EXPECT_EQ(host.dialogs[0].message, "Do you like it?");
-    EXPECT_EQ(host.dialogs[0].buttons, (std::vector<std::string>{"Later", "Rate now", "No thanks"}));
-    const int64_t handle = recorder.rateRequests().at(0).handle;
-    if (GetParam().answer) {
-        EXPECT_EQ(target->calls, 1);
-        EXPECT_EQ(target->answer, GetParam().answer);
-        EXPECT_FALSE(RatingCallbacks::instance().isPending(handle));
-    } else {
-        EXPECT_EQ(target->calls, 0);
-        EXPECT_TRUE(RatingCallbacks::instance().isPending(handle));
-        RatingCallbacks::instance().withdraw(handle);
-    }
+TEST_F(BridgeTest, HeadlessRunsOpenNothingAndSayWhatTheyWouldOpen) {
+    host.headless = true;
+    KaLib::getInstance()->openUrl("https://example.org/store");
+    KaLib::getInstance()->KaProc("openURL", 0, "http://example.org/other");
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(infoLinesWith("openURL: headless, would open \"https://example.org/store\""), 1);
+    EXPECT_EQ(infoLinesWith("openURL: headless, would open \"http://example.org/other\""), 1);
 }
-
-INSTANTIATE_TEST_SUITE_P(Buttons, RatingDialog,
-                         ::testing::Values(DialogCase{1, "REVIEWED"}, DialogCase{0, "LATER"},
-                                           DialogCase{2, "CANCEL"}, DialogCase{-1, nullptr}),
-                         [](const ::testing::TestParamInfo<DialogCase>& info) {
-                             return info.param.answer ? std::string(info.param.answer)
-                                                      : std::string("NoAnswer");
-                         });
 
 TEST_F(BridgeTest, HandlesCompleteOnceAndOnlyWhenIssued) {
     RatingCallbacks& callbacks = RatingCallbacks::instance();

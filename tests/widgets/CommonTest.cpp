@@ -1,6 +1,7 @@
 // Base layer: the two frames on several window shapes, the image-name rule, gated sounds, the hit
 // test, the clock, scene changes, delayed calls, the banner and the screen factories.
 #include "Common.h"
+#include "FakeHostServices.h"
 #include "KaButton.h"
 #include "WidgetSupport.h"
 
@@ -301,6 +302,8 @@ TEST_F(CommonTest, SpansTheBottomEdgeAndClicks) {
 }
 
 TEST_F(CommonTest, MoveToLinkPlaysTheClickWhenEffectsAreOn) {
+    FakeHostServices windowed;  // a run with a window: the browser may be started
+    windowed.headless = false;
     Probe* layer = Probe::create();
     GameStatus::getInstance()->bannerLinkUrl = "https://example.org/game";
     layer->moveToLink();

@@ -100,7 +100,16 @@ def _options_help(c):
         c.localized("option_%d_off.png" % n, lambda lang, n=n: U.option_switch(n, lang, False))
         c.localized("option_%d_on.png" % n, lambda lang, n=n: U.option_switch(n, lang, True))
     c.localized_pair("bt_done", lambda lang, pressed: U.pill(240, 60, P.GREEN, caption("bt_done", lang), lang, pressed))
+    c.image("option_name.png", U.pill(520, 76, P.darken(P.BLUE, 0.25), "", "en", False))
+    c.image("option_name_on.png", U.pill(520, 76, P.darken(P.BLUE, 0.25), "", "en", True))
     c.localized("help.jpg", S.help_picture)
+    # the in-game panels whose texts the game writes (dialogs, rankings): plain art, no captions
+    c.image("popup_bg.png", S.popup_panel(560, 440))
+    c.image("board_bg.png", S.popup_panel(600, 800))
+    for key, colour in (("popup_bt", P.BLUE), ("popup_bt_main", P.GREEN), ("board_tab", P.PURPLE)):
+        size = (128, 52) if key == "board_tab" else (240, 66)
+        c.image(key + ".png", U.pill(size[0], size[1], colour, "", "en", False))
+        c.image(key + "_on.png", U.pill(size[0], size[1], colour, "", "en", True))
     c.image("help_bt_home.png", U.home_corner(False))
     c.image("help_bt_home_on.png", U.home_corner(True))
 

@@ -6,9 +6,14 @@ from . import fonts
 FONT_FILES = {
     # the digital face every number label uses
     "Font/digital-7 (italic).ttf": fonts.DIGITAL,
+    # the texts the game writes itself (dialogs, rankings, names) in each language
+    "Font/DejaVuSans-Bold.ttf": fonts.LATIN_BOLD,
+    "Font/NanumGothicBold.ttf": fonts.KOREAN_BOLD,
 }
 LICENCES = {
     "Font/LICENSE-DSEG.txt": "/usr/share/doc/fonts-dseg/copyright",
+    "Font/LICENSE-DejaVu.txt": "/usr/share/doc/fonts-dejavu-core/copyright",
+    "Font/LICENSE-Nanum.txt": "/usr/share/doc/fonts-nanum/copyright",
 }
 INPUTS = list(FONT_FILES.values()) + list(LICENCES.values())
 

@@ -178,10 +178,15 @@ def text_image(text, font, fill_colour=(255, 255, 255), stroke=0, stroke_colour=
                gradient=None, shadow_offset=None, shadow_blur=2, shadow_alpha=140, pad=None):
     """Render one line of text into a tight RGBA image with outline, optional vertical gradient
     fill (top, bottom) and optional soft drop shadow."""
+    # The Korean bold face is much lighter than the Latin one: its strokes are thickened so that
+    # a Korean caption carries the same weight and outline as an English one.
+    heavy = max(1, round(font.size / 26)) if "Nanum" in getattr(font, "path", "") else 0
+    if stroke and heavy:
+        stroke += heavy
     if pad is None:
         pad = stroke + (abs(shadow_offset[1]) + shadow_blur * 2 if shadow_offset else 0) + 2
     probe = ImageDraw.Draw(Image.new("L", (1, 1)))
-    x0, y0, x1, y1 = probe.textbbox((0, 0), text, font=font, stroke_width=stroke)
+    x0, y0, x1, y1 = probe.textbbox((0, 0), text, font=font, stroke_width=max(stroke, heavy))
     w, h = x1 - x0 + 2 * pad, y1 - y0 + 2 * pad
     origin = (pad - x0, pad - y0)
     img = new(w, h)
@@ -191,7 +196,7 @@ def text_image(text, font, fill_colour=(255, 255, 255), stroke=0, stroke_colour=
     else:
         sm = None
     fm = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(fm).text(origin, text, font=font, fill=255)
+    ImageDraw.Draw(fm).text(origin, text, font=font, fill=255, stroke_width=heavy, stroke_fill=255)
     if shadow_offset:
         base = sm if sm is not None else fm
         img.alpha_composite(shadow(base, shadow_offset, shadow_blur, shadow_alpha))

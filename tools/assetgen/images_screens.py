@@ -273,7 +273,7 @@ def help_picture(lang):
     panel(img, (24, y(840), 616, y(96)), 28)
     title = "HOW TO PLAY" if lang == "en" else "게임 방법"
     D.caption(img, title, lang, (40, y(950), 500, y(860)), gradient=(P.GOLD_LIGHT, P.ORANGE), start=56, stroke=5)
-    colours = [P.BLUE, P.ORANGE, P.PURPLE, P.RED, P.TEAL, P.GREEN]
+    colours = [P.BLUE, P.ORANGE, P.PURPLE, P.RED, P.TEAL, P.GREEN, P.BLUE]
     # the largest text size at which every section fits the panel (y 840 down to 96)
     for size in range(24, 14, -1):
         body_f = fonts.face(fonts.KOREAN if lang == "kr" else fonts.LATIN, size)
@@ -294,6 +294,13 @@ def help_picture(lang):
             yy += line_h
         ty = yy + 16
     return img.convert("RGB")
+
+
+def popup_panel(w, h):
+    """A free-standing panel (dialogs, the rankings) in the look of the pause and help panels."""
+    img = D.new(w, h)
+    panel(img, (8, 6, w - 8, h - 14), 28)
+    return img
 
 
 # ----------------------------------------------------------------------------- intro

@@ -24,7 +24,7 @@ CAPTIONS = {
     "game_result_next": ("NEXT STAGE", "다음 스테이지"),
     "option_1": ("MUSIC", "배경 음악"),
     "option_2": ("EFFECTS", "효과음"),
-    "option_3": ("GHOST PIECE", "블록 미리보기"),
+    "option_3": ("GHOST PIECE", "착지 위치 표시"),
     "option_4": ("GESTURES", "제스처 조작"),
     "switch_on": ("ON", "켜짐"),
     "switch_off": ("OFF", "꺼짐"),
@@ -34,7 +34,9 @@ CAPTIONS = {
 HELP = {
     "en": [
         ("CLASSIC", "Blocks of one to three cells fall on the board. Fill a row to clear it. "
-                    "Clear the lines of a level to move on; grey rows rise from below."),
+                    "A single cell falls on through the stack into the hole below it. "
+                    "HOLD keeps a block for later. Clear the lines of a level to move on; "
+                    "grey rows rise from below."),
         ("ACTION", "100 timed stages. Clear 10 lines before the bar runs out. "
                    "The more time is left, the more stars."),
         ("HEXA", "Columns of three fall. Tap to cycle their colours. Three or more of one "
@@ -42,10 +44,15 @@ HELP = {
         ("BRICKS", "Drag the paddle, tap to launch. Break every brick; catch the items that fall."),
         ("1010", "Drag pieces onto the grid. Full rows and columns clear. "
                  "The game ends when no piece fits."),
-        ("CONTROLS", "Tap the board: rotate.  Drag: move.  Flick down: drop."),
+        ("CONTROLS", "Tap the board: rotate.  Drag: move.  Flick down: drop.  Tap HOLD: keep the block."),
+        ("KEYS", "Arrows: move, down faster.  Up: rotate.  Space: drop.  C: hold.  Esc or P: pause.  "
+                 "Controller: d-pad moves, A rotates, B drops, X holds, Start pauses.  "
+                 "Menus: arrows or Tab, Return, Esc."),
     ],
     "kr": [
         ("클래식", "한 칸에서 세 칸짜리 블록이 떨어집니다. 가로줄을 채우면 사라집니다. "
+                "한 칸짜리 블록은 쌓인 블록을 뚫고 아래 빈칸까지 떨어집니다. "
+                "HOLD로 블록을 보관했다가 나중에 쓸 수 있습니다. "
                 "레벨의 줄을 모두 지우면 다음 레벨로! 아래에서 회색 줄이 올라옵니다."),
         ("액션", "제한 시간이 있는 100개의 스테이지. 시간이 다 되기 전에 10줄을 지우세요. "
                "남은 시간이 많을수록 별이 많아집니다."),
@@ -54,7 +61,10 @@ HELP = {
         ("벽돌깨기", "판을 끌어 움직이고 탭해서 공을 쏘세요. 모든 벽돌을 깨고 떨어지는 아이템을 받으세요."),
         ("1010", "조각을 격자 위로 끌어 놓으세요. 가로줄과 세로줄이 채워지면 사라집니다. "
                  "놓을 곳이 없으면 게임이 끝납니다."),
-        ("조작", "보드 탭: 회전.  끌기: 이동.  아래로 튕기기: 떨어뜨리기."),
+        ("조작", "보드 탭: 회전.  끌기: 이동.  아래로 튕기기: 떨어뜨리기.  HOLD 탭: 블록 보관."),
+        ("키", "방향키: 이동, 빨리 내리기.  위: 회전.  스페이스: 떨어뜨리기.  C: 홀드.  Esc 또는 P: 일시 정지.  "
+              "컨트롤러: 방향 패드 이동, A 회전, B 떨어뜨리기, X 홀드, Start 일시 정지.  "
+              "메뉴: 방향키 또는 Tab, Enter, Esc."),
     ],
 }
 

@@ -2,9 +2,8 @@
 // What the process that runs the game (the desktop host, a Java host, a test) offers the game
 // beyond the engine: its command-line choices and the few services that need a window.
 // The game asks `hostServices()`, which is never null: without a host it answers with the
-// defaults below (online, no options, the game's own first screen, no dialogs).
+// defaults below (online, no options, the game's own first screen, headless).
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -23,17 +22,12 @@ public:
     // The first screen the host asked for, in the game's names for its screens; empty: the
     // game's own first screen.
     virtual std::string startScreen() const { return {}; }
-    // True when no window exists (dialogs cannot be shown, nobody will answer them).
+    // True when no window exists: nothing outside the game may be started (no browser), and
+    // nobody may be there to answer.
     virtual bool isHeadless() const { return true; }
-    // Shows a modal dialog with the buttons in order and returns the index of the button the
-    // player chose, or -1 when no dialog can be shown (headless) or it was closed without a choice.
-    virtual int showChoiceDialog(const std::string& title, const std::string& message,
-                                 const std::vector<std::string>& buttons) {
-        (void)title;
-        (void)message;
-        (void)buttons;
-        return -1;
-    }
+    // Asks the host to end the program cleanly after the current frame (the player chose to
+    // quit). A host that cannot end the program ignores it.
+    virtual void requestQuit() {}
 };
 
 // The current host's services (a default instance when none was set). Not owned by the caller.
