@@ -11,7 +11,10 @@ namespace {
 struct GuardState {
     const char* name;
     std::function<void(HexaFlow&)> enter;
+    bool panel = false;  // a pause or result panel shows: Return, space, A and B work its buttons
 };
+
+void PrintTo(const GuardState& s, std::ostream* os) { *os << s.name; }
 
 class Guards : public HexaFlow, public ::testing::WithParamInterface<GuardState> {
 public:
@@ -86,22 +89,26 @@ TEST_P(Guards, RefuseEveryPlayInput) {
         h.touchUp(windowPointOf(control(tag)));
     }
     for (int tag : {PlayControls::kTagRotate, PlayControls::kTagFall}) h.tapNode(control(tag));
-    for (const char* key : {"left", "right", "up", "down", "space", "pad_a", "pad_b", "pad_dpleft"}) {
+    std::vector<const char*> playKeys = {"left", "right", "up", "down", "pad_dpleft", "pad_dpdown"};
+    if (!GetParam().panel)
+        for (const char* key : {"space", "pad_a", "pad_b"}) playKeys.push_back(key);
+    for (const char* key : playKeys) {
         keys().keyDown(key);
         keys().keyUp(key);
     }
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(status().isPaused, GetParam().panel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, Guards,
     ::testing::Values(GuardState{"Starting", [](HexaFlow& f) { static_cast<Guards&>(f).starting(); }},
-                      GuardState{"Paused", [](HexaFlow& f) { static_cast<Guards&>(f).paused(); }},
+                      GuardState{"Paused", [](HexaFlow& f) { static_cast<Guards&>(f).paused(); }, true},
                       GuardState{"ChainStep", [](HexaFlow& f) { static_cast<Guards&>(f).chaining(); }},
                       GuardState{"LevelBanner", [](HexaFlow& f) { static_cast<Guards&>(f).levelBanner(); }},
                       GuardState{"GameOverAnimation",
                                  [](HexaFlow& f) { static_cast<Guards&>(f).gameOverAnimation(); }},
-                      GuardState{"Result", [](HexaFlow& f) { static_cast<Guards&>(f).result(); }}),
+                      GuardState{"Result", [](HexaFlow& f) { static_cast<Guards&>(f).result(); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class UnclaimedTouch : public HexaFlow {};
