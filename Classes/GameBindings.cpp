@@ -152,6 +152,12 @@ const char* GameBindings::name(GameCommand command) {
         case GameCommand::Quit: return "quit";
         case GameCommand::Back: return "back";
         case GameCommand::Retry: return "retry";
+        case GameCommand::Up: return "up";
+        case GameCommand::Pick1: return "pick 1";
+        case GameCommand::Pick2: return "pick 2";
+        case GameCommand::Pick3: return "pick 3";
+        case GameCommand::Place: return "place";
+        case GameCommand::PutBack: return "put back";
     }
     return "?";
 }

@@ -8,7 +8,8 @@
 //
 // The play commands and Pause have one key and one controller button each, which the player may
 // change (ControlSettings keeps them); Escape and the controller's Back are fixed: they open and
-// close the pause menu and leave a result in every game.
+// close the pause menu and leave a result in every game. The placement commands (Up, Pick1-3,
+// Place, PutBack) are bound by the placement game itself (_1010 reads the names its own way).
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ enum class GameCommand {
     Quit,     // leave the game, from the pause menu
     Back,     // leave a result
     Retry,    // play the level or stage again, from a result
+    // Placement games (a piece taken from a tray and put on a grid):
+    Up,     // move the piece in hand up
+    Pick1,  // take the piece of tray slot 1, 2 or 3
+    Pick2,
+    Pick3,
+    Place,    // put the piece in hand down (or take the chosen one)
+    PutBack,  // return the piece in hand to the tray
 };
 
 // How keys and controller buttons repeat held commands, in frames of 1/60 s.

@@ -8,6 +8,7 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Option.h"
+#include "_1010.h"
 
 #include <charconv>
 
@@ -58,6 +59,8 @@ const std::vector<GameList::Row>& GameList::games() {
         {"classic", "Classic", 0, 0, kSceneClassic, Menu::kClassic, &classicScene, true, true},
         {"action", "Action", 1, 100, kSceneClassic, 0, &actionStageScene, true, true},
         {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa, &hexaScene, true, false},
+        // Nothing timed runs in 1010: the shell leaves it as it is when the app goes away.
+        {"1010", "1010", 0, 0, kScene1010, Menu::k1010, [](int) { return _1010::scene(); }, false, false},
     };
     return rows;
 }
@@ -78,7 +81,6 @@ const std::vector<GameList::Row>& GameList::unbuilt() {
     static const std::vector<Row> rows = {
         {"brick-select", "the brick stage select", 0, 0, kSceneBrickSelect, Menu::kBurster},
         {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0},
-        {"1010", "1010", 0, 0, kScene1010, Menu::k1010},
     };
     return rows;
 }

@@ -71,6 +71,18 @@ bool GameScreen::acceptsPlayInput() const {
     return !leaving_ && st.isBlockActive && !st.isGameEnded && !st.isPaused;
 }
 
+bool GameScreen::acceptsCommand(GameCommand command) const {
+    switch (command) {
+        case GameCommand::Left:
+        case GameCommand::Right:
+        case GameCommand::SoftDrop:
+        case GameCommand::Rotate:
+        case GameCommand::Drop:
+        case GameCommand::Hold: return true;
+        default: return false;
+    }
+}
+
 bool GameScreen::runCommand(GameCommand command) {
     if (leaving_) return false;
     switch (command) {
@@ -94,7 +106,7 @@ bool GameScreen::runCommand(GameCommand command) {
             command == GameCommand::Retry ? doRestart() : doQuit();
             return true;
         default:
-            if (!acceptsPlayInput()) return false;
+            if (!acceptsPlayInput() || !acceptsCommand(command)) return false;
             playCommand(command);
             return true;
     }

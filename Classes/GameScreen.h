@@ -70,6 +70,9 @@ public:
     // A falling piece is under control, the game is neither ended nor paused, and no scene
     // change is under way.
     virtual bool acceptsPlayInput() const;
+    // Whether this game plays `command` now; a refused command lets the key's next binding try.
+    // By default the falling-block moves (left, right, soft drop, rotate, drop, hold).
+    virtual bool acceptsCommand(GameCommand command) const;
 
     // Keys and controller buttons through GameBindings. A held Left, Right or SoftDrop steps at
     // once and then repeats by KeyRepeat; Pause opens the pause menu whenever

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole suite, then the
-# engine, shell, widget and game-rule suites again under AddressSanitizer and LeakSanitizer.
+# engine, shell, widget and game-rule suites again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -10,8 +10,11 @@
 #include "Intro.h"
 #include "Menu.h"
 #include "Option.h"
+#include "_1010.h"
 
 #include <engine/Log.h>
+
+#include <map>
 
 namespace flow {
 namespace {
@@ -42,25 +45,25 @@ TEST_P(StartNames, BuildTheirScreenUnderTheRowsTag) {
         EXPECT_EQ(status().isActionMode, c.actionMode);
         EXPECT_EQ(game()->board().isActionMode(), c.actionMode);
     }
+    if (c.tag == kScene1010) EXPECT_NE(dynamic_cast<_1010*>(layer), nullptr);
     if (c.actionStage) EXPECT_EQ(status().actionStage, c.actionStage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, StartNames,
-                         ::testing::Values(StartCase{"classic", kSceneClassic, false, 0},
-                                           StartCase{"action:1", kSceneClassic, true, 1},
-                                           StartCase{"action:100", kSceneClassic, true, 100},
-                                           StartCase{"action-select", kSceneActionSelect, true, 0},
-                                           StartCase{"intro", kSceneIntro, false, 0},
-                                           StartCase{"menu", kSceneMenu, false, 0},
-                                           StartCase{"options", kSceneOption, false, 0},
-                                           StartCase{"help", kSceneHelp, false, 0},
-                                           StartCase{"hexa", kSceneHexa, false, 0}),
-                         [](const auto& info) {
-                             std::string name = info.param.start;
-                             for (char& ch : name)
-                                 if (ch == ':' || ch == '-') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Built, StartNames,
+    ::testing::Values(StartCase{"classic", kSceneClassic, false, 0},
+                      StartCase{"action:1", kSceneClassic, true, 1},
+                      StartCase{"action:100", kSceneClassic, true, 100},
+                      StartCase{"action-select", kSceneActionSelect, true, 0},
+                      StartCase{"1010", kScene1010, false, 0}, StartCase{"intro", kSceneIntro, false, 0},
+                      StartCase{"menu", kSceneMenu, false, 0}, StartCase{"options", kSceneOption, false, 0},
+                      StartCase{"help", kSceneHelp, false, 0}, StartCase{"hexa", kSceneHexa, false, 0}),
+    [](const auto& info) {
+        std::string name = info.param.start;
+        for (char& ch : name)
+            if (ch == ':' || ch == '-') ch = '_';
+        return name;
+    });
 
 // Every row of both tables answers to its own name (and stage range), and to nothing else.
 TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
@@ -89,7 +92,7 @@ TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
 
 // Names kept for games not in this build: known to the command line, refused by the host.
 TEST(GameListRows, UnbuiltGamesAreKnownButNotOffered) {
-    for (const char* name : {"brick-select", "brick:1", "brick:150", "1010"}) {
+    for (const char* name : {"brick-select", "brick:1", "brick:150"}) {
         const GameList::Start s = GameList::parseStart(name);
         ASSERT_NE(s.row, nullptr) << name;
         EXPECT_FALSE(s.built()) << name;
@@ -171,14 +174,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoPause,
                                            AutoPauseCase{"action:3", true},
                                            AutoPauseCase{"action:3", false}));
 
-// The rows as built: every game pauses on going to the background, the phone host's own pause
-// request reaches the Classic layer only, and no screen that is not a game is ever paused.
+// The rows as built: Classic, Action and Hexa pause on going to the background (the phone
+// host's own pause request reaches the Classic layer only); 1010, which runs nothing timed, and
+// the screens that are not games are never paused.
 TEST_F(AutoPause, BuiltGamesPauseAndOtherScreensNever) {
+    // On going to the background, on the host's pause request.
+    const std::map<std::string, std::pair<bool, bool>> pauses = {{"classic", {true, true}},
+                                                                 {"action", {true, true}},
+                                                                 {"hexa", {true, false}},
+                                                                 {"1010", {false, false}}};
+    std::vector<const GameList::Row*> never;
     for (const GameList::Row& row : GameList::games()) {
-        EXPECT_TRUE(row.pausesOnBackground) << row.name;
-        EXPECT_EQ(row.pausesOnHostPause, row.sceneTag == kSceneClassic) << row.name;
+        ASSERT_TRUE(pauses.count(row.name)) << row.name;
+        EXPECT_EQ(row.pausesOnBackground, pauses.at(row.name).first) << row.name;
+        EXPECT_EQ(row.pausesOnHostPause, pauses.at(row.name).second) << row.name;
+        if (!row.pausesOnBackground) never.push_back(&row);
     }
-    for (const GameList::Row& row : GameList::screens()) {
+    for (const GameList::Row& row : GameList::screens()) never.push_back(&row);
+    for (const GameList::Row* rowPtr : never) {
+        const GameList::Row& row = *rowPtr;
         h.runScene(row.makeScene(0));
         h.step(2);
         GameApp::pauseRunningGame();

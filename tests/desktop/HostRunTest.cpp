@@ -217,8 +217,8 @@ TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --help"), 0);
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start credits"), 2);
     // A game this build does not hold.
-    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start 1010", &err), 2);
-    EXPECT_NE(err.find("\"1010\" is not part of this build"), std::string::npos) << err;
+    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start brick-select", &err), 2);
+    EXPECT_NE(err.find("\"brick-select\" is not part of this build"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 #endif

@@ -214,6 +214,8 @@ def _tenten(c):
     c.image("1010/score_bg.png", S.tenten_score_bg(), folder="")
     c.image("1010/txt_best.png", S.tenten_caption("BEST"), folder="")
     c.image("1010/txt_score.png", S.tenten_caption("SCORE"), folder="")
+    c.image("1010/cursor_fit.png", B.tenten_cursor(True), folder="")
+    c.image("1010/cursor_miss.png", B.tenten_cursor(False), folder="")
 
 
 def _intro(c):

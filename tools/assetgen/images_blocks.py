@@ -83,6 +83,25 @@ def tenten_blocks():
     return out
 
 
+def tenten_cursor(fits):
+    """"1010/cursor_fit.png" / "1010/cursor_miss.png" (55 x 55): the keyboard outline drawn on each
+    slot under the chosen piece; white where the piece fits, red with a cross where it does not
+    (the cross tells them apart without colour)."""
+    s = TENTEN_CELL
+    img = D.new(s, s)
+    outer = D.rrect_mask(s, s, (1, 1, s - 1, s - 1), 9)
+    ring = ImageChops.subtract(outer, D.inset_mask(outer, 5))
+    colour = P.WHITE if fits else P.RED
+    if not fits:
+        D.fill(img, P.rgba(colour, 60), D.inset_mask(outer, 5))
+    D.fill(img, P.rgba(P.INK, 200), ImageChops.subtract(outer, D.inset_mask(outer, 7)))
+    D.fill(img, P.rgba(colour, 245), ring)
+    if not fits:
+        from . import icons
+        D.fill(img, P.rgba(colour, 235), icons.cross(s, s, s / 2, s / 2, 22, 6))
+    return img
+
+
 def _frame(w, h, radius=18):
     """A board frame: soft shadow, bright edge, dark inner field."""
     img = D.new(w, h)
