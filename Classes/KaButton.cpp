@@ -56,8 +56,8 @@ KaButton::~KaButton() {
 
 void KaButton::onEnter() {
     engine::Sprite::onEnter();
-    // The pixel test reads the image's alpha: its decoded copy stays beside the upload.
-    if (const engine::Texture* texture = getTexture()) texture->keepDecodedCopy();
+    // The pixel test reads the image's alpha: that much of its decoded copy stays beside the upload.
+    if (const engine::Texture* texture = getTexture()) texture->keepAlpha();
     engine::Director::instance().getTouchDispatcher().addDelegate(this, kDispatchPriority, swallow);
     registered = true;
 }
@@ -139,7 +139,7 @@ bool KaButton::isPixelTransparent(const engine::Vec2& worldPoint) const {
     // Texture rows run from the top, so the pixel under the finger is counted from the top edge.
     const int column = isFlipX() ? width - 1 - x : x;
     const int rowFromTop = isFlipY() ? y : height - 1 - y;
-    return texture->pixelAt(int(rect.origin.x) + column, int(rect.origin.y) + rowFromTop).a == 0;
+    return texture->alphaAt(int(rect.origin.x) + column, int(rect.origin.y) + rowFromTop) == 0;
 }
 
 engine::Vec2 KaButton::locationInParent(const engine::Touch* touch) const {

@@ -9,6 +9,7 @@
 #include "Classic.h"
 #include "GameStatus.h"
 #include "Harness.h"
+#include "ThreadCpuClock.h"
 
 #include <engine/Engine.h>
 #include <engine/Keyboard.h>
@@ -39,9 +40,13 @@ double peakResidentMb() {
     return 0;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
+void report(benchmark::State& state, std::vector<double>& ms, std::vector<double>& cpu) {
+    if (ms.empty() || cpu.size() != ms.size()) return;
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    // The frame's CPU time leaves out the time other processes held the core.
+    state.counters["p99_cpu_budget_pct"] =
+        cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)] / kBudgetMs * 100;
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["median_ms"] = median;
@@ -75,12 +80,14 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     game->syncBoard();
     h.director().setRenderer(renderer.get());
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     for (auto _ : state) {
+        const double cpu0 = threadCpuMilliseconds();
         const auto t0 = std::chrono::steady_clock::now();
         h.director().stepFrame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(threadCpuMilliseconds() - cpu0);
     }
     h.director().setRenderer(nullptr);
     if (GameStatus::getInstance()->isGameEnded) {
@@ -89,7 +96,7 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
                                 std::to_string(game->board().matrix().highestFilledRow()) + ")";
         state.SkipWithError(why.c_str());
     }
-    report(state, ms);
+    report(state, ms, cpu);
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
 }
 BENCHMARK(BM_ClassicFramePlaying)

@@ -6,7 +6,8 @@
 // rotation and alpha modulation are its slow paths, so this is the worst case we know).
 // Counters: milliseconds per frame (median "p50_ms", 99th percentile "p99_ms") and the 99th
 // percentile as a share of the 16.7 ms budget of a 1/60 s frame ("p99_budget_pct"; targets: Typical
-// < 25, Heavy < 50).
+// < 25, Heavy < 50); "p99_cpu_budget_pct" is the same for the frame's CPU time, which leaves out
+// the time other processes held the core.
 // "Sprites/N": the same background and N sprites (100 to 8,000; one in 20 spinning, one in 20 faded,
 // no labels or particles) to show how the frame's cost grows with the sprite count: "ns_per_sprite"
 // is the median frame's cost above the background-only frame, per sprite; it stays level when the
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ThreadCpuClock.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -110,20 +112,23 @@ ParticleSystem* buildScene(const SceneSpec& spec, std::vector<Texture*>& keep) {
     return particles;
 }
 
-// Milliseconds of each of `count` frames, sorted.
-std::vector<double> timeFrames(benchmark::State* state, int count) {
+// Milliseconds of each of `count` frames, sorted; their CPU times into *cpu when given.
+std::vector<double> timeFrames(benchmark::State* state, int count, std::vector<double>* cpu = nullptr) {
     std::vector<double> ms;
     auto one = [&] {
+        const double cpu0 = threadCpuMilliseconds();
         auto start = std::chrono::steady_clock::now();
         Director::instance().stepFrame();
         auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (cpu) cpu->push_back(threadCpuMilliseconds() - cpu0);
     };
     if (state)
         for (auto _ : *state) one();
     else
         for (int i = 0; i < count; ++i) one();
     std::sort(ms.begin(), ms.end());
+    if (cpu) std::sort(cpu->begin(), cpu->end());
     return ms;
 }
 
@@ -148,10 +153,12 @@ void frames(benchmark::State& state, const SceneSpec& spec) {
         director.setRenderer(renderer.get());
     }
     ParticleSystem* particles = buildScene(spec, keep);
-    const std::vector<double> ms = timeFrames(&state, 0);
+    std::vector<double> cpu;
+    const std::vector<double> ms = timeFrames(&state, 0, &cpu);
     state.counters["p50_ms"] = percentile(ms, 0.5);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["p99_budget_pct"] = percentile(ms, 0.99) / kBudgetMs * 100;
+    state.counters["p99_cpu_budget_pct"] = percentile(cpu, 0.99) / kBudgetMs * 100;
     if (particles) state.counters["particles"] = particles->getParticleCount();
     if (!spec.labelsAndParticles)
         state.counters["ns_per_sprite"] = (percentile(ms, 0.5) - emptyMs) * 1e6 / std::max(1, spec.sprites);

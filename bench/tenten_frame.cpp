@@ -1,7 +1,8 @@
 // One frame of 1010 while a finger drags a piece over a two-thirds-full grid: the touch move,
 // the update and the software rendering of the whole screen. Reported per frame as median and
 // 99th percentile milliseconds and as a share of the 16.7 ms budget of one 1/60 s frame (target:
-// p99 under 12 %).
+// p99 under 12 %). The same figures in the thread's CPU time ("cpu_" counters) leave out the
+// time the thread waited for a core, which dominates the wall-clock tail on a loaded machine.
 #include "GameStatus.h"
 #include "Harness.h"
 #include "_1010.h"
@@ -14,11 +15,30 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60;
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Median and 99th percentile of `ms` (sorted here) as counters named with `prefix`.
+void report(benchmark::State& state, std::vector<double>& ms, const std::string& prefix) {
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters[prefix + "median_ms"] = median;
+    state.counters[prefix + "p99_ms"] = p99;
+    state.counters[prefix + "median_budget_pct"] = median / kBudgetMs * 100;
+    state.counters[prefix + "p99_budget_pct"] = p99 / kBudgetMs * 100;
+}
 
 _1010* runningGame() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -55,27 +75,24 @@ void BM_TenTenFrameDragging(benchmark::State& state) {
     }
     h.director().setRenderer(renderer.get());
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int frame = 0;
     for (auto _ : state) {
         // Round and round over the grid, as a hesitating finger does.
         const float a = 0.05f * static_cast<float>(frame++);
         const engine::Vec2 finger{320 + 200 * std::cos(a), 415 + 200 * std::sin(a)};
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = threadCpuMs();
         h.touchMoveDesign(finger);
         h.director().stepFrame();
+        cpu.push_back(threadCpuMs() - c0);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     h.director().setRenderer(nullptr);
     if (board.selectedIndex() != 1) state.SkipWithError("the piece was let go during the measurement");
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_budget_pct"] = median / kBudgetMs * 100;
-    state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
+    report(state, ms, "");
+    report(state, cpu, "cpu_");
     state.counters["grid_cells"] = static_cast<double>(board.filledCells().size());
 }
 BENCHMARK(BM_TenTenFrameDragging)->Iterations(600)->Unit(benchmark::kMillisecond);

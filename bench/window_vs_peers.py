@@ -62,13 +62,16 @@ class Display:
     """A virtual X server of our own on a free display number."""
 
     def __init__(self):
-        for n in range(300, 400):
+        # Away from the numbers the windowed tests pick (200 to 699).
+        for n in range(800, 900):
             if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
                 break
         self.name = f":{n}"
         self.proc = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(250):
+            if self.proc.poll() is not None:
+                break  # another server took the number first
             if os.path.exists(f"/tmp/.X11-unix/X{n}"):
                 return
             time.sleep(0.02)
@@ -135,8 +138,11 @@ def run_one(display, program, scenario, args, work):
     proc = subprocess.Popen(cmd, cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             text=True, errors="replace")
 
+    tail = []
+
     def read_log():
         for line in proc.stderr:
+            tail[:] = (tail + [line.strip()])[-3:]
             if "first frame shown" in line and "ms" not in first:
                 first["ms"] = (time.monotonic() - started) * 1000
                 first["own"] = float(line.split("shown")[1].split()[0])
@@ -150,7 +156,7 @@ def run_one(display, program, scenario, args, work):
                 click(display, x, y)
         time.sleep(1.0)
         if proc.poll() is not None:
-            raise RuntimeError(f"{program} ended early")
+            raise RuntimeError(f"{program} ended early (status {proc.returncode}): {' / '.join(tail)}")
         c0, t0 = cpu_seconds(proc.pid), time.monotonic()
         time.sleep(args.seconds)
         c1, t1 = cpu_seconds(proc.pid), time.monotonic()
@@ -191,8 +197,16 @@ def main():
                 for program in programs + peers:
                     if scenario == "play" and program in peers and not shutil.which("xdotool"):
                         continue
-                    with tempfile.TemporaryDirectory() as work:
-                        result = run_one(display.name, program, scenario, args, work)
+                    result = None
+                    for attempt in range(2):  # a peer's menu click can land before its menu is up
+                        with tempfile.TemporaryDirectory() as work:
+                            try:
+                                result = run_one(display.name, program, scenario, args, work)
+                                break
+                            except RuntimeError as e:
+                                print(f"round {r + 1}: {program} {scenario}: {e}", file=sys.stderr)
+                    if result is None:
+                        continue
                     runs.setdefault((program, scenario), []).append(result)
                     print(f"round {r + 1}: {program:16} {scenario:5} cpu {result[0]:6.1f} %  peak "
                           f"{result[1]:6.1f} MB", file=sys.stderr)

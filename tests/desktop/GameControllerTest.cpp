@@ -15,6 +15,7 @@
 #include "Classic.h"
 #include "DesktopHost.h"
 #include "GameStatus.h"
+#include "_1010.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -585,6 +586,94 @@ TEST_F(ClassicFromAPad, ButtonsAndTheStickPlayLikeTheKeys) {
             << row.what << ": untouched " << untouched << ", key " << byKey;
         EXPECT_EQ(byPad, byKey) << row.what;
     }
+}
+
+// ------------------------------------------------------------------ 1010 played from a pad
+
+_1010* running1010() {
+    Scene* scene = Director::instance().getRunningScene();
+    return scene ? dynamic_cast<_1010*>(scene->getChildByTag(_1010::kTag)) : nullptr;
+}
+
+// The grid's filled slots "c,r ...", the score, the piece in hand and the panel after a series of
+// presses.
+std::string gridOf(const _1010& game) {
+    std::ostringstream out;
+    for (const BoardCell& c : game.board().filledCells()) out << c.posX << "," << c.posY << " ";
+    out << "score " << game.board().score() << " hand " << game.board().selectedIndex() << " panel "
+        << static_cast<int>(game.panel());
+    return out.str();
+}
+
+class TenTenFromAPad : public ControllerTest {
+protected:
+    // Starts 1010 on a seed, presses each step (for a frame each) and returns the grid after.
+    std::string play(const std::vector<std::pair<SDL_Keycode, SDL_GameControllerButton>>& steps, bool byPad) {
+        std::unique_ptr<VirtualPad> pad;
+        std::string outcome;
+        auto press = [&](std::size_t i, bool down) {
+            if (byPad) return pad->button(steps[i].second, down);
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = steps[i].first;
+            e.key.keysym.scancode = SDL_GetScancodeFromKey(steps[i].first);
+            SDL_PushEvent(&e);
+        };
+        std::vector<Stage> stages = {
+            {[&] { pad = std::make_unique<VirtualPad>("tenten"); },
+             [&] { return pad->openedByHost() && running1010() && running1010()->board().trayPiece(0); }},
+            waitFrames(20),
+        };
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            stages.push_back({[&press, i] { press(i, true); }, nullptr});
+            stages.push_back({[&press, i] { press(i, false); }, nullptr});
+            stages.push_back(waitFrames(2));
+        }
+        stages.push_back({[&] {
+                              outcome = gridOf(*running1010());
+                              pad->unplug();
+                              pushQuit();
+                          },
+                          [] { return false; }});
+        static int token;
+        desktop::GameEntry entry = desktop::gameEntry();
+        auto create = entry.create;
+        entry.create = [create, &stages] {
+            auto app = create();
+            Director::instance().getScheduler().scheduleUpdate(
+                &token,
+                [&stages](float) {
+                    if (!running1010()) return;
+                    Director::instance().getRunningScene()->addChild(StageRunner::create(&stages));
+                    Director::instance().getScheduler().unscheduleUpdate(&token);
+                },
+                0, false);
+            return app;
+        };
+        EXPECT_EQ(runHost(entry, {"--start", "1010", "--seed", "11"}), 0);
+        engine::resetEngine();
+        GameStatus::getInstance()->reset();
+        engine::setClock(&clock_);
+        return outcome;
+    }
+};
+
+// A takes the chosen piece and places it, the d-pad moves it, B puts the next one back: the same
+// grid as space, the arrows and Escape.
+TEST_F(TenTenFromAPad, TheControllerPlaysLikeTheKeys) {
+    using B = SDL_GameControllerButton;
+    const std::vector<std::pair<SDL_Keycode, SDL_GameControllerButton>> steps = {
+        {SDLK_SPACE, B::SDL_CONTROLLER_BUTTON_A},        {SDLK_RIGHT, B::SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+        {SDLK_UP, B::SDL_CONTROLLER_BUTTON_DPAD_UP},     {SDLK_UP, B::SDL_CONTROLLER_BUTTON_DPAD_UP},
+        {SDLK_SPACE, B::SDL_CONTROLLER_BUTTON_A},        {SDLK_SPACE, B::SDL_CONTROLLER_BUTTON_A},
+        {SDLK_DOWN, B::SDL_CONTROLLER_BUTTON_DPAD_DOWN}, {SDLK_ESCAPE, B::SDL_CONTROLLER_BUTTON_B},
+    };
+    const std::string byKey = play(steps, false);
+    const std::string byPad = play(steps, true);
+    EXPECT_NE(byKey.find("hand -999 panel 0"), std::string::npos) << byKey;  // the second one went back
+    EXPECT_EQ(byKey.find("score 0 "), std::string::npos) << byKey;           // one piece was placed
+    EXPECT_EQ(byPad, byKey);
 }
 
 }  // namespace

@@ -64,4 +64,26 @@ TEST_F(DecodedCopies, ImagesThatAreReadBackOrHaveNoFileKeepTheirs) {
     EXPECT_TRUE(marked->holdsDecodedCopy());
 }
 
+TEST_F(DecodedCopies, AHitTestImageKeepsOnlyItsAlphaAndReadsTheSameValues) {
+    Texture* t = TextureCache::instance().addImage("CI/ani_ci-hd.png");
+    ASSERT_TRUE(t);
+    const std::vector<std::uint8_t> decoded = t->getPixels();
+    t->keepAlpha();
+    drawOnce(t);
+    EXPECT_FALSE(t->holdsDecodedCopy()) << "the colours are gone";
+    int transparent = 0, opaque = 0;
+    for (int y = 0; y < t->getPixelsHigh(); y += 3)
+        for (int x = 0; x < t->getPixelsWide(); x += 3) {
+            const std::uint8_t a = decoded[(static_cast<size_t>(y) * t->getPixelsWide() + x) * 4 + 3];
+            ASSERT_EQ(t->alphaAt(x, y), a) << x << ", " << y;
+            transparent += a == 0;
+            opaque += a == 255;
+        }
+    EXPECT_FALSE(t->holdsDecodedCopy()) << "read from the alpha alone";
+    EXPECT_GT(transparent, 0);
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(t->alphaAt(-1, 0), 0);
+    EXPECT_EQ(t->alphaAt(0, t->getPixelsHigh()), 0);
+}
+
 }  // namespace

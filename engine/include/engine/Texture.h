@@ -43,6 +43,10 @@ public:
     // Marks the texture as read back before the renderer could release its copy.
     void keepDecodedCopy() const { readBack_ = true; }
     bool holdsDecodedCopy() const { return !released_; }
+    // The alpha at (x, y) (0 outside). With keepAlpha() the released copy leaves its alpha behind,
+    // a quarter of its size: what a pixel-exact hit test reads.
+    std::uint8_t alphaAt(int x, int y) const;
+    void keepAlpha() const { keepAlpha_ = true; }
     // Replaces the pixels (same rules as createWithPixels); bumps the revision. False on size mismatch.
     bool setPixels(int width, int height, std::vector<std::uint8_t> rgba);
     // The file it came from ("" for generated textures).
@@ -67,7 +71,8 @@ private:
     mutable std::vector<std::uint8_t> pixels_;
     std::string path_;
     std::string source_;  // the name it was loaded by, to decode it again
-    mutable bool released_ = false, readBack_ = false;
+    mutable bool released_ = false, readBack_ = false, keepAlpha_ = false;
+    mutable std::vector<std::uint8_t> alpha_;  // one byte a pixel, kept when the copy is released
     std::uint64_t revision_ = 1;
     mutable std::shared_ptr<void> backend_;
     mutable std::uint64_t backendRevision_ = 0;

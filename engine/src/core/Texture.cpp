@@ -85,6 +85,7 @@ bool Texture::setPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     height_ = height;
     pixels_ = std::move(rgba);
     released_ = false;
+    alpha_.clear();
     source_.clear();  // new pixels: the file no longer holds them
     // Unique across textures, not only increasing: (texture, revision) names one set of pixels
     // even when a texture is freed and another takes its address.
@@ -110,8 +111,20 @@ const std::vector<std::uint8_t>& Texture::getPixels() const {
 
 void Texture::releaseDecodedCopy() const {
     if (source_.empty() || readBack_ || released_) return;
+    if (keepAlpha_) {
+        alpha_.resize(pixels_.size() / 4);
+        for (std::size_t i = 0; i < alpha_.size(); ++i) alpha_[i] = pixels_[i * 4 + 3];
+    }
     released_ = true;
     std::vector<std::uint8_t>().swap(pixels_);
+}
+
+std::uint8_t Texture::alphaAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const std::size_t i = std::size_t(y) * width_ + x;
+    if (released_ && alpha_.size() == std::size_t(width_) * std::size_t(height_)) return alpha_[i];
+    const std::vector<std::uint8_t>& pixels = getPixels();
+    return pixels.size() > i * 4 + 3 ? pixels[i * 4 + 3] : 0;
 }
 
 Color4B Texture::pixelAt(int x, int y) const {

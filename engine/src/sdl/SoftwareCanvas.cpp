@@ -7,6 +7,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TESSEL_AVX2 1
+#endif
 
 namespace engine::sdl {
 namespace {
@@ -67,10 +71,69 @@ inline __m128i blendTwo(__m128i s, __m128i d, __m128i tint, bool tintOn, CanvasB
 }
 #endif
 
+#ifdef TESSEL_AVX2
+// The same steps as blendTwo, four pixels in each half (AVX2 works within 128-bit halves).
+__attribute__((target("avx2"))) inline __m256i div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i blendFour(__m256i s, __m256i d, __m256i tint, bool tintOn,
+                                                         CanvasBlend blend) {
+    if (tintOn) s = div255x16(_mm256_mullo_epi16(s, tint));
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    if (blend == CanvasBlend::Alpha) {
+        const __m256i s255 = _mm256_or_si256(_mm256_andnot_si256(alphaLanes, s),
+                                             _mm256_and_si256(alphaLanes, _mm256_set1_epi16(255)));
+        const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+        return div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s255, a), _mm256_mullo_epi16(d, ia)));
+    }
+    const __m256i sum = _mm256_add_epi16(d, div255x16(_mm256_mullo_epi16(s, a)));
+    return _mm256_or_si256(_mm256_andnot_si256(alphaLanes, sum), _mm256_and_si256(alphaLanes, d));
+}
+
+// Eight pixels at a time; returns how many it blended (a multiple of eight).
+__attribute__((target("avx2"))) int blendRowAvx2(std::uint32_t* dst, const std::uint32_t* src, int n,
+                                                 const Color4B& tint, CanvasBlend blend) {
+    const bool tintOn = !isWhite(tint);
+    const bool copyOpaque = !tintOn && blend == CanvasBlend::Alpha;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = _mm256_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a,
+                                       tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    const __m256i alphaBits = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alpha = _mm256_and_si256(s, alphaBits);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;
+        if (copyOpaque && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBits)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i lo =
+            blendFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), t, tintOn, blend);
+        const __m256i hi =
+            blendFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), t, tintOn, blend);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Blends `n` source pixels over `n` destination pixels.
 void blendRow(std::uint32_t* dst, const std::uint32_t* src, int n, const Color4B& tint, CanvasBlend blend) {
     const bool tintOn = !isWhite(tint);
     int i = 0;
+#ifdef TESSEL_AVX2
+    if (kHasAvx2) i = blendRowAvx2(dst, src, n, tint, blend);
+#endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i t = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
