@@ -178,7 +178,11 @@ void BrickField::touchMoved(engine::Vec2 point) {
 void BrickField::touchEnded() {
     if (!isTouchEnabled_) return;
     const engine::Vec2 d = touchAnchor_ - touchStart_;
-    if (std::hypot(d.x, d.y) < 5) launchResting();
+    // A tap launches wherever the touch began (the box or the strip), and a launch starts play.
+    if (std::hypot(d.x, d.y) < 5) {
+        isStarted_ = true;
+        launchResting();
+    }
     isDragging_ = false;
     isTouchActive_ = false;
 }

@@ -1,7 +1,10 @@
 #include "GameList.h"
 
 #include "Action.h"
+#include "BrickBreak.h"
+#include "BrickSelect.h"
 #include "Classic.h"
+#include "Controls.h"
 #include "GameStatus.h"
 #include "Help.h"
 #include "Hexa.h"
@@ -59,6 +62,9 @@ const std::vector<GameList::Row>& GameList::games() {
         {"classic", "Classic", 0, 0, kSceneClassic, Menu::kClassic, &classicScene, true, true},
         {"action", "Action", 1, 100, kSceneClassic, 0, &actionStageScene, true, true},
         {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa, &hexaScene, true, false},
+        // The phone host's pause does not pause the brick breaker; leaving the foreground does.
+        {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0,
+         [](int stage) { return BrickBreak::scene(stage); }, true, false},
         // Nothing timed runs in 1010: the shell leaves it as it is when the app goes away.
         {"1010", "1010", 0, 0, kScene1010, Menu::k1010, [](int) { return _1010::scene(); }, false, false},
     };
@@ -70,18 +76,18 @@ const std::vector<GameList::Row>& GameList::screens() {
         {"intro", "the intro", 0, 0, kSceneIntro, 0, [](int) { return Intro::scene(); }},
         {"menu", "the menu", 0, 0, kSceneMenu, 0, [](int) { return Menu::scene(); }},
         {"options", "the options", 0, 0, kSceneOption, 0, [](int) { return Option::scene(); }},
+        {"controls", "the controls page", 0, 0, kSceneControls, 0, [](int) { return Controls::scene(); }},
         {"help", "the help", 0, 0, kSceneHelp, 0, [](int) { return Help::scene(); }},
         {"action-select", "the Action stage select", 0, 0, kSceneActionSelect, Menu::kAction,
          &actionSelectScene},
+        {"brick-select", "the brick stage select", 0, 0, kSceneBrickSelect, Menu::kBurster,
+         [](int) { return BrickSelect::scene(); }},
     };
     return rows;
 }
 
 const std::vector<GameList::Row>& GameList::unbuilt() {
-    static const std::vector<Row> rows = {
-        {"brick-select", "the brick stage select", 0, 0, kSceneBrickSelect, Menu::kBurster},
-        {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0},
-    };
+    static const std::vector<Row> rows = {};
     return rows;
 }
 

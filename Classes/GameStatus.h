@@ -14,7 +14,8 @@
 enum SceneTag : int32_t {
     kSceneIntro = 9990,
     kSceneMenu = 9991,
-    kSceneClassic = 9992,  // Classic and Action mode
+    kSceneClassic = 9992,   // Classic and Action mode
+    kSceneControls = 9993,  // the options' controls page
     kSceneOption = 9994,
     kSceneActionSelect = 9995,  // also the help screen
     kSceneHelp = 9995,

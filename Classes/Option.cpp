@@ -1,5 +1,6 @@
 #include "Option.h"
 
+#include "Controls.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLabelTTF.h"
@@ -56,11 +57,19 @@ bool Option::init() {
             KaButton::create(this, localizedImage("bt_done.png"), localizedImage("bt_done_on.png"),
                              &Option::callbackClick, KaButton::kTypeImage, false, nullptr)) {
         done->setTag(kDone);
-        done->setPosition(320, 110);
+        // Beside the controls button on the desktop's bottom row.
+        done->setPosition(450, 110);
         designRoot->addChild(done, 0);
     }
+    if (KaButton* controls =
+            KaButton::create(this, localizedImage("bt_controls.png"), localizedImage("bt_controls_on.png"),
+                             &Option::callbackClick, KaButton::kTypeImage, false, nullptr)) {
+        controls->setTag(kControls);
+        controls->setPosition(190, 110);
+        designRoot->addChild(controls, 0);
+    }
     buildNameRow();
-    for (int tag : {kName, kMusic, kEffects, kForecast, kGesture, kDone})
+    for (int tag : {kName, kMusic, kEffects, kForecast, kGesture, kControls, kDone})
         focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(tag)));
     focus_.attach(designRoot, 10);
     focus_.setCurrent(designRoot->getChildByTag(kMusic));
@@ -195,6 +204,10 @@ void Option::callbackClick(engine::Ref* sender) {
         case kEffects: effectOnOff(); break;
         case kForecast: forecastOnOff(); break;
         case kGesture: gestureOnOff(); break;
+        case kControls:
+            replaceSlideScene(sender, Controls::scene());
+            playSound(kClickSound);
+            return;
         case kName:
             playSound(kClickSound);
             if (entering_)

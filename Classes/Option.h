@@ -1,6 +1,7 @@
 #pragma once
 // The options screen (tag 9994): four on/off switches (background music, sound effects, the
-// forecast piece, gesture control) and a button back to the menu. A switch changes its GameStatus
+// forecast piece, gesture control), a button to the controls page (keys and their repeat) and a
+// button back to the menu. A switch changes its GameStatus
 // flag and its setting at once (flushed), so the next game scene and the next run both see it.
 // Music is paused, resumed or started on the spot. A switch button shows its pressed image while
 // the switch is on.
@@ -21,7 +22,15 @@ class KaLabelTTF;
 
 class Option : public CommonScreen<Option, kSceneOption>, public engine::KeyDelegate {
 public:
-    enum : int { kMusic = 100, kEffects = 101, kForecast = 102, kGesture = 103, kDone = 104, kName = 105 };
+    enum : int {
+        kMusic = 100,
+        kEffects = 101,
+        kForecast = 102,
+        kGesture = 103,
+        kDone = 104,
+        kName = 105,
+        kControls = 106
+    };
 
     bool init() override;
     void onEnter() override;

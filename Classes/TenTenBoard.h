@@ -36,7 +36,6 @@ public:
 
     static constexpr int kColumns = 10;
     static constexpr int kRows = 10;
-    static constexpr int kSlots = kColumns * kRows;
     static constexpr int kTraySlots = 3;
     static constexpr int kNoSelection = -999;
     static constexpr int kChainSoundCap = 8;

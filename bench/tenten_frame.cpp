@@ -5,6 +5,7 @@
 // time the thread waited for a core, which dominates the wall-clock tail on a loaded machine.
 #include "GameStatus.h"
 #include "Harness.h"
+#include "ThreadCpuClock.h"
 #include "_1010.h"
 
 #include <engine/Engine.h>
@@ -15,19 +16,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60;
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // Median and 99th percentile of `ms` (sorted here) as counters named with `prefix`.
 void report(benchmark::State& state, std::vector<double>& ms, const std::string& prefix) {
@@ -82,10 +76,10 @@ void BM_TenTenFrameDragging(benchmark::State& state) {
         const float a = 0.05f * static_cast<float>(frame++);
         const engine::Vec2 finger{320 + 200 * std::cos(a), 415 + 200 * std::sin(a)};
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = threadCpuMs();
+        const double c0 = threadCpuMilliseconds();
         h.touchMoveDesign(finger);
         h.director().stepFrame();
-        cpu.push_back(threadCpuMs() - c0);
+        cpu.push_back(threadCpuMilliseconds() - c0);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -92,7 +92,8 @@ TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
 
 // Names kept for games not in this build: known to the command line, refused by the host.
 TEST(GameListRows, UnbuiltGamesAreKnownButNotOffered) {
-    for (const char* name : {"brick-select", "brick:1", "brick:150"}) {
+    for (const GameList::Row& unbuiltRow : GameList::unbuilt()) {
+        const char* name = unbuiltRow.name;
         const GameList::Start s = GameList::parseStart(name);
         ASSERT_NE(s.row, nullptr) << name;
         EXPECT_FALSE(s.built()) << name;
@@ -174,14 +175,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoPause,
                                            AutoPauseCase{"action:3", true},
                                            AutoPauseCase{"action:3", false}));
 
-// The rows as built: Classic, Action and Hexa pause on going to the background (the phone
-// host's own pause request reaches the Classic layer only); 1010, which runs nothing timed, and
-// the screens that are not games are never paused.
+// The rows as built: both Classic modes, Hexa and the brick breaker pause on going to the
+// background, and only the Classic layer on the phone host's own pause; 1010, which runs nothing
+// timed, and the screens that are not games are never paused.
 TEST_F(AutoPause, BuiltGamesPauseAndOtherScreensNever) {
-    // On going to the background, on the host's pause request.
+    // Name: pauses on going to the background, pauses on the host's pause.
     const std::map<std::string, std::pair<bool, bool>> pauses = {{"classic", {true, true}},
                                                                  {"action", {true, true}},
                                                                  {"hexa", {true, false}},
+                                                                 {"brick", {true, false}},
                                                                  {"1010", {false, false}}};
     std::vector<const GameList::Row*> never;
     for (const GameList::Row& row : GameList::games()) {

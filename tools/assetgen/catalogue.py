@@ -6,6 +6,7 @@ they stand ("Images/banner.png"). Localized images are written once per language
 name the strings files map their key to ("bt_help_en.png", "bt_help_kr.png") and once under the
 key itself (the English picture), which is what a lookup without a strings file loads.
 """
+from . import draw as D
 from . import images_blocks as B
 from . import images_brick as K
 from . import images_screens as S
@@ -48,7 +49,7 @@ class Catalogue:
 
 
 def groups():
-    return [_menu, _options_help, _select, _falling, _results, _hexa, _brick, _tenten, _intro, _particles]
+    return [_menu, _options_help, _controls, _select, _falling, _results, _hexa, _brick, _tenten, _intro, _particles]
 
 
 def build_group(index, root):
@@ -112,6 +113,27 @@ def _options_help(c):
         c.image(key + "_on.png", U.pill(size[0], size[1], colour, "", "en", True))
     c.image("help_bt_home.png", U.home_corner(False))
     c.image("help_bt_home_on.png", U.home_corner(True))
+
+
+def _panel(w, h):
+    """A free-standing panel in the look of the pause and help panels."""
+    img = D.new(w, h)
+    S.panel(img, (8, 6, w - 8, h - 14), 28)
+    return img
+
+
+def _controls(c):
+    """The options' controls page: its two captioned buttons, and plain art the game writes the
+    names and values on (a panel, key slots, steps, a slider)."""
+    c.localized_pair("bt_controls", lambda lang, pressed: U.pill(240, 60, P.BLUE, caption("bt_controls", lang), lang, pressed))
+    c.localized_pair("bt_defaults", lambda lang, pressed: U.pill(240, 60, P.ORANGE, caption("bt_defaults", lang), lang, pressed))
+    c.image("controls_panel.png", _panel(620, 240))
+    c.image("controls_keys.png", _panel(620, 350))
+    for name, (w, h), colour in (("controls_slot", (150, 42), P.BLUE), ("controls_step", (52, 46), P.TEAL)):
+        c.image(name + ".png", U.pill(w, h, colour, "", "en", False))
+        c.image(name + "_on.png", U.pill(w, h, colour, "", "en", True))
+    c.image("controls_track.png", U.pill(150, 16, P.darken(P.INK, 0.2), "", "en", True))
+    c.image("controls_knob.png", U.pill(28, 28, P.GOLD, "", "en", False))
 
 
 def _select(c):

@@ -14,6 +14,8 @@ CAPTIONS = {
     "bt_option": ("OPTIONS", "설정"),
     "bt_help": ("HELP", "도움말"),
     "bt_done": ("DONE", "완료"),
+    "bt_controls": ("CONTROLS", "조작 설정"),
+    "bt_defaults": ("DEFAULTS", "기본값"),
     "game_pause_resume": ("RESUME", "계속하기"),
     "game_pause_newgame": ("NEW GAME", "새 게임"),
     "game_pause_quit": ("QUIT", "그만하기"),

@@ -1,0 +1,231 @@
+#include "BrickSelect.h"
+
+#include "BrickBreak.h"
+#include "GameRecords.h"
+#include "KALocalizedString.h"
+#include "KaButton.h"
+#include "KaScrollView.h"
+#include "KaUtil.h"
+#include "Menu.h"
+
+#include <engine/CharMapLabel.h>
+#include <engine/ColorLayer.h>
+#include <engine/Dictionary.h>
+#include <engine/Director.h>
+#include <engine/TextureCache.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr engine::Size kPageSize{640, 650};
+constexpr float kFrameWidth = 6;
+
+std::string image(const std::string& name) { return Common::addImageSuffix(name, "Images/"); }
+
+// Every stage's stored grade, kNoEntry where the records hold no entry for it.
+std::array<int, BrickSelectPages::kStages> storedGrades() {
+    GameRecords::initUserData();
+    engine::Dictionary* records = GameRecords::load();
+    std::array<int, BrickSelectPages::kStages> grades{};
+    for (int stage = 1; stage <= BrickSelectPages::kStages; ++stage) {
+        engine::Dictionary* entry = records->dictionaryForKey(GameRecords::brickKey(stage));
+        grades[stage - 1] = entry ? std::max(0, entry->intForKey("Grade", 0)) : BrickSelectPages::kNoEntry;
+    }
+    return grades;
+}
+
+// Four gold bars around a box, the keyboard's highlight.
+engine::Node* makeFrame(engine::Size size) {
+    engine::Node* frame = engine::Node::create();
+    frame->setContentSize(size);
+    const engine::Color4B gold{255, 211, 8, 255};
+    const float w = size.width, h = size.height, t = kFrameWidth;
+    const engine::Rect bars[] = {{0, 0, w, t}, {0, h - t, w, t}, {0, 0, t, h}, {w - t, 0, t, h}};
+    for (const engine::Rect& r : bars) {
+        engine::ColorLayer* bar = engine::ColorLayer::create(gold, r.size.width, r.size.height);
+        bar->setPosition(r.origin.x, r.origin.y);
+        frame->addChild(bar);
+    }
+    return frame;
+}
+
+}  // namespace
+
+bool BrickSelect::init() {
+    if (!Common::init()) return false;
+    createBg();
+    createList();
+    return true;
+}
+
+void BrickSelect::onEnter() {
+    Common::onEnter();
+    engine::KeyDispatcher::instance().addDelegate(this);
+    GameStatus::getInstance()->currentScene = kTag;
+}
+
+void BrickSelect::onExit() {
+    engine::KeyDispatcher::instance().removeDelegate(this);
+    Common::onExit();
+    engine::TextureCache::instance().removeUnusedTextures();
+}
+
+void BrickSelect::createBg() {
+    if (auto* bg = engine::Sprite::create(image("list_brick_bg.jpg"))) {
+        bg->setPosition(320, 480);
+        designRoot->addChild(bg, 0);
+    }
+    struct Place {
+        std::string normal, pressed;
+        int32_t type;
+        float x, y;
+        int tag;
+    };
+    const Place buttons[] = {
+        {image(KALocalizedString("game_result_home.png", nullptr)),
+         image(KALocalizedString("game_result_home_on.png", nullptr)), KaButton::kTypeImage, 320, 140,
+         kTagHome},
+        {image("list_action_next1.png"), "", KaButton::kTypeTint, 100, 140, kTagPrevious},
+        {image("list_action_next2.png"), "", KaButton::kTypeTint, 540, 140, kTagNext},
+    };
+    for (const Place& b : buttons) {
+        if (KaButton* button =
+                KaButton::create(this, b.normal, b.pressed, &BrickSelect::callbackClick, b.type)) {
+            button->setPosition(b.x, b.y);
+            designRoot->addChild(button, 1, b.tag);
+        }
+    }
+}
+
+void BrickSelect::createList() {
+    pages_ = std::make_unique<BrickSelectPages>(storedGrades());
+    scroll_ = KaScrollView::create(scale, kPageSize);
+    scroll_->setPosition(0, 480 - kPageSize.height / 2 + 30);
+    scroll_->setScrollType(1);
+    scroll_->setScrollMoveType(1);
+    designRoot->addChild(scroll_, 999);
+
+    for (int p = 0; p < BrickSelectPages::kPages; ++p) {
+        engine::Node* pageNode = engine::Node::create();
+        pageNode->setContentSize(kPageSize);
+        pageNode->setTag(kTagPageBase + p);
+        scroll_->addChildNode(pageNode);
+        pageNodes_[static_cast<std::size_t>(p)] = pageNode;
+        for (int stage = p * BrickSelectPages::kPerPage + 1; stage <= (p + 1) * BrickSelectPages::kPerPage;
+             ++stage) {
+            const BrickSelectPages::Box state = pages_->box(stage);
+            if (state == BrickSelectPages::Box::None) continue;
+            const char* file = state == BrickSelectPages::Box::Cleared ? "list_action_box2.png"
+                               : state == BrickSelectPages::Box::Open  ? "list_action_box1.png"
+                                                                       : "list_action_box3.png";
+            KaButton* box = KaButton::create(this, image(file), "", &BrickSelect::callbackClick,
+                                             KaButton::kTypeTint, true, scroll_);
+            if (!box) continue;
+            const engine::Size size = box->getContentSize();
+            const engine::Vec2 at = BrickSelectPages::boxPosition(stage, size);
+            box->setPosition(at.x, at.y);
+            box->setTag(pages_->playable(stage) ? stage - 1 : -1);
+            pageNode->addChild(box, 0);
+            boxes_[static_cast<std::size_t>(stage - 1)] = box;
+            if (auto* number = engine::CharMapLabel::create(std::to_string(stage),
+                                                            image("list_action_all.png"), 24, 40, '0')) {
+                number->setPosition(BrickSelectPages::numberX(stage), 70);
+                box->addChild(number, 3);
+            }
+            const std::string stars = KaUtil::string_format("list_action_star_%d.png", pages_->stars(stage));
+            if (auto* s = engine::Sprite::create(image(stars))) {
+                s->setPosition(size.width / 2, 34);
+                box->addChild(s, 3);
+            }
+        }
+    }
+    scroll_->setPage(pages_->page(), 0);
+}
+
+engine::Node* BrickSelect::page(int p) const {
+    return p >= 0 && p < BrickSelectPages::kPages ? pageNodes_[static_cast<std::size_t>(p)] : nullptr;
+}
+
+engine::Node* BrickSelect::stageBox(int stage) const {
+    return stage >= 1 && stage <= BrickSelectPages::kStages ? boxes_[static_cast<std::size_t>(stage - 1)]
+                                                            : nullptr;
+}
+
+void BrickSelect::callbackClick(engine::Node* sender) {
+    if (!sender || leaving_) return;
+    playSound(kClickSound);
+    const int tag = sender->getTag();
+    switch (tag) {
+        case kTagPrevious: movePage(true); break;
+        case kTagNext: movePage(false); break;
+        case kTagHome:
+            leaving_ = true;
+            replaceFadeScene(this, Menu::scene());
+            break;
+        default:
+            if (tag >= 0) openStage(tag + 1);
+            break;
+    }
+}
+
+void BrickSelect::movePage(bool back) {
+    scroll_->setPage(pages_->movePage(back), 0.2f);
+    pages_->followPage();
+    placeHighlight();
+}
+
+void BrickSelect::openStage(int stage) {
+    if (leaving_ || !pages_->playable(stage)) return;
+    leaving_ = true;
+    replaceFadeScene(this, BrickBreak::scene(stage));
+}
+
+void BrickSelect::placeHighlight() {
+    if (!pages_->highlightShown()) return;
+    engine::Node* box = stageBox(pages_->highlighted());
+    if (!highlight_) {
+        highlight_ = makeFrame({120, 120});
+        highlight_->retain();
+    }
+    highlight_->removeFromParent(false);
+    if (!box) return;
+    highlight_->setContentSize(box->getContentSize());
+    box->addChild(highlight_, 10);
+}
+
+bool BrickSelect::onKeyDown(const std::string& name) {
+    if (leaving_) return false;
+    using D = BrickSelectPages::Direction;
+    auto arrow = [this](D d) {
+        if (pages_->moveHighlight(d)) scroll_->setPage(pages_->page(), 0.2f);
+        placeHighlight();
+    };
+    if (name == "left" || name == "pad_dpleft") {
+        arrow(D::Left);
+    } else if (name == "right" || name == "pad_dpright") {
+        arrow(D::Right);
+    } else if (name == "up" || name == "pad_dpup") {
+        arrow(D::Up);
+    } else if (name == "down" || name == "pad_dpdown") {
+        arrow(D::Down);
+    } else if (name == "return" || name == "keypad enter" || name == "space" || name == "pad_a") {
+        if (!pages_->highlightShown()) {
+            arrow(D::Up);  // the first key only shows the highlight
+            return true;
+        }
+        playSound(kClickSound);
+        openStage(pages_->highlighted());
+    } else if (name == "escape" || name == "pad_b" || name == "pad_back") {
+        playSound(kClickSound);
+        leaving_ = true;
+        replaceFadeScene(this, Menu::scene());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+BrickSelect::~BrickSelect() {
+    if (highlight_) highlight_->release();
+}

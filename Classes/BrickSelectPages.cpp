@@ -1,0 +1,86 @@
+#include "BrickSelectPages.h"
+
+#include <algorithm>
+
+BrickSelectPages::BrickSelectPages(const std::array<int, kStages>& grades) : grades_(grades) {
+    for (int stage = 1; stage <= kStages; ++stage) {
+        if (grades_[stage - 1] == 0) {
+            openStage_ = stage;
+            break;
+        }
+    }
+    page_ = openStage_ > 0 ? pageOf(openStage_) : 1;
+    highlighted_ = openStage_ > 0 ? openStage_ : page_ * kPerPage + 1;
+}
+
+BrickSelectPages::Box BrickSelectPages::box(int stage) const {
+    if (stage < 1 || stage > kStages) return Box::None;
+    const int grade = grades_[stage - 1];
+    if (grade < 0) return Box::None;
+    if (grade > 0) return Box::Cleared;
+    return stage == openStage_ ? Box::Open : Box::Locked;
+}
+
+bool BrickSelectPages::playable(int stage) const {
+    const Box b = box(stage);
+    return b == Box::Cleared || b == Box::Open;
+}
+
+int BrickSelectPages::stars(int stage) const {
+    return box(stage) == Box::Cleared ? std::min(grades_[stage - 1], 3) : 0;
+}
+
+int BrickSelectPages::movePage(bool back) {
+    page_ = std::clamp(page_ + (back ? -1 : 1), 0, kPages - 1);
+    return page_;
+}
+
+engine::Vec2 BrickSelectPages::boxPosition(int stage, engine::Size boxSize) {
+    const int i = (stage - 1) % kPerPage;
+    return {320 + static_cast<float>(i % kColumns - 2) * boxSize.width,
+            325 + static_cast<float>(2 - i / kColumns) * (boxSize.height + 10)};
+}
+
+float BrickSelectPages::numberX(int stage) {
+    if (stage < 10) return 84;
+    return stage < 100 ? 60 : 36;
+}
+
+bool BrickSelectPages::moveHighlight(Direction direction) {
+    followPage();
+    if (!highlightShown_) {
+        highlightShown_ = true;
+        return false;
+    }
+    const int i = (highlighted_ - 1) % kPerPage;
+    int column = i % kColumns, row = i / kColumns, page = page_;
+    switch (direction) {
+        case Direction::Up: row = std::max(0, row - 1); break;
+        case Direction::Down: row = std::min(kColumns - 1, row + 1); break;
+        case Direction::Left:
+            if (column > 0) {
+                --column;
+            } else if (page > 0) {
+                --page;
+                column = kColumns - 1;
+            }
+            break;
+        case Direction::Right:
+            if (column < kColumns - 1) {
+                ++column;
+            } else if (page < kPages - 1) {
+                ++page;
+                column = 0;
+            }
+            break;
+    }
+    highlighted_ = page * kPerPage + row * kColumns + column + 1;
+    const bool turned = page != page_;
+    page_ = page;
+    return turned;
+}
+
+void BrickSelectPages::followPage() {
+    if (pageOf(highlighted_) == page_) return;
+    highlighted_ = page_ * kPerPage + (highlighted_ - 1) % kPerPage + 1;
+}

@@ -1,0 +1,179 @@
+// The brick stage select: which boxes are open, cleared or locked, the page it opens on, paging
+// at both ends, taps on boxes, and the keyboard's highlight.
+#include "BrickScreenFixture.h"
+#include "KaButton.h"
+#include "Menu.h"
+
+#include <engine/Director.h>
+
+#include <cmath>
+#include <functional>
+
+namespace brickscreen {
+namespace {
+
+enum class Act { None, Tap, Previous, Next };
+
+struct SelectCase {
+    const char* name;
+    int clearedUpTo;               // stages 1..n cleared with 2 stars
+    std::vector<int> alsoCleared;  // and these (past a gap)
+    Act act;
+    int times;  // taps of the paging button, or the stage tapped
+    int page;   // the page shown afterwards
+    int open;   // the open stage (0: none)
+    std::vector<int> playable, locked;
+    bool opensGame;
+};
+
+class BrickSelectCases : public BrickScreen, public ::testing::WithParamInterface<SelectCase> {
+protected:
+    // The page whose left edge lies at the window's left edge.
+    int shownPage() {
+        for (int p = 0; p < BrickSelectPages::kPages; ++p)
+            if (std::fabs(select()->page(p)->convertToWorldSpace({0, 0}).x) < 0.5f) return p;
+        return -1;
+    }
+};
+
+TEST_P(BrickSelectCases, BoxesPagesAndTaps) {
+    const SelectCase& c = GetParam();
+    for (int s = 1; s <= c.clearedUpTo; ++s) GameRecords::saveBrickGrade(s, 2);
+    for (int s : c.alsoCleared) GameRecords::saveBrickGrade(s, 3);
+    h.runScene(BrickSelect::scene());
+    h.step();
+    ASSERT_NE(select(), nullptr);
+    EXPECT_EQ(status().currentScene, kSceneBrickSelect);
+
+    const int clicks = countEffect("Sound/button_click_01.wav");
+    int expectedClicks = clicks;
+    switch (c.act) {
+        case Act::None: break;
+        case Act::Tap:
+            h.tapNode(select()->stageBox(c.times));
+            ++expectedClicks;
+            break;
+        case Act::Previous:
+        case Act::Next:
+            for (int i = 0; i < c.times; ++i) {
+                h.tapNode(select()->designRoot->getChildByTag(
+                    c.act == Act::Previous ? BrickSelect::kTagPrevious : BrickSelect::kTagNext));
+                h.step(15);
+                ++expectedClicks;
+            }
+            break;
+    }
+    h.step(30);
+    EXPECT_EQ(countEffect("Sound/button_click_01.wav"), expectedClicks);
+    if (c.opensGame) {
+        ASSERT_TRUE(h.stepUntil([&] { return game() && !h.director().isInTransition(); }, 120));
+        EXPECT_EQ(game()->stage(), c.times);
+        return;
+    }
+    ASSERT_NE(select(), nullptr) << "the select stays";
+    EXPECT_FALSE(h.director().isInTransition());
+    EXPECT_EQ(select()->pages().page(), c.page);
+    EXPECT_EQ(shownPage(), c.page);
+    EXPECT_EQ(select()->pages().openStage(), c.open);
+    for (int s : c.playable) EXPECT_EQ(select()->stageBox(s)->getTag(), s - 1) << "stage " << s;
+    for (int s : c.locked) EXPECT_EQ(select()->stageBox(s)->getTag(), -1) << "stage " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BrickSelectCases,
+    ::testing::Values(
+        SelectCase{"FreshInstall", 0, {}, Act::None, 0, 0, 1, {1}, {2, 3, 26, 150}, false},
+        SelectCase{"FirstThirtyCleared", 30, {}, Act::None, 0, 1, 31, {1, 30, 31}, {32, 150}, false},
+        SelectCase{"AllCleared", 150, {}, Act::None, 0, 1, 0, {1, 75, 150}, {}, false},
+        SelectCase{"ClearedAfterAGap", 4, {7}, Act::None, 0, 0, 5, {1, 4, 5, 7}, {6, 8}, false},
+        SelectCase{"LockedTapStays", 0, {}, Act::Tap, 2, 0, 1, {1}, {2}, false},
+        SelectCase{"OpenTapPlays", 0, {}, Act::Tap, 1, 0, 1, {}, {}, true},
+        SelectCase{"ClearedTapPlays", 3, {}, Act::Tap, 2, 0, 4, {}, {}, true},
+        SelectCase{"PreviousOnTheFirstPage", 0, {}, Act::Previous, 1, 0, 1, {1}, {2}, false},
+        SelectCase{"NextToTheLastPageAndBeyond", 150, {}, Act::Next, 6, 5, 0, {150}, {}, false},
+        SelectCase{"PreviousFromTheOpenPage", 60, {}, Act::Previous, 1, 1, 61, {61}, {62}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrickSelectPagesTest, AStageWithoutARecordsEntryHasNoBoxAndIsNeverOpen) {
+    std::array<int, BrickSelectPages::kStages> grades{};
+    grades[0] = 1;
+    grades[1] = BrickSelectPages::kNoEntry;
+    const BrickSelectPages pages(grades);
+    EXPECT_EQ(pages.box(2), BrickSelectPages::Box::None);
+    EXPECT_FALSE(pages.playable(2));
+    EXPECT_EQ(pages.openStage(), 3);
+    EXPECT_EQ(pages.box(3), BrickSelectPages::Box::Open);
+    EXPECT_EQ(pages.stars(1), 1);
+}
+
+class BrickSelectKeys : public BrickScreen {
+protected:
+    void open(int clearedUpTo) {
+        for (int s = 1; s <= clearedUpTo; ++s) GameRecords::saveBrickGrade(s, 1);
+        h.runScene(BrickSelect::scene());
+        h.step();
+    }
+    engine::Node* highlightedBox() {
+        return select()->highlight() ? select()->highlight()->getParent() : nullptr;
+    }
+};
+
+TEST_F(BrickSelectKeys, ArrowsMoveTheHighlightAndTurnPagesAtTheSides) {
+    open(0);
+    EXPECT_EQ(highlightedBox(), nullptr);
+    key("right");  // the first arrow only shows the highlight, on the open stage
+    EXPECT_EQ(highlightedBox(), select()->stageBox(1));
+    for (int i = 0; i < 4; ++i) key("right");
+    EXPECT_EQ(select()->pages().highlighted(), 5);
+    key("pad_dpdown");
+    EXPECT_EQ(select()->pages().highlighted(), 10);
+    key("right");
+    EXPECT_EQ(select()->pages().page(), 1);
+    EXPECT_EQ(select()->pages().highlighted(), 31);
+    EXPECT_EQ(highlightedBox(), select()->stageBox(31));
+    key("left");
+    EXPECT_EQ(select()->pages().page(), 0);
+    EXPECT_EQ(select()->pages().highlighted(), 10);
+    for (int i = 0; i < 6; ++i) key("up");
+    EXPECT_EQ(select()->pages().highlighted(), 5);
+    for (int i = 0; i < 6; ++i) key("left");
+    EXPECT_EQ(select()->pages().highlighted(), 1);
+    EXPECT_EQ(select()->pages().page(), 0);
+}
+
+TEST_F(BrickSelectKeys, ReturnOpensAPlayableStageAndALockedOneStays) {
+    open(2);
+    key("right");
+    ASSERT_EQ(select()->pages().highlighted(), 3);
+    key("right");
+    key("return");
+    h.step(30);
+    ASSERT_NE(select(), nullptr);
+    EXPECT_FALSE(h.director().isInTransition());
+    key("left");
+    key("left");
+    key("return");
+    ASSERT_TRUE(h.stepUntil([&] { return game() && !h.director().isInTransition(); }, 120));
+    EXPECT_EQ(game()->stage(), 2);
+}
+
+TEST_F(BrickSelectKeys, EscapeGoesHome) {
+    open(0);
+    key("escape");
+    ASSERT_TRUE(h.stepUntil(
+        [&] { return h.scene()->getChildByTag(kSceneMenu) && !h.director().isInTransition(); }, 120));
+}
+
+TEST_F(BrickSelectKeys, ThePagingButtonsCarryTheHighlightToTheNewPage) {
+    open(0);
+    key("down");
+    key("down");
+    ASSERT_EQ(select()->pages().highlighted(), 6);
+    h.tapNode(select()->designRoot->getChildByTag(BrickSelect::kTagNext));
+    h.step();
+    EXPECT_EQ(select()->pages().highlighted(), 31);
+    EXPECT_EQ(highlightedBox(), select()->stageBox(31));
+}
+
+}  // namespace
+}  // namespace brickscreen
