@@ -35,21 +35,6 @@ std::array<int, BrickSelectPages::kStages> storedGrades() {
     return grades;
 }
 
-// Four gold bars around a box, the keyboard's highlight.
-engine::Node* makeFrame(engine::Size size) {
-    engine::Node* frame = engine::Node::create();
-    frame->setContentSize(size);
-    const engine::Color4B gold{255, 211, 8, 255};
-    const float w = size.width, h = size.height, t = kFrameWidth;
-    const engine::Rect bars[] = {{0, 0, w, t}, {0, h - t, w, t}, {0, 0, t, h}, {w - t, 0, t, h}};
-    for (const engine::Rect& r : bars) {
-        engine::ColorLayer* bar = engine::ColorLayer::create(gold, r.size.width, r.size.height);
-        bar->setPosition(r.origin.x, r.origin.y);
-        frame->addChild(bar);
-    }
-    return frame;
-}
-
 }  // namespace
 
 bool BrickSelect::init() {
@@ -61,12 +46,19 @@ bool BrickSelect::init() {
 
 void BrickSelect::onEnter() {
     Common::onEnter();
-    engine::KeyDispatcher::instance().addDelegate(this);
     GameStatus::getInstance()->currentScene = kTag;
+    focus_.attach(designRoot, 1000);
+    focus_.setBack([this] {
+        playSound(kClickSound);
+        goHome();
+    });
+    focus_.setEdgeHandler([this](KeyFocus::Direction d) { return turnAtSide(d); });
+    focusPage(-1);
+    focus_.activate();
 }
 
 void BrickSelect::onExit() {
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    focus_.deactivate();
     Common::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
 }
@@ -159,10 +151,7 @@ void BrickSelect::callbackClick(engine::Node* sender) {
     switch (tag) {
         case kTagPrevious: movePage(true); break;
         case kTagNext: movePage(false); break;
-        case kTagHome:
-            leaving_ = true;
-            replaceFadeScene(this, Menu::scene());
-            break;
+        case kTagHome: goHome(); break;
         default:
             if (tag >= 0) openStage(tag + 1);
             break;
@@ -170,62 +159,54 @@ void BrickSelect::callbackClick(engine::Node* sender) {
 }
 
 void BrickSelect::movePage(bool back) {
+    engine::Node* framed = focus_.current();
+    const int place = placeOf(framed);
     scroll_->setPage(pages_->movePage(back), 0.2f);
-    pages_->followPage();
-    placeHighlight();
+    focusPage(place);
+    if (place < 0 && framed) focus_.setCurrent(framed);
+}
+
+void BrickSelect::goHome() {
+    if (leaving_) return;
+    leaving_ = true;
+    replaceFadeScene(this, Menu::scene());
+}
+
+void BrickSelect::focusPage(int place) {
+    focus_.clear();
+    const int first = pages_->page() * BrickSelectPages::kPerPage + 1;
+    KaButton* framed = nullptr;
+    for (int stage = first; stage < first + BrickSelectPages::kPerPage; ++stage) {
+        KaButton* box = boxes_[static_cast<std::size_t>(stage - 1)];
+        if (!box) continue;
+        focus_.add(box);
+        if (place >= 0 ? stage - first == place : stage == pages_->openStage()) framed = box;
+    }
+    for (int tag : {kTagPrevious, kTagHome, kTagNext})
+        if (auto* button = dynamic_cast<KaButton*>(designRoot->getChildByTag(tag))) focus_.add(button);
+    if (framed) focus_.setCurrent(framed);
+}
+
+int BrickSelect::placeOf(const engine::Node* node) const {
+    for (int i = 0; i < BrickSelectPages::kStages; ++i)
+        if (node && boxes_[static_cast<std::size_t>(i)] == node) return i % BrickSelectPages::kPerPage;
+    return -1;
+}
+
+// Left of the first column or right of the last: the neighbouring page, on the same row.
+bool BrickSelect::turnAtSide(KeyFocus::Direction direction) {
+    if (direction != KeyFocus::Direction::Left && direction != KeyFocus::Direction::Right) return false;
+    const bool back = direction == KeyFocus::Direction::Left;
+    const int place = placeOf(focus_.current());
+    if (place < 0 || pages_->page() == (back ? 0 : BrickSelectPages::kPages - 1)) return false;
+    const int row = place / BrickSelectPages::kColumns;
+    scroll_->setPage(pages_->movePage(back), 0.2f);
+    focusPage(row * BrickSelectPages::kColumns + (back ? BrickSelectPages::kColumns - 1 : 0));
+    return true;
 }
 
 void BrickSelect::openStage(int stage) {
     if (leaving_ || !pages_->playable(stage)) return;
     leaving_ = true;
     replaceFadeScene(this, BrickBreak::scene(stage));
-}
-
-void BrickSelect::placeHighlight() {
-    if (!pages_->highlightShown()) return;
-    engine::Node* box = stageBox(pages_->highlighted());
-    if (!highlight_) {
-        highlight_ = makeFrame({120, 120});
-        highlight_->retain();
-    }
-    highlight_->removeFromParent(false);
-    if (!box) return;
-    highlight_->setContentSize(box->getContentSize());
-    box->addChild(highlight_, 10);
-}
-
-bool BrickSelect::onKeyDown(const std::string& name) {
-    if (leaving_) return false;
-    using D = BrickSelectPages::Direction;
-    auto arrow = [this](D d) {
-        if (pages_->moveHighlight(d)) scroll_->setPage(pages_->page(), 0.2f);
-        placeHighlight();
-    };
-    if (name == "left" || name == "pad_dpleft") {
-        arrow(D::Left);
-    } else if (name == "right" || name == "pad_dpright") {
-        arrow(D::Right);
-    } else if (name == "up" || name == "pad_dpup") {
-        arrow(D::Up);
-    } else if (name == "down" || name == "pad_dpdown") {
-        arrow(D::Down);
-    } else if (name == "return" || name == "keypad enter" || name == "space" || name == "pad_a") {
-        if (!pages_->highlightShown()) {
-            arrow(D::Up);  // the first key only shows the highlight
-            return true;
-        }
-        playSound(kClickSound);
-        openStage(pages_->highlighted());
-    } else if (name == "escape" || name == "pad_b" || name == "pad_back") {
-        playSound(kClickSound);
-        leaving_ = true;
-        replaceFadeScene(this, Menu::scene());
-    } else {
-        return false;
-    }
-    return true;
-}
-
-BrickSelect::~BrickSelect() {
-    if (highlight_) highlight_->release();
 }

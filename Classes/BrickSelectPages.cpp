@@ -10,7 +10,6 @@ BrickSelectPages::BrickSelectPages(const std::array<int, kStages>& grades) : gra
         }
     }
     page_ = openStage_ > 0 ? pageOf(openStage_) : 1;
-    highlighted_ = openStage_ > 0 ? openStage_ : page_ * kPerPage + 1;
 }
 
 BrickSelectPages::Box BrickSelectPages::box(int stage) const {
@@ -44,43 +43,4 @@ engine::Vec2 BrickSelectPages::boxPosition(int stage, engine::Size boxSize) {
 float BrickSelectPages::numberX(int stage) {
     if (stage < 10) return 84;
     return stage < 100 ? 60 : 36;
-}
-
-bool BrickSelectPages::moveHighlight(Direction direction) {
-    followPage();
-    if (!highlightShown_) {
-        highlightShown_ = true;
-        return false;
-    }
-    const int i = (highlighted_ - 1) % kPerPage;
-    int column = i % kColumns, row = i / kColumns, page = page_;
-    switch (direction) {
-        case Direction::Up: row = std::max(0, row - 1); break;
-        case Direction::Down: row = std::min(kColumns - 1, row + 1); break;
-        case Direction::Left:
-            if (column > 0) {
-                --column;
-            } else if (page > 0) {
-                --page;
-                column = kColumns - 1;
-            }
-            break;
-        case Direction::Right:
-            if (column < kColumns - 1) {
-                ++column;
-            } else if (page < kPages - 1) {
-                ++page;
-                column = 0;
-            }
-            break;
-    }
-    highlighted_ = page * kPerPage + row * kColumns + column + 1;
-    const bool turned = page != page_;
-    page_ = page;
-    return turned;
-}
-
-void BrickSelectPages::followPage() {
-    if (pageOf(highlighted_) == page_) return;
-    highlighted_ = page_ * kPerPage + (highlighted_ - 1) % kPerPage + 1;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The arithmetic of the brick stage select: how each of the 150 boxes looks, which stages may be
-// played, the page the screen opens on, the paging buttons' page, where boxes lie on a page, and
-// the keyboard highlight over the boxes.
+// played, the page the screen opens on, the paging buttons' page and where boxes lie on a page.
 //
 // A stage with a grade above 0 is cleared and playable; the first stage in order with grade 0 is
 // open (playable); every later stage with grade 0 is locked. A cleared stage after an uncleared
@@ -19,7 +18,6 @@ public:
     static constexpr int kNoEntry = -1;  // a grade for a stage without a records entry
 
     enum class Box { None, Cleared, Open, Locked };
-    enum class Direction { Left, Right, Up, Down };
 
     // grades[0] is stage 1; kNoEntry for a missing entry.
     explicit BrickSelectPages(const std::array<int, kStages>& grades);
@@ -40,21 +38,8 @@ public:
     // x of the stage number inside its box: further left the more digits it has.
     static float numberX(int stage);
 
-    // The highlighted stage (on the current page). Arrows move it over the page's five columns
-    // and five rows; past the left or right column it moves to the neighbouring page (turning
-    // it), past the first and last page and the top and bottom rows it stays. The first arrow
-    // only shows it.
-    int highlighted() const { return highlighted_; }
-    bool highlightShown() const { return highlightShown_; }
-    // Returns true when the page changed.
-    bool moveHighlight(Direction direction);
-    // After a paging button: the highlight keeps its place on the new page.
-    void followPage();
-
 private:
     std::array<int, kStages> grades_;
     int openStage_ = 0;
     int page_ = 1;
-    int highlighted_ = 1;
-    bool highlightShown_ = false;
 };

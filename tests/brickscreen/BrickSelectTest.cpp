@@ -1,5 +1,5 @@
 // The brick stage select: which boxes are open, cleared or locked, the page it opens on, paging
-// at both ends, taps on boxes, and the keyboard's highlight.
+// at both ends, taps on boxes, and the keys' frame.
 #include "BrickScreenFixture.h"
 #include "KaButton.h"
 #include "Menu.h"
@@ -113,43 +113,46 @@ protected:
         h.runScene(BrickSelect::scene());
         h.step();
     }
-    engine::Node* highlightedBox() {
-        return select()->highlight() ? select()->highlight()->getParent() : nullptr;
-    }
+    engine::Node* framed() { return select()->focus().isShown() ? select()->focus().current() : nullptr; }
 };
 
-TEST_F(BrickSelectKeys, ArrowsMoveTheHighlightAndTurnPagesAtTheSides) {
+TEST_F(BrickSelectKeys, ArrowsMoveTheFrameAndTurnPagesAtTheSides) {
     open(0);
-    EXPECT_EQ(highlightedBox(), nullptr);
-    key("right");  // the first arrow only shows the highlight, on the open stage
-    EXPECT_EQ(highlightedBox(), select()->stageBox(1));
+    EXPECT_EQ(framed(), nullptr);
+    key("right");  // the first arrow only shows the frame, on the open stage
+    EXPECT_EQ(framed(), select()->stageBox(1));
     for (int i = 0; i < 4; ++i) key("right");
-    EXPECT_EQ(select()->pages().highlighted(), 5);
+    EXPECT_EQ(framed(), select()->stageBox(5));
     key("pad_dpdown");
-    EXPECT_EQ(select()->pages().highlighted(), 10);
+    EXPECT_EQ(framed(), select()->stageBox(10));
     key("right");
     EXPECT_EQ(select()->pages().page(), 1);
-    EXPECT_EQ(select()->pages().highlighted(), 31);
-    EXPECT_EQ(highlightedBox(), select()->stageBox(31));
+    EXPECT_EQ(framed(), select()->stageBox(31));
+    h.step(20);
     key("left");
     EXPECT_EQ(select()->pages().page(), 0);
-    EXPECT_EQ(select()->pages().highlighted(), 10);
+    EXPECT_EQ(framed(), select()->stageBox(10));
+    h.step(20);
     for (int i = 0; i < 6; ++i) key("up");
-    EXPECT_EQ(select()->pages().highlighted(), 5);
+    EXPECT_EQ(framed(), select()->stageBox(5));
     for (int i = 0; i < 6; ++i) key("left");
-    EXPECT_EQ(select()->pages().highlighted(), 1);
+    EXPECT_EQ(framed(), select()->stageBox(1));
     EXPECT_EQ(select()->pages().page(), 0);
+    // Below the last row: the buttons.
+    for (int i = 0; i < 5; ++i) key("down");
+    EXPECT_EQ(framed(), select()->designRoot->getChildByTag(BrickSelect::kTagPrevious));
 }
 
 TEST_F(BrickSelectKeys, ReturnOpensAPlayableStageAndALockedOneStays) {
     open(2);
     key("right");
-    ASSERT_EQ(select()->pages().highlighted(), 3);
+    ASSERT_EQ(framed(), select()->stageBox(3));
     key("right");
     key("return");
     h.step(30);
     ASSERT_NE(select(), nullptr);
     EXPECT_FALSE(h.director().isInTransition());
+    EXPECT_EQ(countEffect("Sound/button_click_01.wav"), 1);
     key("left");
     key("left");
     key("return");
@@ -164,15 +167,14 @@ TEST_F(BrickSelectKeys, EscapeGoesHome) {
         [&] { return h.scene()->getChildByTag(kSceneMenu) && !h.director().isInTransition(); }, 120));
 }
 
-TEST_F(BrickSelectKeys, ThePagingButtonsCarryTheHighlightToTheNewPage) {
+TEST_F(BrickSelectKeys, ThePagingButtonsKeepTheFramesPlaceOnTheNewPage) {
     open(0);
     key("down");
     key("down");
-    ASSERT_EQ(select()->pages().highlighted(), 6);
+    ASSERT_EQ(framed(), select()->stageBox(6));
     h.tapNode(select()->designRoot->getChildByTag(BrickSelect::kTagNext));
     h.step();
-    EXPECT_EQ(select()->pages().highlighted(), 31);
-    EXPECT_EQ(highlightedBox(), select()->stageBox(31));
+    EXPECT_EQ(framed(), select()->stageBox(31));
 }
 
 }  // namespace

@@ -245,6 +245,43 @@ TEST_P(KeySequences, FramesShowWhatTheKeysDid) {
 INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The whole way by keys: the controls page gives Left's key to A (Tab to the slot, Return, A), and
+// the next run of the game, reading the same settings, moves on A and no longer on the arrow.
+TEST(KeySequencesAcrossRuns, AKeyRebindOnTheControlsPageActsInTheNextGame) {
+    const fs::path dir = fs::temp_directory_path() / ("tessel-rebind-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path data = dir / "data";
+    auto run = [&](const char* start, const std::string& script, long frames, std::map<long, Seen>* seen) {
+        engine::resetEngine();
+        GameStatus::getInstance()->reset();
+        GameBindings::instance().reset();
+        std::ofstream(dir / "input.txt") << script;
+        desktop::GameEntry entry = desktop::gameEntry();
+        if (seen) entry.afterFrame = [seen](long frame) { (*seen)[frame] = look(); };
+        return desktop::hostMain(
+            {"--headless", "--offline", "--start", start, "--seed", "5", "--data-dir", data.string(),
+             "--input", (dir / "input.txt").string(), "--frames", std::to_string(frames)},
+            entry);
+    };
+    // The first Tab shows the frame on the first button; six more reach Left's key slot.
+    std::string page;
+    for (int i = 0; i < 7; ++i) page += std::to_string(5 + i) + " key tab\n";
+    page += "14 key return\n16 key a\n";
+    ASSERT_EQ(run("controls", page, 20, nullptr), 0);
+
+    std::map<long, Seen> seen;
+    ASSERT_EQ(run("classic", "300 key left\n310 key a\n", 312, &seen), 0);
+    engine::resetEngine();
+    GameStatus::getInstance()->reset();
+    GameBindings::instance().reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    ASSERT_TRUE(seen[299].playing && seen[305].playing && seen[311].playing);
+    EXPECT_EQ(seen[305].left, seen[299].left);      // the arrow does nothing now
+    EXPECT_EQ(seen[311].left, seen[305].left - 1);  // A moves left
+}
+
 // Losing the focus stops the frames; the window keeps what was drawn last. That must be the pause
 // menu the trip opened, the same picture the pause key gives, not the live board.
 TEST(FocusLoss, ThePausePanelIsDrawnAtOnce) {
