@@ -1,5 +1,7 @@
 #include "ActionStageClock.h"
 
+#include <engine/Value.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,7 +21,7 @@ float ActionStageClock::percentage() const {
 }
 
 std::string ActionStageClock::format(float seconds) {
-    const int whole = std::max(0, static_cast<int>(seconds));
+    const int whole = std::max(0, engine::saturatingInt(double(seconds)));
     char text[32];
     std::snprintf(text, sizeof text, "%d : %02d", whole / 60, whole % 60);
     return text;

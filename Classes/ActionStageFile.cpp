@@ -47,12 +47,15 @@ ActionStageFile ActionStageFile::fromDictionary(const engine::Dictionary* root, 
     ActionStageFile stage;
     if (!root) return stage;
 
+    // The range is checked on the double, before any conversion: "1e39" is finite as a double
+    // and infinite as a float.
     const engine::Ref* time = root->objectForKey("time");
     const double seconds = time ? engine::doubleFromObject(time, 0) : 0;
-    if (seconds > 0 && std::isfinite(seconds))
+    if (seconds >= kMinSeconds && seconds <= kMaxSeconds)
         stage.seconds_ = static_cast<float>(seconds);
     else
-        engine::logError("stage file %s has no usable \"time\": %g s", name.c_str(), kDefaultSeconds);
+        engine::logWarn("stage file %s has no usable \"time\" (%s): %g s", name.c_str(),
+                        engine::printable(engine::stringFromObject(time)).c_str(), kDefaultSeconds);
 
     const engine::Array* cells = root->arrayForKey("cells");
     if (!cells) {

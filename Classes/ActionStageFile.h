@@ -7,7 +7,9 @@
 // - an entry whose position lies off the visible board (columns 0-9, rows 0-17) or whose
 //   colour is not a tile 0-9 is skipped, with a warning in the log;
 // - a missing or unreadable file, or one without "cells", gives an empty board;
-// - a missing, unreadable or non-positive "time" gives kDefaultSeconds.
+// - a missing or unreadable "time", or one outside kMinSeconds to kMaxSeconds, gives
+//   kDefaultSeconds with a warning: a stage of hours would never end on screen, and one of a
+//   few seconds cannot be played.
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ class Dictionary;
 class ActionStageFile {
 public:
     static constexpr float kDefaultSeconds = 90.0f;
+    static constexpr double kMinSeconds = 10, kMaxSeconds = 3600;
     static constexpr int kTiles = 10;  // 0-8 block colours, 9 the rising-row grey
 
     struct StageCell {

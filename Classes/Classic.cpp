@@ -26,6 +26,7 @@
 #include <engine/TextLabel.h>
 #include <engine/Texture.h>
 #include <engine/TextureCache.h>
+#include <engine/Value.h>
 
 #include <cstdio>
 
@@ -560,10 +561,10 @@ void Classic::displayActionResult() {
     playing->setString(ActionStageClock::format(elapsed));
 
     const int stage = st.actionStage;
-    const float storedTime = static_cast<float>(GameRecords::actionBestTime(stage));
+    const float storedTime = engine::saturatingFloat(GameRecords::actionBestTime(stage));
     const float shown = ActionGrading::shownBestTime(grade_, storedTime, elapsed);
     engine::TextLabel* best = overlayLabel("Best Time", 22, 200, 120, 220, 460);
-    const int whole = std::max(0, static_cast<int>(shown));
+    const int whole = std::max(0, engine::saturatingInt(double(shown)));
     char text[64];
     std::snprintf(text, sizeof text, "Best Time\n  %d : %02d", whole / 60, whole % 60);
     best->setString(text);

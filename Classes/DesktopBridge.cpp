@@ -48,25 +48,6 @@ std::vector<std::string> splitFields(const std::string& text, const std::string&
 
 }  // namespace
 
-std::string DesktopBridge::printable(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c == '\\' || c == '"') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x20 || c == 0x7F) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out;
-}
-
 bool DesktopBridge::isOpenableUrl(const std::string& address) {
     size_t hostStart = 0;
     if (startsWithIgnoringCase(address, "https://"))
@@ -110,11 +91,11 @@ namespace {
 void openInBrowser(const std::string& address) {
     if (!DesktopBridge::isOpenableUrl(address)) {
         engine::logInfo("openURL refused: \"%s\" is not an http or https address",
-                        DesktopBridge::printable(address).c_str());
+                        engine::printable(address).c_str());
         return;
     }
     if (engine::hostServices().isHeadless()) {
-        engine::logInfo("openURL: headless, would open \"%s\"", DesktopBridge::printable(address).c_str());
+        engine::logInfo("openURL: headless, would open \"%s\"", engine::printable(address).c_str());
         return;
     }
     if (g_launcher)
@@ -128,14 +109,14 @@ void reportScore(const std::string& argument) {
     std::int64_t score = 0;
     if (!LocalGameService::parseScoreArgument(argument, &leaderboard, &score)) {
         engine::logInfo("score report refused: \"%s\" is not leaderboard/--/score",
-                        DesktopBridge::printable(argument).c_str());
+                        engine::printable(argument).c_str());
         return;
     }
     const int place =
         LocalGameService::reportScore(leaderboard, score, PlayerName::current(), LocalGameService::now());
     if (place > 0)
         engine::logInfo("score %lld is number %d of %s", static_cast<long long>(score), place,
-                        DesktopBridge::printable(leaderboard).c_str());
+                        engine::printable(leaderboard).c_str());
 }
 
 void showBoard(RankingBoard::Page page) {
@@ -146,7 +127,8 @@ void showBoard(RankingBoard::Page page) {
 }  // namespace
 
 void DesktopBridge::command(const std::string& command, const std::string& argument) {
-    engine::logInfo("command %s \"%s\"", printable(command).c_str(), printable(argument).c_str());
+    engine::logInfo("command %s \"%s\"", engine::printable(command).c_str(),
+                    engine::printable(argument).c_str());
     if (command == KaLib::kOpenUrl)
         openInBrowser(argument);
     else if (command == KaLib::kReportScore)

@@ -45,7 +45,4 @@ public:
     // The answer for the index of the pressed button (-1: none).
     static const char* ratingAnswer(int button);
     static constexpr int kRateNowButton = 1;
-
-    // `text` with control characters, quotes and backslashes escaped, for one log line.
-    static std::string printable(const std::string& text);
 };

@@ -8,10 +8,12 @@
 #include "GameScreen.h"
 #include "Intro.h"
 #include "Menu.h"
+#include "SaveFailureNotice.h"
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
+#include <engine/FileUtils.h>
 #include <engine/Log.h>
 #include <engine/Scene.h>
 #include <engine/Settings.h>
@@ -26,6 +28,8 @@ GameApp::SceneFactory g_firstScene;
 
 constexpr const char* kPauseTime = "PauseTime";
 constexpr const char* kMusicSwitch = "USER_DEF_BG_MUSIC";
+// A temporary file younger than this may belong to another instance saving right now.
+constexpr double kStaleTemporarySeconds = 60;
 
 // "PauseTime" as the 32-bit clock value it was written from; empty or unparsable text gives 0.
 uint32_t storedPauseTime() {
@@ -60,6 +64,10 @@ void GameApp::flushSettings() {
 }
 
 bool GameApp::onLaunchFinished() {
+    // An interrupted save leaves its temporary file behind; none can be running at start-up.
+    engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::instance().getWritablePath(),
+                                                 kStaleTemporarySeconds);
+    SaveFailureNotice::install();
     // The player's keys and their timing, before any screen hears a key.
     ControlSettings::read();
 

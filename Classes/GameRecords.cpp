@@ -7,8 +7,6 @@
 #include <engine/PropertyList.h>
 #include <engine/Value.h>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -19,31 +17,25 @@ constexpr const char* kBestTime = "BestTime";
 
 // Keeps the bytes of a records file we cannot read under a new name beside it, so that the fresh
 // file written next does not destroy what may still be recovered by hand.
-bool moveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (int n = 1; n < 1000; ++n) {
-        const std::string target = path + ".unreadable-" + std::to_string(n);
-        if (fs::exists(target, error)) continue;
-        fs::rename(path, target, error);
-        if (error) {
-            engine::logError("%s cannot be read and cannot be moved aside (%s); records not written",
-                             path.c_str(), error.message().c_str());
-            return false;
-        }
-        engine::logError("%s cannot be read: kept as %s, starting from the default records", path.c_str(),
-                         target.c_str());
-        return true;
+bool moveAside(const std::string& path, const std::string& why) {
+    std::string error;
+    const std::string target =
+        engine::FileUtils::setAside(path, ".unreadable", engine::FileUtils::kKeptUnreadableCopies, &error);
+    if (target.empty()) {
+        engine::logError("%s cannot be read (%s) and cannot be moved aside (%s); records not written",
+                         path.c_str(), why.c_str(), error.c_str());
+        return false;
     }
-    engine::logError("%s cannot be read and too many unreadable copies exist; records not written",
-                     path.c_str());
-    return false;
+    engine::logError("%s cannot be read (%s): kept as %s, starting from the default records", path.c_str(),
+                     why.c_str(), target.c_str());
+    return true;
 }
 
 // The default records among the assets, or a minimal one when the assets lack it.
 engine::Dictionary* defaultRecords() {
     auto& files = engine::FileUtils::instance();
-    const std::string text = files.getStringFromFile(GameRecords::kFileName);
+    const std::string text =
+        files.getStringFromFile(GameRecords::kFileName, engine::FileUtils::kMaxDataFileBytes);
     engine::Dictionary* records = engine::PropertyList::parseDictionary(text);
     if (!records->hasKey(kBestScore)) {
         if (text.empty()) engine::logError("default %s missing from the assets", GameRecords::kFileName);
@@ -85,7 +77,7 @@ int gradeIn(engine::Dictionary* records, const std::string& key) {
 
 }  // namespace
 
-bool GameRecords::setAside(const std::string& path) { return moveAside(path); }
+bool GameRecords::setAside(const std::string& path, const std::string& why) { return moveAside(path, why); }
 
 std::string GameRecords::path() { return engine::FileUtils::instance().getWritablePath() + kFileName; }
 
@@ -102,10 +94,16 @@ engine::Dictionary* GameRecords::load() {
 engine::Dictionary* GameRecords::loadComplete() {
     const std::string file = path();
     engine::Dictionary* records = nullptr;
-    if (engine::FileUtils::instance().isFileExist(file)) {
+    auto& files = engine::FileUtils::instance();
+    std::uint64_t size = 0;
+    if (files.isLargerThan(file, engine::FileUtils::kMaxDataFileBytes, &size)) {
+        // Gigabytes of records are damage, not records: never read them (one line says so).
+        if (!moveAside(file, std::to_string(size) + " bytes, more than a records file may have"))
+            return nullptr;
+    } else if (files.isFileExist(file)) {
         records = engine::PropertyList::readDictionary(file);
         if (records->count() == 0) {
-            if (!moveAside(file)) return nullptr;
+            if (!moveAside(file, "no records in it")) return nullptr;
             records = nullptr;
         }
     }

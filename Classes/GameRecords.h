@@ -7,8 +7,9 @@
 // GL thread only.
 //
 // A file that exists but yields no records (truncated, not a property list, unreadable) is never
-// overwritten: it is renamed to "gamedata.plist.unreadable-N" in the same folder, logged, and a
-// fresh file is started from the default records.
+// overwritten: it is renamed to "gamedata.plist.unreadable-N" in the same folder (the newest few
+// copies stay), logged, and a fresh file is started from the default records. A file of more than
+// FileUtils::kMaxDataFileBytes counts as unreadable: a real one holds a few tens of kilobytes.
 
 #include <engine/Dictionary.h>
 
@@ -59,7 +60,8 @@ public:
     // Keeps an unreadable file of ours under a new name beside it ("NAME.unreadable-N"), logged,
     // so that a fresh file does not destroy what may still be recovered. False when it could not
     // be moved (the caller must not write then).
-    static bool setAside(const std::string& path);
+    // `why` goes into the log line.
+    static bool setAside(const std::string& path, const std::string& why = "not a readable property list");
 
 private:
     // The file as writers see it: created and completed as initUserData does, not yet written.

@@ -126,7 +126,8 @@ void findHostMethod(HostMethod& found, const char* caller, const char* name, con
     if (found.cls == nullptr) {
         env->ExceptionClear();
         if (logFailures)
-            engine::logError("Native registration unable to find class '%s'", g_activityClassName);
+            engine::logError("Native registration unable to find class '%s'",
+                             engine::printable(g_activityClassName).c_str());
         return;
     }
     found.method = env->GetMethodID(found.cls, name, signature);

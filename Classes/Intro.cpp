@@ -10,6 +10,7 @@
 #include <engine/Animation.h>
 #include <engine/Audio.h>
 #include <engine/FileUtils.h>
+#include <engine/ImageDecoder.h>
 #include <engine/Log.h>
 #include <engine/Settings.h>
 #include <engine/SpriteBatchNode.h>
@@ -100,8 +101,14 @@ const char* Intro::languageCode(engine::Language language) {
     }
 }
 
-bool Intro::isBannerImage(const std::string& bytes) {
-    return engine::Texture::canDecode(bytes.data(), bytes.size());
+bool Intro::isBannerImage(const std::string& bytes, std::string* why) {
+    const engine::ImageDecoder* decoder = engine::imageDecoder();
+    engine::ImageHeader header;
+    if (!decoder || !decoder->readHeader(bytes.data(), bytes.size(), header, why)) return false;
+    if (!engine::imageSizeWithin(header.width, header.height, kMaxBannerWidth, kMaxBannerHeight,
+                                 std::int64_t(kMaxBannerWidth) * kMaxBannerHeight, why))
+        return false;
+    return engine::Texture::canDecode(bytes.data(), bytes.size(), why);
 }
 
 void Intro::preLoadSound() {
@@ -129,13 +136,27 @@ void Intro::spriteMoveFinished() {
     request->setMethod(engine::HttpRequest::Method::Get);
     request->setResponseCallback(this, &Intro::callbackNetwork);
     request_ = request;
+    promotionDeadlineMs_ = getCurrentTime() + kPromotionSeconds * 1000;
     schedule(&Intro::checkResponse);
     PromotionFetch::startRequest(url);
 }
 
+bool Intro::promotionTimedOut(const char* waitingFor) const {
+    if (getCurrentTime() < promotionDeadlineMs_) return false;
+    engine::logInfo("cross-promotion: no %s within %g s, on to the menu", waitingFor, kPromotionSeconds);
+    return true;
+}
+
 void Intro::checkResponse(float) {
     PromotionFetch::Result result;
-    if (!PromotionFetch::takeResponse(result)) return;
+    if (!PromotionFetch::takeResponse(result)) {
+        if (promotionTimedOut("answer")) {
+            unschedule(&Intro::checkResponse);
+            request_.reset();
+            moveToMainScene();
+        }
+        return;
+    }
     unschedule(&Intro::checkResponse);
     // The response container is made here, on the GL thread: the worker never touches engine objects.
     engine::RefPtr<engine::HttpRequest> request = std::move(request_);
@@ -167,7 +188,7 @@ void Intro::callbackNetwork(engine::Ref*, engine::HttpResponse* response) {
     // The name comes from the server: only a plain file name inside the writable directory is used.
     const std::string name = PromotionFetch::bannerFileName(answer->imageUrl);
     if (name.empty()) {
-        engine::logInfo("promotion image name refused: %s", answer->imageUrl.c_str());
+        engine::logInfo("promotion image name refused: \"%s\"", engine::printable(answer->imageUrl).c_str());
         moveToMainScene();
         return;
     }
@@ -200,7 +221,8 @@ void Intro::checkDownload() {
 }
 
 void Intro::checkThread(float) {
-    if (!PromotionFetch::downloadFinished(status_->promotion->isDownloaded)) return;
+    if (!PromotionFetch::downloadFinished(status_->promotion->isDownloaded) && !promotionTimedOut("banner"))
+        return;
     unschedule(&Intro::checkThread);
     moveToMainScene();
 }

@@ -10,6 +10,11 @@
 // menu with the promotion record unchanged, so the menu shows no new banner. Leaving for the
 // menu happens once per layer.
 //
+// The whole promotion step (answer and banner together) has kPromotionSeconds from the logo's
+// end, by the engine clock: a slow server never holds the player on the logo longer. Past it the
+// menu follows; the workers finish in the background, and a banner that arrives later is on disk
+// for a later visit of the menu (its path is recorded before the download starts).
+//
 // The layer holds its pending request (which retains the layer as its target) until the response
 // has been handled or the layer is cleaned up.
 #include "Common.h"
@@ -29,6 +34,7 @@ public:
     static constexpr float kFrameWidth = 274, kFrameHeight = 276;
     static constexpr unsigned kLogoRepeats = 3;
     static constexpr float kDownloadPollSeconds = 0.1f;
+    static constexpr double kPromotionSeconds = 4.0;
     static constexpr int kTitleTag = 1, kLogoTag = 1;
 
     bool init() override;
@@ -37,8 +43,12 @@ public:
 
     // The language code of the promotion request: zh, ko, ja, ar, en for every other language.
     static const char* languageCode(engine::Language language);
-    // Whether downloaded bytes decode as an image (the download thread calls it).
-    static bool isBannerImage(const std::string& bytes);
+    // The largest banner kept: the design frame (640 x 960) and a quarter more. Larger ones are
+    // refused from their header, before any decoding, and not kept.
+    static constexpr int kMaxBannerWidth = 800, kMaxBannerHeight = 1200;
+    // Whether downloaded bytes are a banner image: within the size above, and decoding (the
+    // download thread calls it). The reason in `why` when not.
+    static bool isBannerImage(const std::string& bytes, std::string* why);
 
     // Step call-backs (public so that the actions and timers can name them).
     void preLoadSound();
@@ -54,8 +64,11 @@ public:
 
 private:
     void buildLogo();
+    // True (with a log line) once the promotion step has run out of time.
+    bool promotionTimedOut(const char* waitingFor) const;
 
     GameStatus* status_ = nullptr;
     engine::RefPtr<engine::HttpRequest> request_;
     bool left_ = false;
+    double promotionDeadlineMs_ = 0;
 };

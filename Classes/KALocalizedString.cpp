@@ -3,6 +3,7 @@
 #include <engine/Application.h>
 #include <engine/FileUtils.h>
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -62,6 +63,9 @@ bool LocalizedStrings::parseLine(const std::string& line, std::string& key, std:
     trimTrailing(value, ';');
     trimTrailing(value, '"');
     expandNewlines(value);
+    // Texts are handed out as C strings: what follows a NUL byte could never be seen.
+    key.resize(std::strlen(key.c_str()));
+    value.resize(std::strlen(value.c_str()));
     return true;
 }
 
@@ -98,7 +102,7 @@ const char* KALocalizedString(const char* key, const char* /*comment*/) {
                                : "Localization/Localized_en";
         auto& files = engine::FileUtils::instance();
         if (!files.isFileExist(file)) return false;
-        text = files.getStringFromFile(file);
+        text = files.getStringFromFile(file, engine::FileUtils::kMaxDataFileBytes);
         return true;
     });
     return strings.lookup(key);

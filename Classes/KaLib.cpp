@@ -5,6 +5,8 @@
 
 #include <engine/Log.h>
 
+#include <string_view>
+
 KaLib* KaLib::getInstance() {
     static KaLib* instance = new KaLib();
     return instance;
@@ -14,10 +16,21 @@ void KaLib::KaProc(const std::string& command, int /*senderTag*/, const std::str
     java_funcType2(command, argument);
 }
 
+bool KaLib::isOpenable(const std::string& address, bool javaHost) {
+    if (DesktopBridge::isOpenableUrl(address)) return true;
+    constexpr std::string_view kStore = "market://";
+    if (!javaHost || address.size() <= kStore.size() || address.compare(0, kStore.size(), kStore) != 0)
+        return false;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 void KaLib::openUrl(const std::string& address) {
-    if (!DesktopBridge::isOpenableUrl(address)) {
-        engine::logInfo("openURL refused: \"%s\" is not an http or https address",
-                        DesktopBridge::printable(address).c_str());
+    const bool javaHost = HostBridge::javaVM() != nullptr;
+    if (!isOpenable(address, javaHost)) {
+        engine::logInfo("openURL refused: \"%s\" is not an %s address", engine::printable(address).c_str(),
+                        javaHost ? "http, https or market" : "http or https");
         return;
     }
     java_funcType2(kOpenUrl, address);

@@ -15,9 +15,12 @@ public:
 
     // Sends `command` with `argument`. `senderTag` is the calling screen's tag; it is not sent.
     void KaProc(const std::string& command, int senderTag, const std::string& argument);
-    // Asks the host to open an http or https address; other addresses (they may come from the
-    // promotion server) are refused and logged.
+    // Asks the host to open an http or https address, and on a Java host also a store link
+    // ("market://...", which the phone opens in its store); other addresses (they may come from
+    // the promotion server) are refused and logged.
     void openUrl(const std::string& address);
+    // Whether openUrl passes `address` on; `javaHost` selects the Java host's rule.
+    static bool isOpenable(const std::string& address, bool javaHost);
     bool getNetworkState();
     // Shows the rating dialog. `message` is "text/--/later/--/rate now/--/cancel"; `callback`
     // is kept until the host answers and is then run once with an engine string holding the

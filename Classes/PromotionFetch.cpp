@@ -3,6 +3,7 @@
 #include "CurlLibrary.h"
 #include "KaUtil.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
@@ -73,7 +74,8 @@ std::uint64_t& downloadGeneration() {
 bool writeWhole(const std::string& path, const std::string& bytes) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string temp = dir + "/.banner-XXXXXX";
+    // Named as FileUtils names its temporary files, so that the sweep at start-up finds it.
+    std::string temp = engine::FileUtils::temporaryTemplateFor(path);
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         engine::logError("cannot create a file in %s: %s", dir.c_str(), std::strerror(errno));
@@ -131,7 +133,14 @@ std::string PromotionFetch::requestAddress(const std::string& baseAddress, const
 std::optional<PromotionFetch::Answer> PromotionFetch::parseAnswer(const std::string& body) {
     const std::vector<std::string> fields = KaUtil::split(body, '|');
     if (fields.size() != 2) return std::nullopt;
-    return Answer{fields[0], fields[1]};
+    // Text bodies often end in a newline; a link that keeps it is refused when tapped.
+    auto trimmed = [](const std::string& field) {
+        const char* blank = " \t\r\n\v\f";
+        const size_t first = field.find_first_not_of(blank);
+        if (first == std::string::npos) return std::string();
+        return field.substr(first, field.find_last_not_of(blank) - first + 1);
+    };
+    return Answer{trimmed(fields[0]), trimmed(fields[1])};
 }
 
 std::string PromotionFetch::bannerFileName(const std::string& imageUrl) {
@@ -203,11 +212,14 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
                                     const Options& opts) {
     Result r = get(url, Transfer{false, false, "libcurl-agent/1.0"}, opts);
     if (!r.succeeded) {
-        engine::logInfo("banner download failed (status %ld): %s", r.status, r.error.c_str());
+        engine::logInfo("banner download failed (status %ld): %s", r.status,
+                        engine::printable(r.error).c_str());
         return false;
     }
-    if (r.body.empty() || (check && !check(r.body))) {
-        engine::logInfo("banner download is not an image (%zu bytes)", r.body.size());
+    std::string why = "empty";
+    if (r.body.empty() || (check && !check(r.body, &why))) {
+        engine::logInfo("banner download refused (%zu bytes): %s", r.body.size(),
+                        engine::printable(why).c_str());
         return false;
     }
     return writeWhole(path, r.body);

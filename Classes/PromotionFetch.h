@@ -41,8 +41,9 @@ public:
     // "%s/?title=tessel&platform=android&lang=%s" with the base address and the language code.
     static std::string requestAddress(const std::string& baseAddress, const std::string& languageCode);
 
-    // The server's answer: exactly two fields separated by '|' (image address, link). Any other
-    // number of fields means there is nothing to promote.
+    // The server's answer: exactly two fields separated by '|' (image address, link), each with
+    // the white space around it dropped. Any other number of fields means there is nothing to
+    // promote.
     struct Answer {
         std::string imageUrl;
         std::string linkUrl;
@@ -73,7 +74,8 @@ public:
 
     // Accepts the downloaded bytes as a banner (the intro passes an image decoder check). Called
     // on the download thread.
-    using BodyCheck = std::function<bool(const std::string& body)>;
+    // False, with the reason in `why`, refuses the bytes.
+    using BodyCheck = std::function<bool(const std::string& body, std::string* why)>;
 
     // Downloads `url` and keeps it at `path` only when the transfer succeeded, the body is not
     // empty and `check` accepts it: the bytes go to a temporary file in the same directory that is

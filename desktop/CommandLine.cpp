@@ -2,6 +2,9 @@
 
 #include "GameList.h"
 
+#include <engine/Log.h>
+#include <engine/SurfaceSize.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -27,7 +30,8 @@ bool parseInteger(const std::string& text, T lo, T hi, T& out) {
 bool parseWindowSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    return parseInteger(text.substr(0, x), 1, 16384, w) && parseInteger(text.substr(x + 1), 1, 16384, h);
+    return parseInteger(text.substr(0, x), 1, engine::kMaxSurfaceSide, w) &&
+           parseInteger(text.substr(x + 1), 1, engine::kMaxSurfaceSide, h);
 }
 
 std::string languageFromLocale(const EnvLookup& env) {
@@ -73,9 +77,10 @@ bool isKnownScreenName(const std::string& name) { return GameList::parseStart(na
 ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLookup& env) {
     ParseResult result;
     Options& o = result.options;
-    auto fail = [&](std::string reason) {
+    auto fail = [&](const std::string& reason) {
         result.ok = false;
-        result.error = std::move(reason);
+        // An argument quoted in the reason may hold a line break: the error stays one line.
+        result.error = engine::oneLine(reason);
         return result;
     };
 

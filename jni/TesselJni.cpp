@@ -1,6 +1,7 @@
 // The library-load hook, the renderer-initialisation entry and the native call-backs of the
 // activity class.
 #include "EngineJni.h"
+#include "GlThread.h"
 
 #include "AppIdentity.h"
 #include "GameApp.h"
@@ -17,12 +18,31 @@
 
 #include <jni.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace {
 
-JNIEnv* g_loadEnv = nullptr;  // the environment of the thread that loaded the library
-GameApp* g_app = nullptr;     // lives as long as the process
+JNIEnv* g_loadEnv = nullptr;        // the environment of the thread that loaded the library
+GameApp* g_app = nullptr;           // lives as long as the process
+std::atomic<int> g_blockActive{0};  // isBlockActive after the last frame, for other threads
+
+// Only a handle this library issued and has not completed yet runs its call-back. A host that
+// keeps sending handles never issued (or spent) gets a few log lines, not one per call.
+void completeRating(int64_t handle, const std::string& text) {
+    static tessel_jni::LogBudget unknownHandles(8);
+    const bool pending = handle != 0 && RatingCallbacks::instance().isPending(handle);
+    bool last = false;
+    const bool logged = pending || unknownHandles.take(&last);
+    if (logged) engine::logDebug("Java_org_hostx_lib_HostxActivity_nativeExecute S");
+    if (pending)
+        RatingCallbacks::instance().complete(handle, text);
+    else if (logged && handle != 0)
+        engine::logError("nativeExecute: handle %lld is not a pending rating call-back%s",
+                         static_cast<long long>(handle), last ? " (further ones are not logged)" : "");
+    if (logged) engine::logDebug("Java_org_hostx_lib_HostxActivity_nativeExecute E");
+}
 
 }  // namespace
 
@@ -42,6 +62,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, jobject, jint width,
                                                                    jint height, jstring activityClassName) {
+    // The first call makes its thread the GL thread; a surface from another thread is refused.
+    tessel_jni::claimGlThread();
+    if (!tessel_jni::onGlThread()) {
+        tessel_jni::refuseOffThread("nativeInit");
+        return;
+    }
     std::string name;
     if (activityClassName != nullptr) {
         if (const char* chars = env->GetStringUTFChars(activityClassName, nullptr)) {
@@ -56,32 +82,36 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, 
         return;
     }
     if (!tessel_jni::createSurface(width, height)) return;
+    tessel_jni::setAfterFrame([] { g_blockActive = GameStatus::getInstance()->isBlockActive ? 1 : 0; });
     g_app = new GameApp();
     if (g_app->run() != 0) engine::logError("nativeInit: the game did not start");
 }
 
 JNIEXPORT jint JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeGetGameStatus(JNIEnv*, jobject) {
+    // Another thread reads the value of the last frame, never the game's state while it changes.
+    if (!tessel_jni::onGlThread()) return g_blockActive.load();
     return GameStatus::getInstance()->isBlockActive ? 1 : 0;
 }
 
 JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDisplayPauseMenu(JNIEnv*,
                                                                                             jobject) {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    if (scene == nullptr) return;
-    // The host pauses whatever game runs, when that game's row says so.
-    for (const GameList::Row& row : GameList::games()) {
-        if (!row.pausesOnHostPause) continue;
-        if (auto* game = dynamic_cast<GameScreen*>(scene->getChildByTag(row.sceneTag))) {
-            game->pauseForBackground();
-            return;
+    tessel_jni::runOnGlThread("nativeDisplayPauseMenu", [] {
+        engine::Scene* scene = engine::Director::instance().getRunningScene();
+        if (scene == nullptr) return;
+        // The host pauses whatever game runs, when that game's row says so.
+        for (const GameList::Row& row : GameList::games()) {
+            if (!row.pausesOnHostPause) continue;
+            if (auto* game = dynamic_cast<GameScreen*>(scene->getChildByTag(row.sceneTag))) {
+                game->pauseForBackground();
+                return;
+            }
         }
-    }
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject,
                                                                                    jlong handle,
                                                                                    jstring result) {
-    engine::logDebug("Java_org_hostx_lib_HostxActivity_nativeExecute S");
     std::string text;
     if (result != nullptr) {
         if (const char* chars = env->GetStringUTFChars(result, nullptr)) {
@@ -89,11 +119,9 @@ JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecu
             env->ReleaseStringUTFChars(result, chars);
         }
     }
-    // Only a handle this library issued and has not completed yet runs its call-back.
-    if (handle != 0 && !RatingCallbacks::instance().complete(static_cast<int64_t>(handle), text))
-        engine::logError("nativeExecute: handle %lld is not a pending rating call-back",
-                         static_cast<long long>(handle));
-    engine::logDebug("Java_org_hostx_lib_HostxActivity_nativeExecute E");
+    // The call-back and the settings save it makes run on the GL thread, beside nothing else.
+    tessel_jni::runOnGlThread("nativeExecute", [handle = static_cast<int64_t>(handle),
+                                                text = std::move(text)] { completeRating(handle, text); });
 }
 
 }  // extern "C"

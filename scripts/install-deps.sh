@@ -11,6 +11,7 @@ packages=(
   fonts-dseg fonts-nanum fonts-dejavu-core
   xvfb xdotool xdg-utils
   clang-format
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

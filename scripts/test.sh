@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the whole suite, then the
-# engine, shell, widget and game-rule suites again under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: the whole suite, then every suite that
+# runs headless again under AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer
+# (all but the Java host's, whose JVM handles its own signals, and the asset checks, which are
+# Python only), then each fuzz target for a few seconds (clang's libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,5 @@ scripts/build.sh default
 ctest --preset default -j "$(nproc)"
 scripts/build.sh asan
 ctest --preset asan -j "$(nproc)"
+scripts/build.sh fuzz
+ctest --preset fuzz -j "$(nproc)"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 struct GradeCase {
     float stageTime;
@@ -88,6 +90,10 @@ TEST(StageClock, TimeFormat) {
     EXPECT_EQ(ActionStageClock::format(600), "10 : 00");
     EXPECT_EQ(ActionStageClock::format(0), "0 : 00");
     EXPECT_EQ(ActionStageClock::format(-1), "0 : 00");
+    // Beyond an int of seconds the text saturates instead of converting out of range.
+    EXPECT_EQ(ActionStageClock::format(1e30f), "35791394 : 07");
+    EXPECT_EQ(ActionStageClock::format(std::numeric_limits<float>::infinity()), "35791394 : 07");
+    EXPECT_EQ(ActionStageClock::format(std::numeric_limits<float>::quiet_NaN()), "0 : 00");
 }
 
 TEST(ActionRecords, ALossNeverLowersTheGradeNorWritesATime) {

@@ -85,6 +85,26 @@ TEST_F(StageFile, MissingPartsFallBack) {
     EXPECT_FLOAT_EQ(none.stageSeconds(), ActionStageFile::kDefaultSeconds);
 }
 
+// A stage time outside 10 to 3600 s is refused before any conversion: 2222222200 s made a stage
+// that never ended, and "1e39" passed a finite check as a double and became float infinity.
+TEST_F(StageFile, StageTimesOutsideTenSecondsToAnHourGiveTheDefault) {
+    struct Case {
+        const char* time;
+        float seconds;
+    };
+    const float d = ActionStageFile::kDefaultSeconds;
+    const Case cases[] = {
+        {"<string>10</string>", 10},        {"<string>3600</string>", 3600},
+        {"<string>9.99</string>", d},       {"<string>3600.5</string>", d},
+        {"<string>2222222200</string>", d}, {"<string>1e39</string>", d},
+        {"<string>inf</string>", d},        {"<string>nan</string>", d},
+        {"<real>1e38</real>", d},           {"<real>-1e38</real>", d},
+        {"<integer>600</integer>", 600},    {"<integer>99999999999999999999</integer>", d},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(parse(std::string("<key>time</key>") + c.time).stageSeconds(), c.seconds) << c.time;
+}
+
 TEST_F(StageFile, MissingFileStartsAnEmptyStage) {
     engine::FileUtils::instance().setAssetRoot(testing::TempDir());
     const ActionStageFile stage = ActionStageFile::load(7);

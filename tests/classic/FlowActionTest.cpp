@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, GradeFlowTest,
                          });
 
 TEST_F(ActionTest, LostStageNeverLowersTheGradeNorWritesATime) {
-    writeStage(9, "5", "");
+    writeStage(9, "10", "");
     storeStage(9, 2, 40.0);
     startAction(9);
     loseByTime();
@@ -286,7 +286,7 @@ TEST_F(ActionTest, FromTheSelectThroughAClearAndBackTheFrontierMovesOn) {
 }
 
 TEST_F(ActionTest, AchievementButtonOpensTheList) {
-    writeStage(2, "3", "");
+    writeStage(2, "10", "");
     startAction(2);
     loseByTime();
     h.tapNode(overlayChild(Classic::kTagAchievement));

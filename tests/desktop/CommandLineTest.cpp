@@ -34,25 +34,29 @@ TEST_P(CommandLineRefusal, BadInputIsRefusedWithAOneLineReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineRefusal,
-    ::testing::Values(
-        Refusal{{"--bogus"}, "unknown option --bogus"}, Refusal{{"-x"}, "unknown option -x"},
-        Refusal{{"stray"}, "unexpected argument stray"}, Refusal{{"--frames"}, "--frames needs a value"},
-        Refusal{{"--frames", "0"}, "--frames"}, Refusal{{"--frames", "-5"}, "--frames"},
-        Refusal{{"--frames", "12x"}, "--frames"}, Refusal{{"--window", "640"}, "--window"},
-        Refusal{{"--window", "0x960"}, "--window"}, Refusal{{"--window", "640x"}, "--window"},
-        Refusal{{"--window", "640X960"}, "--window"}, Refusal{{"--screenshot-at", "12"}, "--screenshot-at"},
-        Refusal{{"--screenshot-at", "0:a.png"}, "--screenshot-at"},
-        Refusal{{"--screenshot-at", "5:"}, "--screenshot-at"},
-        Refusal{{"--start", "credits"}, "unknown screen \"credits\""},
-        Refusal{{"--start", "action:0"}, "unknown screen"},
-        Refusal{{"--start", "action:101"}, "unknown screen"},
-        Refusal{{"--start", "brick:151"}, "unknown screen"}, Refusal{{"--start", "brick:"}, "unknown screen"},
-        Refusal{{"--seed", "4294967296"}, "--seed"}, Refusal{{"--seed", "-1"}, "--seed"},
-        Refusal{{"--lang", "fr"}, "--lang"}, Refusal{{"--promo-url", "ftp://x"}, "--promo-url"},
-        Refusal{{"--promo-url", "file:///etc/passwd"}, "--promo-url"},
-        Refusal{{"--renderer", "vulkan"}, "--renderer wants auto, gpu or software"},
-        Refusal{{"--renderer", ""}, "--renderer"}, Refusal{{"--headless=yes"}, "takes no value"},
-        Refusal{{"--data-dir", ""}, "non-empty"}));
+    ::testing::Values(Refusal{{"--bogus"}, "unknown option --bogus"}, Refusal{{"-x"}, "unknown option -x"},
+                      Refusal{{"stray"}, "unexpected argument stray"},
+                      Refusal{{"--frames"}, "--frames needs a value"}, Refusal{{"--frames", "0"}, "--frames"},
+                      Refusal{{"--frames", "-5"}, "--frames"}, Refusal{{"--frames", "12x"}, "--frames"},
+                      Refusal{{"--window", "640"}, "--window"}, Refusal{{"--window", "0x960"}, "--window"},
+                      Refusal{{"--window", "640x"}, "--window"}, Refusal{{"--window", "640X960"}, "--window"},
+                      Refusal{{"--screenshot-at", "12"}, "--screenshot-at"},
+                      Refusal{{"--screenshot-at", "0:a.png"}, "--screenshot-at"},
+                      Refusal{{"--screenshot-at", "5:"}, "--screenshot-at"},
+                      Refusal{{"--start", "credits"}, "unknown screen \"credits\""},
+                      Refusal{{"--start", "action:0"}, "unknown screen"},
+                      Refusal{{"--start", "action:101"}, "unknown screen"},
+                      Refusal{{"--start", "brick:151"}, "unknown screen"},
+                      Refusal{{"--start", "brick:"}, "unknown screen"},
+                      Refusal{{"--seed", "4294967296"}, "--seed"}, Refusal{{"--seed", "-1"}, "--seed"},
+                      Refusal{{"--lang", "fr"}, "--lang"}, Refusal{{"--promo-url", "ftp://x"}, "--promo-url"},
+                      Refusal{{"--promo-url", "file:///etc/passwd"}, "--promo-url"},
+                      Refusal{{"--renderer", "vulkan"}, "--renderer wants auto, gpu or software"},
+                      Refusal{{"--renderer", ""}, "--renderer"},
+                      Refusal{{"--headless=yes"}, "takes no value"}, Refusal{{"--data-dir", ""}, "non-empty"},
+                      // Found by fuzzing: an argument holding a line break made a two-line reason.
+                      Refusal{{"--s\nr--screens"}, "unknown option --s\\x0ar--screens"},
+                      Refusal{{"--window", "1x\n2"}, "got \"1x\\x0a2\""}));
 
 TEST(CommandLine, EveryOptionIsReadInBothForms) {
     auto r = parseCommandLine({"--data-dir",

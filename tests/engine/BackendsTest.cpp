@@ -14,6 +14,14 @@ namespace {
 // "WxH:" followed by one byte per pixel (its grey level): enough of an image format for the core.
 class GreyDecoder : public ImageDecoder {
 public:
+    bool readHeader(const void* data, std::size_t size, ImageHeader& out, std::string* error) const override {
+        std::string text(static_cast<const char*>(data), size);
+        if (std::sscanf(text.c_str(), "%dx%d:", &out.width, &out.height) != 2) {
+            if (error) *error = "not a grey image";
+            return false;
+        }
+        return true;
+    }
     bool decode(const void* data, std::size_t size, DecodedImage& out, std::string* error) const override {
         std::string text(static_cast<const char*>(data), size);
         int w = 0, h = 0, used = 0;

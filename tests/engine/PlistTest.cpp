@@ -95,6 +95,22 @@ print("SAME" if typed(got) == typed(expected) else "DIFFERENT %r" % (got,))
     EXPECT_EQ(out, "SAME\n");
 }
 
+// Found by fuzzing: a carriage return was written raw and read back as a line feed (by us and by
+// plistlib alike), so a string did not survive its own write.
+TEST(PropertyList, CarriageReturnsSurviveAWriteAndARead) {
+    harness::Harness h;
+    const std::string text = "one\r\ntwo\rthree\n";
+    Dictionary* d = Dictionary::create();
+    d->setString(text, "text");
+    const std::string file = h.writableDir() + "/cr.plist";
+    ASSERT_TRUE(PropertyList::write(d, file));
+    EXPECT_EQ(PropertyList::readDictionary(file)->stringForKey("text"), text);
+    EXPECT_EQ(runPython("import plistlib, sys\nwith open(sys.argv[1], 'rb') as f:\n"
+                        "    print(repr(plistlib.load(f)['text']))\n",
+                        h.writableDir(), file),
+              "'one\\r\\ntwo\\rthree\\n'\n");
+}
+
 TEST(PropertyList, WhatPlistlibWritesWeRead) {
     harness::Harness h;
     std::string file = h.writableDir() + "/theirs.plist";

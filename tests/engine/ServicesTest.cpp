@@ -103,6 +103,46 @@ TEST(Log, LinesGoToStandardErrorWithPriorityLetterAndTag) {
               "W/Host: untagged\n");
 }
 
+TEST(Log, PrintableEscapesControlsAndQuotesAndCutsLongText) {
+    struct Case {
+        std::string in;
+        std::size_t limit;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text", 200, "plain text"},
+        {"name\x1b[31m\a.png", 200, "name\\x1b[31m\\x07.png"},
+        {"say \"hi\" \\ bye", 200, "say \\\"hi\\\" \\\\ bye"},
+        {"line\nbreak\r\x7f", 200, "line\\x0abreak\\x0d\\x7f"},
+        {"abcdefghij", 4, "abcd...(6 bytes more)"},
+        // A cut never splits a character: "가" is three bytes.
+        {"ab\xea\xb0\x80"
+         "cd",
+         3, "ab...(5 bytes more)"},
+        {"ab\xea\xb0\x80"
+         "cd",
+         5, "ab\xea\xb0\x80...(2 bytes more)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(printable(c.in, c.limit), c.out) << c.in;
+}
+
+// Whatever a message carries, a log line stays one bounded line: a 4 MB answer from a server
+// once made one 4 MB line, and ESC and BEL bytes reached the terminal.
+TEST(Log, EveryLineIsOneBoundedLine) {
+    harness::Harness h;
+    h.clearLog();
+    const std::string huge(4 << 20, 'x');
+    logInfo("answer: %s", huge.c_str());
+    logError("name \x1b]0;title\a\nforged line");
+    const std::vector<std::string> lines = h.logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LT(lines[0].size(), kMaxLogMessageBytes + 64);
+    EXPECT_NE(lines[0].find("bytes more)"), std::string::npos);
+    for (const std::string& line : lines)
+        for (unsigned char c : line) EXPECT_FALSE(c < 0x20 || c == 0x7f) << line.substr(0, 80);
+    EXPECT_NE(lines[1].find("name \\x1b]0;title\\x07\\x0aforged line"), std::string::npos);
+}
+
 TEST(Random, ASeededSourceRepeatsAndTheDefaultVaries) {
     harness::Harness h;
     seedRandom(99);

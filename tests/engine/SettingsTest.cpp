@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
 
 using namespace engine;
@@ -75,11 +76,50 @@ TEST(Settings, AMalformedFileGivesDefaultsAndALogLine) {
     s.reset();
     EXPECT_EQ(s.getInt("visits", 1), 1);
     EXPECT_TRUE(h.logContains("E/engine: "));
-    EXPECT_TRUE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt"));  // kept, not lost
+    EXPECT_TRUE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt-1"));  // kept, not lost
     s.setInt("visits", 2);  // and the store works again from there
     ASSERT_TRUE(s.flush());
     s.reset();
     EXPECT_EQ(s.getInt("visits", 1), 2);
+}
+
+// Every unreadable settings file is kept under its own number (a second one used to overwrite
+// the first copy), and only the newest few stay.
+TEST(Settings, UnreadableFilesAreKeptUnderNumbersAndOnlyTheNewestStay) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    const int kept = FileUtils::kKeptUnreadableCopies;
+    for (int n = 1; n <= kept + 2; ++n) {
+        std::ofstream(s.filePath()) << "<plist><dict><key>run</key><integer>" << n;
+        s.reset();
+        EXPECT_EQ(s.getInt("run", 0), 0) << n;
+        s.setInt("run", n);
+        ASSERT_TRUE(s.flush());
+    }
+    for (int n = 1; n <= kept + 2; ++n)
+        EXPECT_EQ(FileUtils::instance().isFileExist(s.filePath() + ".corrupt-" + std::to_string(n)), n > 2)
+            << n;
+    EXPECT_NE(FileUtils::instance()
+                  .getStringFromFile(s.filePath() + ".corrupt-" + std::to_string(kept + 2))
+                  .find("<integer>" + std::to_string(kept + 2)),
+              std::string::npos);
+    s.reset();
+    EXPECT_EQ(s.getInt("run", 0), kept + 2);
+}
+
+// A settings file of gigabytes is refused like a damaged one, and the store starts afresh.
+TEST(Settings, AHugeFileIsSetAsideAndTheStoreStartsAfresh) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    { std::ofstream(s.filePath()) << "x"; }
+    std::filesystem::resize_file(s.filePath(), std::uintmax_t(5) << 30);
+    s.reset();
+    EXPECT_EQ(s.getInt("USER_DEF_BG_MUSIC", 1), 1);
+    EXPECT_TRUE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt-1"));
+    s.setInt("USER_DEF_BG_MUSIC", 0);
+    ASSERT_TRUE(s.flush());
+    s.reset();
+    EXPECT_EQ(s.getInt("USER_DEF_BG_MUSIC", 1), 0);
 }
 
 }  // namespace

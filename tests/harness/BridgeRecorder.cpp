@@ -4,6 +4,7 @@
 #include "HostBridge.h"
 #include "KaUtil.h"
 #include "RatingCallbacks.h"
+#include "SaveFailureNotice.h"
 
 #include <cstdlib>
 
@@ -14,6 +15,7 @@ void resetShellState() {
     GameStatus::getInstance()->reset();
     KaUtil::getInstance()->resetTouchGate();
     RatingCallbacks::instance().withdrawAll();
+    SaveFailureNotice::reset();
 }
 
 class ShellReset : public harness::HarnessExtension {

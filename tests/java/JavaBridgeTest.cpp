@@ -1,6 +1,7 @@
 // The library's calls into a real JVM: an in-process Java VM runs the probe host classes, and the
 // bridge is pointed at them exactly as the load hook and nativeInit do.
 #include "HostBridge.h"
+#include "KaLib.h"
 #include "RatingCallbacks.h"
 
 #include <engine/ActionInstant.h>
@@ -105,6 +106,19 @@ protected:
     std::vector<std::string> errors;
     engine::LogSink previous;
 };
+
+// The phone opens store links itself: on the Java host "market://" goes through beside http and
+// https; anything else is still refused before it reaches the host.
+TEST_F(JavaBridge, StoreLinksReachTheJavaHost) {
+    KaLib* lib = KaLib::getInstance();
+    lib->openUrl("market://details?id=com.example.game");
+    lib->openUrl("https://example.org/game");
+    lib->openUrl("file:///sdcard/secret");
+    lib->openUrl("market://details?id=a b");
+    EXPECT_EQ(takeCalls(),
+              "event openURL [market://details?id=com.example.game]\n"
+              "event openURL [https://example.org/game]\n");
+}
 
 TEST_F(JavaBridge, CommandsReachTheHostWithNameAndArgumentOnABareInstance) {
     setStaticBoolean("constructed", false);

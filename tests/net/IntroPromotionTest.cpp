@@ -229,6 +229,17 @@ TEST_F(IntroPromotionTest, TheServerCannotChooseAPathOutsideTheWritableDirectory
     }
     EXPECT_EQ(server.hits("/img/.."), 0);
     EXPECT_TRUE(h.logContains("promotion image name refused"));
+
+    // The refused name goes to the log escaped: no ESC or BEL reaches the terminal.
+    status()->reset();
+    h.clearLog();
+    server.setReply("/",
+                    reply(200, server.baseAddress() + "/img/\x1b]0;owned\x07.png|https://example.org/e"));
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_TRUE(h.logContains("promotion image name refused: \"" + server.baseAddress() +
+                              "/img/\\x1b]0;owned\\x07.png\""));
+    for (const std::string& line : h.logLines())
+        EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
 }
 
 TEST_F(IntroPromotionTest, OfflineTheMenuFollowsTheLogoAtOnce) {
@@ -260,6 +271,123 @@ TEST_F(IntroPromotionTest, WithNoPromotionAddressItLogsOneLineAndGoesOnAsIfOffli
         if (line.find("no promotion server") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(PromotionFetch::workersRunning(), 0);
+}
+
+// A body that would take minutes: one piece now and then, the rest when the server is released.
+Reply trickled(std::string body) {
+    Reply r = reply(200, std::move(body));
+    r.trickleBytes = 8;
+    r.trickleMs = 60'000;
+    return r;
+}
+
+// Steps the intro frame by frame (with a short real pause while a worker runs) until a scene
+// change is asked for; returns the frames that took, or -1 past `maxFrames`.
+int framesUntilTheIntroLeaves(harness::Harness& h, int maxFrames) {
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+        h.step();
+        if (h.director().isInTransition() || h.director().hasPendingScene()) return frame;
+        if (PromotionFetch::workersRunning() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+}
+
+// One short deadline, by the engine clock, from the logo's end covers the answer and the banner
+// together: a slow server once held the player on the logo for up to half a minute.
+TEST_F(IntroPromotionTest, ATrickledAnswerHoldsTheLogoOnlyUntilTheDeadline) {
+    server.setReply("/", trickled(imageAddress("promo_t.png") + "|https://example.org/t"));
+    h.runScene(Intro::scene());
+    const int logo = harness::Harness::ticksFor(1.8);
+    const int deadline = harness::Harness::ticksFor(Intro::kPromotionSeconds);
+    const int frames = framesUntilTheIntroLeaves(h, logo + deadline + 30);
+    EXPECT_GE(frames, logo + deadline - 1);
+    EXPECT_LE(frames, logo + deadline + 2);
+    EXPECT_TRUE(h.logContains("no answer within"));
+    EXPECT_TRUE(stepUntilScreen(kSceneMenu, 60));
+    EXPECT_FALSE(crossBanner());
+    EXPECT_TRUE(menu()->menuActive);
+    EXPECT_TRUE(status()->promotion->imagePath.empty());
+    server.releaseHung();
+    EXPECT_TRUE(waitForWorkers());
+    EXPECT_EQ(server.hits("/img/promo_t.png"), 0);
+}
+
+TEST_F(IntroPromotionTest, ATrickledBannerArrivesInTheBackgroundAndShowsOnALaterVisit) {
+    server.setReply("/", reply(200, imageAddress("promo_s.png") + "|https://example.org/s"));
+    server.setReply("/img/promo_s.png", trickled(testpng::solid(240, 160, 30, 200, 120)));
+    h.runScene(Intro::scene());
+    const int logo = harness::Harness::ticksFor(1.8);
+    const int deadline = harness::Harness::ticksFor(Intro::kPromotionSeconds);
+    const int frames = framesUntilTheIntroLeaves(h, logo + deadline + 30);
+    EXPECT_GE(frames, logo + deadline - 1);
+    // The download is polled every 0.1 s: it notices the deadline within six frames.
+    EXPECT_LE(frames, logo + deadline + 8);
+    EXPECT_TRUE(h.logContains("no banner within"));
+    ASSERT_TRUE(stepUntilScreen(kSceneMenu, 60));
+    EXPECT_FALSE(crossBanner());
+
+    // The transfer ends after the menu came; the banner is kept whole for the next visit.
+    server.releaseHung();
+    ASSERT_TRUE(waitForWorkers());
+    EXPECT_EQ(bannerFiles(), std::vector<std::string>{"promo_s.png"});
+    h.runScene(Menu::scene());
+    ASSERT_TRUE(stepUntilScreen(kSceneMenu, 60));
+    ASSERT_TRUE(crossBanner());
+    EXPECT_FLOAT_EQ(crossBanner()->getContentSize().width, 240);
+}
+
+// A text answer usually ends in a newline; the link without it opens when the banner is tapped.
+TEST_F(IntroPromotionTest, AnAnswerEndingInANewlineStillOpensItsLink) {
+    server.setReply("/", reply(200, imageAddress("promo_n.png") + "|https://example.org/n\r\n"));
+    server.setReply("/img/promo_n.png", reply(200, testpng::solid(200, 100, 200, 40, 40)));
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_EQ(status()->promotion->linkUrl, "https://example.org/n");
+    KaButton* banner = crossBanner();
+    ASSERT_TRUE(banner);
+    h.tapDesign(banner->getPosition());
+    h.step(2);
+    EXPECT_EQ(bridge.count("openURL", "https://example.org/n"), 1);
+}
+
+// A banner larger than the design frame (and a little more) is refused from its header, on the
+// download thread, before any decoding; it is not kept, so no later start decodes it either.
+TEST_F(IntroPromotionTest, OversizedBannersAreRefusedFromTheirHeaderAndNotKept) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"png_65535.png", testpng::claiming(65535, 65535)},
+        {"png_30000.png", testpng::claiming(30000, 30000, 8, 2)},
+        {"jpeg_28016.jpg", testpng::jpegClaiming(28016, 26473)},
+        {"wide.png", testpng::solid(Intro::kMaxBannerWidth + 1, 40, 1, 2, 3)},
+        {"tall.png", testpng::solid(40, Intro::kMaxBannerHeight + 1, 1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        status()->reset();
+        h.clearLog();
+        server.setReply("/", reply(200, imageAddress(c.name) + "|https://example.org/big"));
+        server.setReply(std::string("/img/") + c.name, reply(200, c.bytes));
+        ASSERT_TRUE(runIntroToMenu()) << c.name;
+        EXPECT_TRUE(waitForWorkers());
+        EXPECT_EQ(server.hits(std::string("/img/") + c.name), 1) << c.name;
+        EXPECT_TRUE(bannerFiles().empty()) << c.name;
+        EXPECT_FALSE(crossBanner()) << c.name;
+        EXPECT_TRUE(menu()->menuActive) << c.name;
+        int lines = 0;
+        for (const std::string& line : h.logLines())
+            lines += line.find("banner download refused") != std::string::npos;
+        EXPECT_EQ(lines, 1) << c.name;
+        EXPECT_TRUE(h.logContains("pixels, more than")) << c.name;
+    }
+    // The largest banner kept.
+    status()->reset();
+    server.setReply("/", reply(200, imageAddress("full.png") + "|https://example.org/full"));
+    server.setReply("/img/full.png",
+                    reply(200, testpng::solid(Intro::kMaxBannerWidth, Intro::kMaxBannerHeight, 9, 9, 9)));
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_EQ(bannerFiles(), std::vector<std::string>{"full.png"});
+    EXPECT_TRUE(crossBanner());
 }
 
 }  // namespace

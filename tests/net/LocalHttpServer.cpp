@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -167,8 +168,27 @@ void LocalHttpServer::serve(int fd) {
     if (reply.announcedLength != -2) out += "Content-Length: " + std::to_string(length) + "\r\n";
     for (const std::string& h : reply.headers) out += h + "\r\n";
     out += "Connection: close\r\n\r\n";
-    out += reply.body;
-    sendAll(fd, out);
+    if (reply.trickleBytes == 0) {
+        sendAll(fd, out + reply.body);
+    } else {
+        sendAll(fd, out);
+        for (size_t done = 0; done < reply.body.size(); done += reply.trickleBytes) {
+            bool stop = false, release = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                stopped_.wait_for(lock, std::chrono::milliseconds(reply.trickleMs),
+                                  [this] { return stopping_.load() || released_; });
+                stop = stopping_;
+                release = released_;
+            }
+            if (stop) break;
+            if (release) {
+                sendAll(fd, reply.body.substr(done));
+                break;
+            }
+            sendAll(fd, reply.body.substr(done, reply.trickleBytes));
+        }
+    }
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 (an ephemeral port) for the promotion tests: each path
 // gets a canned reply, every request line is recorded, and a reply can be made to hang (never
-// answer) until the server stops. One connection per request ("Connection: close").
+// answer) until the server stops, or trickle its body. One connection per request
+// ("Connection: close").
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -18,6 +19,10 @@ public:
         std::vector<std::string> headers;  // extra "Name: value" lines
         bool hang = false;                 // read the request, then never answer (until released)
         long announcedLength = -1;         // Content-Length to claim (-1: the body's size, -2: none)
+        // A slow server: the head at once, then the body `trickleBytes` at a time with
+        // `trickleMs` between pieces. releaseHung() sends the rest at once; stopping drops it.
+        std::size_t trickleBytes = 0;
+        int trickleMs = 0;
     };
 
     static Reply reply(int status, std::string body, std::vector<std::string> headers = {}) {
@@ -37,7 +42,7 @@ public:
     // The reply for a path (the part before '?'); unknown paths get 404.
     void setReply(const std::string& path, Reply reply);
 
-    // Hung replies close their connection without an answer.
+    // Hung replies close their connection without an answer; trickled ones send the rest.
     void releaseHung();
 
     std::vector<std::string> requestLines() const;

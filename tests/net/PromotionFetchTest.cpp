@@ -21,7 +21,7 @@ namespace {
 // decodes the image (tests/net/IntroPromotionTest.cpp).
 const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-bool startsWithPng(const std::string& body) {
+bool startsWithPng(const std::string& body, std::string*) {
     return body.compare(0, kPngSignature.size(), kPngSignature) == 0;
 }
 
@@ -32,7 +32,9 @@ const std::string kOnePixelPng(
     "\x1f\x00\x05\x00\x01\xff\x89\x99\x3d\x1d\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     70);
 
-bool decodes(const std::string& body) { return engine::Texture::canDecode(body.data(), body.size()); }
+bool decodes(const std::string& body, std::string* why) {
+    return engine::Texture::canDecode(body.data(), body.size(), why);
+}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -185,6 +187,11 @@ TEST(PromotionAnswer, ExactlyTwoFields) {
         // The split adds no empty piece after a trailing '|', so these still count as two fields.
         {"a|b|", true, "a", "b"},
         {"a||", true, "a", ""},
+        // Text bodies often end in a newline; white space around either field is not part of it.
+        {"http://h/a.png|https://h/game\n", true, "http://h/a.png", "https://h/game"},
+        {" http://h/a.png \t| https://h/game \r\n", true, "http://h/a.png", "https://h/game"},
+        {"a.png|\n", true, "a.png", ""},
+        {"a.png|b c\n", true, "a.png", "b c"},
     };
     for (const Case& c : cases) {
         const auto answer = PromotionFetch::parseAnswer(c.body);

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include <SDL.h>
+#include "FifoGuard.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/sdl/AudioDevice.h"
@@ -133,6 +137,41 @@ TEST_F(MixerFixture, WithNoUsableDeviceTheGameGetsTheRecordingBackend) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_TRUE(installDeviceAudio());
     EXPECT_EQ(dynamic_cast<RecordingAudio*>(&Audio::instance()), nullptr);
+}
+
+// A FIFO (or a device, or a folder) where a sound should be must not stop the game in open():
+// the sound is missing and the rest plays on.
+TEST_F(MixerFixture, AFifoInPlaceOfASoundIsRefusedWithoutBlocking) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto audio = sdl::MixerAudio::open(nullptr);
+    ASSERT_TRUE(audio);
+    for (const char* name : {"Sound/fifo.wav", "Sound/fifo.mp3", "Sound/fifo.ogg"})
+        ASSERT_EQ(::mkfifo((dir / name).c_str(), 0644), 0) << name;
+    const std::string fifo = (dir / "Sound" / "fifo.wav").string();
+    bool playing = true;
+    // Each call runs on a thread of its own; SDL keeps that thread's error text until told.
+    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] {
+        audio->preloadEffect("Sound/fifo.wav");
+        SDL_TLSCleanup();
+    }));
+    ASSERT_TRUE(harness::returnsWithoutAWriter(fifo, [&] {
+        audio->playEffect("Sound/fifo.wav");
+        SDL_TLSCleanup();
+    }));
+    ASSERT_TRUE(harness::returnsWithoutAWriter((dir / "Sound" / "fifo.mp3").string(), [&] {
+        audio->playBackgroundMusic("Sound/fifo.mp3", true);
+        playing = audio->isBackgroundMusicPlaying();
+        SDL_TLSCleanup();
+    }));
+    EXPECT_FALSE(playing);
+    ASSERT_TRUE(harness::returnsWithoutAWriter((dir / "Sound" / "fifo.ogg").string(), [&] {
+        audio->playBackgroundMusic("Sound/fifo.ogg", false);
+        playing = audio->isBackgroundMusicPlaying();
+        SDL_TLSCleanup();
+    }));
+    EXPECT_FALSE(playing);
+    audio->playBackgroundMusic("Sound/bgm.wav", true);  // the real one still plays
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
 
 }  // namespace

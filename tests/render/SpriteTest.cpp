@@ -1,4 +1,5 @@
 // Textures from real image files (written by Pillow), sprites, frames, caches and frame animation.
+#include "../screens/TestPng.h"
 #include "Harness.h"
 #include "RecordingRenderer.h"
 
@@ -82,6 +83,31 @@ TEST(Sprites, ImagesThatDoNotLoadGiveNullAndALogLine) {
     EXPECT_TRUE(Texture::canDecode(bytes.data(), bytes.size()));
     EXPECT_FALSE(Texture::canDecode("garbage", 7));
     EXPECT_EQ(Texture::createWithPixels(2, 2, std::vector<std::uint8_t>(15)), nullptr);
+}
+
+// Image bombs as assets: refused from their header by the real decoder, one log line each, and
+// the ordinary images beside them still load.
+TEST(Sprites, ImagesClaimingHugeSizesAreRefusedFromTheirHeader) {
+    Images im;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"Images/bomb1.png", testpng::claiming(65535, 65535), "65535 x 65535 pixels"},
+        {"Images/bomb2.png", testpng::claiming(30000, 30000, 8, 2), "30000 x 30000 pixels"},
+        {"Images/bomb3.jpg", testpng::jpegClaiming(28016, 26473), "28016 x 26473 pixels"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(im.root + "/" + c.name, std::ios::binary) << c.bytes;
+        im.h.clearLog();
+        EXPECT_EQ(Sprite::create(c.name), nullptr) << c.name;
+        EXPECT_EQ(im.h.logLines().size(), 1u) << c.name;
+        EXPECT_TRUE(im.h.logContains(c.size)) << c.name;
+    }
+    EXPECT_NE(Sprite::create("Images/sheet.png"), nullptr);
+    EXPECT_NE(Sprite::create("Images/sheet.jpg"), nullptr);
 }
 
 TEST(Sprites, FramesFromAnAtlasAndDisplayFrame) {

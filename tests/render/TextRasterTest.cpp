@@ -1,7 +1,12 @@
 // TrueType rasterisation through SDL_ttf: sizes, stroke, alignment, wrapping, Korean, failures.
 #include <gtest/gtest.h>
 
+#include "FifoGuard.h"
 #include "engine/sdl/TextRaster.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -190,6 +195,24 @@ TEST(TextRaster, EmptyTextAndMissingFont) {
     EXPECT_FALSE(engine::sdl::rasterizeText("x", missing, img, &error));
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
     EXPECT_EQ(img.width, 0);
+}
+
+TEST(TextRaster, AFifoInPlaceOfAFontIsRefusedWithoutBlocking) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tessel-font-fifo";
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "font.ttf").string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    TextStyle s = style();
+    s.fontPath = fifo;
+    bool drawn = true;
+    std::string error;
+    TextImage img;
+    ASSERT_TRUE(harness::returnsWithoutAWriter(
+        fifo, [&] { drawn = engine::sdl::rasterizeText("x", s, img, &error); }));
+    EXPECT_FALSE(drawn);
+    EXPECT_NE(error.find("font.ttf"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

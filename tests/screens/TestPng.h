@@ -68,6 +68,52 @@ inline std::string solid(int width, int height, std::uint8_t r, std::uint8_t g, 
     return png;
 }
 
+// The start of a PNG whose header claims `width` × `height` (1-bit grey by default, as in the
+// 520 KB file of 65535 × 65535 that once crashed the decoder), with one row of real data after
+// it: enough for any reader that trusts the header.
+inline std::string claiming(std::uint32_t width, std::uint32_t height, std::uint8_t bitDepth = 1,
+                            std::uint8_t colourType = 0) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put32(header, width);
+    put32(header, height);
+    header += std::string{char(bitDepth), char(colourType), 0, 0, 0};
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", std::string("\x78\x01\x00\x02\x00\xfd\xff\x00\x00", 9));
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// A JPEG of a few hundred bytes whose frame header claims `width` × `height` (a 632-byte one
+// claiming 28016 × 26473 once held the intro 25 s and peaked near 6 GB).
+inline std::string jpegClaiming(std::uint16_t width, std::uint16_t height, std::uint8_t sof = 0xC0) {
+    std::string j("\xff\xd8", 2);
+    j += std::string("\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    std::string q("\xff\xdb\x00\x43\x00", 5);  // one quantisation table of ones
+    q += std::string(64, '\x01');
+    j += q;
+    j += std::string{'\xff',
+                     char(sof),
+                     0,
+                     11,
+                     8,
+                     char(height >> 8),
+                     char(height & 0xff),
+                     char(width >> 8),
+                     char(width & 0xff),
+                     1,
+                     1,
+                     0x11,
+                     0};
+    // A DC Huffman table with one code, then a scan of a few bytes.
+    j += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+    j += std::string("\xff\xc4\x00\x14\x10\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+    j += std::string("\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00", 10);
+    j += std::string(400, '\0');
+    j += std::string("\xff\xd9", 2);
+    return j;
+}
+
 inline bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;

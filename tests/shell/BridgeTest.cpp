@@ -122,6 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.opened ? "Opened" : "Refused") + std::to_string(info.index);
     });
 
+// The Java host opens store links itself, so "market://" passes there; the desktop has no store.
+TEST(OpenUrlRule, StoreLinksPassOnlyOnTheJavaHost) {
+    struct Case {
+        const char* address;
+        bool desktop, java;
+    };
+    const Case cases[] = {
+        {"https://example.org/game", true, true},      {"market://details?id=com.example.game", false, true},
+        {"MARKET://details?id=x", false, false},       {"market://", false, false},
+        {"market://details?id=a b", false, false},     {"market://details?id=x\n", false, false},
+        {"intent://details#Intent;end", false, false}, {"file:///sdcard/x", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KaLib::isOpenable(c.address, false), c.desktop) << c.address;
+        EXPECT_EQ(KaLib::isOpenable(c.address, true), c.java) << c.address;
+    }
+}
+
 TEST_F(BridgeTest, OpenUrlCommandSentDirectlyIsCheckedToo) {
     KaLib::getInstance()->KaProc("openURL", 0, "file:///etc/shadow");
     EXPECT_TRUE(launched.empty());

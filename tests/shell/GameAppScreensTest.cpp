@@ -1,6 +1,14 @@
 // GameApp's trips to the background and back with real screens running, through the harness.
 #include "BridgeRecorder.h"
 #include "GameApp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <engine/FileUtils.h>
 #include "GameStatus.h"
 #include "Harness.h"
 #include "Menu.h"
@@ -59,6 +67,27 @@ TEST(GameAppLaunch, RunsTheIntroAtSixtyFramesASecond) {
     EXPECT_FALSE(engine::Director::instance().isDisplayStats());
     EXPECT_NE(h.findByTag(kSceneIntro), nullptr);
     EXPECT_EQ(GameStatus::getInstance()->currentScene, kSceneIntro);
+}
+
+// What interrupted saves left behind is swept when the game starts (400 kills once left 23 such
+// files); one written in the last minute may belong to another instance and stays.
+TEST(GameAppLaunch, StaleTemporaryFilesOfInterruptedSavesAreRemoved) {
+    harness::Harness h;
+    const std::string dir = engine::FileUtils::instance().getWritablePath();
+    const std::string stale[] = {dir + ".gamedata.plist.k3J9aQ", dir + ".settings.plist.00ZZxy"};
+    const std::string young = dir + ".settings.plist.Yy7Tt1";
+    const double now = engine::clock().seconds();
+    for (const std::string& path : {stale[0], stale[1], young}) {
+        std::ofstream(path) << "<?xml";
+        const time_t when = static_cast<time_t>(path == young ? now - 10 : now - 3600);
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    GameApp app;
+    ASSERT_EQ(app.run(), 0);
+    h.step();
+    for (const std::string& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(young));
 }
 
 }  // namespace

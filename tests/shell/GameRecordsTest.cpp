@@ -1,7 +1,11 @@
 #include "GameRecords.h"
 #include "ShellFixture.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -220,6 +224,45 @@ TEST_F(GameRecordsTest, FailedWriteIsLoggedAsAnError) {
     EXPECT_FALSE(GameRecords::saveBestScore(10));
     EXPECT_TRUE(logged(engine::LogPriority::Error, "could not be written"));
     EXPECT_EQ(readFile(blocked), "a file, not a directory");
+}
+
+// A records file of gigabytes (here 5 GB of holes) was read whole and aborted every start with
+// std::bad_alloc. It is now unreadable like any damaged file: set aside, a fresh one written.
+TEST_F(GameRecordsTest, AHugeRecordsFileIsSetAsideAndAFreshOneWritten) {
+    const int fd = ::open(GameRecords::path().c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(5) << 30), 0);
+    ::close(fd);
+    logLines.clear();
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_EQ(std::filesystem::file_size(GameRecords::path() + ".unreadable-1"), std::uintmax_t(5) << 30);
+    EXPECT_LT(std::filesystem::file_size(GameRecords::path()), std::uintmax_t(64) << 10);
+    EXPECT_EQ(countLines(dump(), "brick_stage - "), 150);
+    ASSERT_EQ(logLines.size(), 1u) << "one line tells it all";
+    EXPECT_NE(logLines[0].message.find("5368709120 bytes"), std::string::npos) << logLines[0].message;
+    EXPECT_NE(logLines[0].message.find("kept as " + GameRecords::path() + ".unreadable-1"),
+              std::string::npos);
+    EXPECT_TRUE(GameRecords::saveBestScore(70));
+    EXPECT_EQ(GameRecords::bestScore(), 70);
+}
+
+// Numbers beyond int in a hand-edited or hostile file read as the nearest int, not as whatever
+// an undefined conversion gives (the sanitizer build halts on one).
+TEST_F(GameRecordsTest, NumbersBeyondTheRangeOfAnIntSaturate) {
+    writeFile(GameRecords::path(),
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+              "<key>BestScore</key><real>1e38</real>"
+              "<key>BestScoreHexa</key><string>-99999999999999999999</string>"
+              "<key>stage - 01</key><dict><key>Grade</key><real>-1e300</real>"
+              "<key>BestTime</key><string>1e39</string></dict>"
+              "<key>stage - 02</key><dict><key>Grade</key><real>nan</real></dict>"
+              "</dict></plist>");
+    EXPECT_EQ(GameRecords::bestScore(), std::numeric_limits<int>::max());
+    EXPECT_EQ(GameRecords::bestScoreHexa(), std::numeric_limits<int>::min());
+    EXPECT_EQ(GameRecords::actionGrade(1), std::numeric_limits<int>::min());
+    EXPECT_EQ(GameRecords::actionGrade(2), 0);
+    EXPECT_DOUBLE_EQ(GameRecords::actionBestTime(1), 1e39);
+    EXPECT_FALSE(GameRecords::saveBestScore(5000));  // nothing beats the saturated record
 }
 
 TEST(GameRecordsKeys, StageKeysUseTwoDigitsBelowTen) {

@@ -8,7 +8,7 @@
 namespace {
 
 // One strings file holding every kind of line the parser must get right.
-const char* kFile =
+const char kFile[] =
     "/* Tessel strings */\n"
     "\"start\" = \"Start\";\n"
     "\"two_lines\" = \"Game\\nOver\";\n"
@@ -22,6 +22,8 @@ const char* kFile =
     "no equals sign here\n"
     "\"start\" = \"Second start\";\n"
     "\"bt_hexa.png\" = \"bt_hexa_en.png\";\n"
+    "\"nul\" = \"\0\0\0\";\n"
+    "\"half\" = \"Half\0hidden\";\n"
     "\"last\" = \"Last\";";
 
 struct LookupCase {
@@ -33,7 +35,7 @@ class LocalizedLookup : public ::testing::TestWithParam<LookupCase> {
 protected:
     static LocalizedStrings& table() {
         static LocalizedStrings strings([](std::string& text) {
-            text = kFile;
+            text.assign(kFile, sizeof kFile - 1);  // the file holds NUL bytes
             return true;
         });
         return strings;
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"tight", "Tight"},           // no blank before "="
                       LookupCase{"quote_inside", "say \"hi"}, LookupCase{"blank_before_semicolon", "Text\" "},
                       LookupCase{"tabbed", "Tabbed"}, LookupCase{"bt_hexa.png", "bt_hexa_en.png"},
-                      LookupCase{"last", "Last"}),
+                      // Found by fuzzing: a text of NUL bytes came back as an empty C string.
+                      LookupCase{"nul", nullptr}, LookupCase{"half", "Half"}, LookupCase{"last", "Last"}),
     [](const ::testing::TestParamInfo<LookupCase>& info) {
         std::string name = info.param.key;
         for (char& c : name)

@@ -92,6 +92,7 @@ def _menu(c):
         120, P.TEAL, lambda w, h, cx, cy, d: I.question(w, h, cx, cy, d, fonts.face(fonts.LATIN_BOLD, 62)), pressed,
         None))
     c.literal("Images/banner.png", U.bottom_banner())
+    c.localized("save_failed.png", U.notice)
     c.literal("Images/bt_close.png", U.close_button())
 
 

@@ -437,6 +437,27 @@ def bottom_banner():
     return img
 
 
+def notice(lang):
+    """The one-time notice that the records could not be saved: a dark panel with a red edge and
+    a warning mark, a headline and a calmer second line."""
+    w, h = 560, 132
+    img = D.new(w, h)
+    m = D.rrect_mask(w, h, (6, 4, w - 6, h - 10), 22)
+    img.alpha_composite(D.shadow(m, (0, 4), 5, 150))
+    D.fill(img, P.RED, m)
+    inner = D.rrect_mask(w, h, (10, 8, w - 10, h - 14), 19)
+    body = D.vgradient(w, h, P.PANEL_TOP, P.PANEL_DARK)
+    D.fill(img, body, inner)
+    mark = D.ellipse_mask(w, h, (26, 34, 86, 94))
+    D.fill(img, P.RED, mark)
+    D.caption(img, "!", "en", (26, 34, 86, 94), start=44, stroke=0)
+    D.caption(img, caption("save_failed", lang), lang, (100, 18, w - 24, 66), start=30, stroke=3,
+              stroke_colour=P.INK)
+    D.caption(img, caption("save_failed_sub", lang), lang, (100, 68, w - 24, 104), start=22, stroke=2,
+              colour=P.SOFT, stroke_colour=P.INK)
+    return img
+
+
 def life_icon():
     s = 40
     img = D.new(s, s)

@@ -31,6 +31,8 @@ CAPTIONS = {
     "switch_on": ("ON", "켜짐"),
     "switch_off": ("OFF", "꺼짐"),
     "game_all_sub": ("FIVE PUZZLE GAMES", "다섯 가지 퍼즐 게임"),
+    "save_failed": ("RECORDS COULD NOT BE SAVED", "기록을 저장하지 못했습니다"),
+    "save_failed_sub": ("Check the free space. The game goes on.", "저장 공간을 확인해 주세요. 게임은 계속됩니다."),
 }
 
 HELP = {

@@ -2,6 +2,7 @@
 // Where files are: the read-only asset root, the writable directory, and safe whole-file writes.
 // Failures never throw: reads give empty results and a log line, writes return false.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,22 @@ public:
     // a relative name that would climb out of it ("../x", "a/../../x") gives "" and a log line.
     std::string fullPathForFilename(std::string_view name) const;
 
-    // The whole file (name resolved as above). Empty, with a log line, when it cannot be read.
-    std::vector<std::uint8_t> getFileData(std::string_view name) const;
-    std::string getStringFromFile(std::string_view name) const;
+    // Every file the engine and the game read is read here, through one check: a regular file
+    // (a FIFO or a device would block or never end) of at most `maxBytes`. Images, sounds and
+    // fonts may be large; records, settings, stage files and strings are data files of a few
+    // kilobytes, and one of megabytes is damaged or hostile.
+    static constexpr std::size_t kMaxAssetFileBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kMaxDataFileBytes = std::size_t(4) << 20;
+
+    // The whole file (name resolved as above). Empty, with one log line, when it cannot be read
+    // or fails the check.
+    std::vector<std::uint8_t> getFileData(std::string_view name,
+                                          std::size_t maxBytes = kMaxAssetFileBytes) const;
+    std::string getStringFromFile(std::string_view name, std::size_t maxBytes = kMaxAssetFileBytes) const;
     bool isFileExist(std::string_view name) const;
+    // True when `name` is a file larger than `maxBytes` (its size in *size): a data file to set
+    // aside without reading it.
+    bool isLargerThan(std::string_view name, std::size_t maxBytes, std::uint64_t* size = nullptr) const;
 
     // Writes `bytes` to `path` (absolute, or relative to the writable directory) so that a crash
     // leaves either the old or the new file: temporary file in the same directory, write, fsync,
@@ -43,7 +56,27 @@ public:
     bool writeFileAtomically(const std::string& path, std::string_view text) {
         return writeFileAtomically(path, text.data(), text.size());
     }
+    // Hears every failed writeFileAtomically (after its log line) with the resolved path: the game
+    // tells the player that records could not be saved. {} removes it; reset() does too.
+    using WriteFailureListener = std::function<void(const std::string& path)>;
+    void setWriteFailureListener(WriteFailureListener listener) { writeFailed_ = std::move(listener); }
     bool removeFile(const std::string& path);
+
+    // Keeps a file that cannot be read under a numbered name beside it ("<path><tag>-<N>", N one
+    // above the highest such copy), so that the fresh file written next destroys nothing that
+    // may still be recovered by hand; only the newest `keep` copies stay, older ones are removed.
+    // The new name, or "" (with `error` set) when the file could not be renamed.
+    static std::string setAside(const std::string& path, const std::string& tag, int keep,
+                                std::string* error);
+    static constexpr int kKeptUnreadableCopies = 5;
+
+    // Removes what interrupted atomic writes left in `directory`: ".<name>.XXXXXX" files (as
+    // writeFileAtomically names its temporary files) last changed more than `minAgeSeconds` ago
+    // by the engine clock. A younger one may belong to a write still running in another process.
+    // Returns how many were removed.
+    static int removeStaleTemporaryFiles(const std::string& directory, double minAgeSeconds);
+    // The name writeFileAtomically gives its temporary file for `path` (mkstemp's template).
+    static std::string temporaryTemplateFor(const std::string& path);
     // Creates the directory and its parents; true when it exists afterwards.
     static bool createDirectories(const std::string& path);
 
@@ -54,6 +87,7 @@ private:
     std::string resolveWritable(const std::string& path);
     std::string assetRoot_;
     std::string writablePath_;
+    WriteFailureListener writeFailed_;
     std::string dataFolder_ = "app";
 };
 

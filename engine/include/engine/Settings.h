@@ -2,8 +2,8 @@
 // The key-value settings store: typed values with caller defaults, kept in the property list
 // "settings.plist" in the writable directory. set* changes memory only; flush() writes the whole
 // store atomically. The file is read on first use; a missing or malformed file means every key
-// takes its default (malformed: log lines, and the file is kept as "settings.plist.corrupt" rather
-// than overwritten by the next flush).
+// takes its default (malformed or oversized: log lines, and the file is kept as
+// "settings.plist.corrupt-N" rather than overwritten by the next flush; the newest few copies stay).
 #include <string>
 #include <string_view>
 

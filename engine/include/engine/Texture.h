@@ -21,7 +21,10 @@ public:
     // Decodes an image held in memory (PNG, JPEG, ...). Null on failure. Autoreleased.
     static Texture* createFromEncoded(const void* data, std::size_t size);
     // True when the bytes decode as an image. Touches no engine object: safe on any thread.
-    static bool canDecode(const void* data, std::size_t size);
+    // `error` (if given) gets the reason when not.
+    static bool canDecode(const void* data, std::size_t size, std::string* error = nullptr);
+    // Every decode first reads the image's header and refuses, without decoding, an image beyond
+    // maxTextureSide() on a side or kMaxImagePixels in all (ImageDecoder.h).
     // Frees what decoding keeps per thread (the decoder's error text). A thread the engine did not
     // start calls it before it ends when it used canDecode; the main thread never needs to.
     static void releaseThreadData();

@@ -11,6 +11,13 @@
 
 namespace engine {
 
+// Saturating conversions for numbers that come from files: a value beyond the target's range
+// gives the nearest end of it, NaN gives 0 (a plain cast of either is undefined behaviour).
+std::int64_t saturatingInt64(double value);
+int saturatingInt(std::int64_t value);
+int saturatingInt(double value);
+float saturatingFloat(double value);  // beyond ±FLT_MAX: ±FLT_MAX; infinities stay infinite
+
 class String : public Ref {
 public:
     static String* create(std::string_view text = {});
@@ -23,6 +30,7 @@ public:
     bool isEqual(std::string_view other) const { return text_ == other; }
 
     // Leading blanks skipped, trailing junk ignored; 0 when there is no number (like atoi/atof).
+    // Out-of-range values saturate.
     int intValue() const;
     std::int64_t int64Value() const;
     float floatValue() const;
@@ -46,9 +54,9 @@ public:
     static Number* createBool(bool v);
 
     Kind kind() const { return kind_; }
-    int intValue() const { return static_cast<int>(int64Value()); }
+    int intValue() const { return saturatingInt(int64Value()); }
     std::int64_t int64Value() const;
-    float floatValue() const { return static_cast<float>(doubleValue()); }
+    float floatValue() const { return saturatingFloat(doubleValue()); }
     double doubleValue() const;
     bool boolValue() const;
     // Integers in decimal, reals with %.17g, booleans "true"/"false".

@@ -58,7 +58,7 @@ int Dictionary::intForKey(std::string_view key, int fallback) const {
     return intFromObject(objectForKey(key), fallback);
 }
 float Dictionary::floatForKey(std::string_view key, float fallback) const {
-    return static_cast<float>(doubleFromObject(objectForKey(key), fallback));
+    return saturatingFloat(doubleFromObject(objectForKey(key), fallback));
 }
 double Dictionary::doubleForKey(std::string_view key, double fallback) const {
     return doubleFromObject(objectForKey(key), fallback);

@@ -1,15 +1,17 @@
 #include "engine/FileUtils.h"
 
+#include "engine/Clock.h"
 #include "engine/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace engine {
 
@@ -74,43 +76,57 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (name.empty()) return {};
     if (name.front() == '/') return std::string(name);
     if (!staysInside(name)) {
-        logError("refusing a file name outside the asset tree: %.*s", int(name.size()), name.data());
+        logError("refusing a file name outside the asset tree: %s", printable(name).c_str());
         return {};
     }
     return assetRoot_ + std::string(name);
 }
 
-std::vector<std::uint8_t> FileUtils::getFileData(std::string_view name) const {
+std::vector<std::uint8_t> FileUtils::getFileData(std::string_view name, std::size_t maxBytes) const {
     std::string path = fullPathForFilename(name);
     std::vector<std::uint8_t> data;
     if (path.empty()) return data;
+    // Non-blocking open: a FIFO under the name must not stop the caller before fstat sees it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        logError("cannot open file %s", path.c_str());
+        return data;
+    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        logError("cannot open file %s", path.c_str());
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        logError("cannot open file %s: not a regular file", path.c_str());
+        ::close(fd);
         return data;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logError("cannot open file %s", path.c_str());
-        return data;
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) {
-        logError("cannot read file %s", path.c_str());
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > maxBytes) {
+        logError("refusing file %s: %llu bytes, more than the %zu it may have", path.c_str(),
+                 static_cast<unsigned long long>(size), maxBytes);
+        ::close(fd);
         return data;
     }
     data.resize(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) {
-        logError("cannot read file %s", path.c_str());
-        data.clear();
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            logError("cannot read file %s: %s", path.c_str(), std::strerror(errno));
+            data.clear();
+            break;
+        }
+        if (n == 0) {  // shrank while being read: what is there
+            data.resize(done);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
     }
+    ::close(fd);
     return data;
 }
 
-std::string FileUtils::getStringFromFile(std::string_view name) const {
-    auto d = getFileData(name);
+std::string FileUtils::getStringFromFile(std::string_view name, std::size_t maxBytes) const {
+    auto d = getFileData(name, maxBytes);
     return std::string(d.begin(), d.end());
 }
 
@@ -119,6 +135,15 @@ bool FileUtils::isFileExist(std::string_view name) const {
     if (path.empty()) return false;
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::isLargerThan(std::string_view name, std::size_t maxBytes, std::uint64_t* size) const {
+    std::string path = fullPathForFilename(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) <= maxBytes)
+        return false;
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    return true;
 }
 
 std::string FileUtils::resolveWritable(const std::string& path) {
@@ -131,17 +156,19 @@ bool FileUtils::writeFileAtomically(const std::string& pathIn, const void* data,
     fs::path p(path);
     std::string dir = p.parent_path().string();
     if (dir.empty()) dir = ".";
-    std::string tmpl = dir + "/." + p.filename().string() + ".XXXXXX";
+    std::string tmpl = temporaryTemplateFor(path);
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
         logError("cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
+        if (writeFailed_) writeFailed_(path);
         return false;
     }
     auto fail = [&](const char* what) {
         logError("cannot write %s (%s): %s", path.c_str(), what, std::strerror(errno));
         ::unlink(name.data());
+        if (writeFailed_) writeFailed_(path);
         return false;
     };
     const char* bytes = static_cast<const char*>(data);
@@ -171,6 +198,82 @@ bool FileUtils::writeFileAtomically(const std::string& pathIn, const void* data,
     return true;
 }
 
+std::string FileUtils::temporaryTemplateFor(const std::string& path) {
+    fs::path p(path);
+    std::string dir = p.parent_path().string();
+    if (dir.empty()) dir = ".";
+    return dir + "/." + p.filename().string() + ".XXXXXX";
+}
+
+namespace {
+
+// The N of "<base>-<N>" for a name that starts with `base` + "-" and continues with digits only.
+long copyNumber(const std::string& name, const std::string& base) {
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '-')
+        return -1;
+    long n = 0;
+    for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 100000000) return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+// mkstemp's replacement alphabet.
+bool isTemporarySuffix(std::string_view s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FileUtils::setAside(const std::string& path, const std::string& tag, int keep,
+                                std::string* error) {
+    fs::path p(path);
+    const fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const std::string base = p.filename().string() + tag;
+    std::error_code ec;
+    std::vector<long> numbers;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const long n = copyNumber(entry.path().filename().string(), base);
+        if (n >= 0) numbers.push_back(n);
+    }
+    long next = 1;
+    for (long n : numbers) next = std::max(next, n + 1);
+    const std::string target = (dir / (base + "-" + std::to_string(next))).string();
+    fs::rename(path, target, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        return "";
+    }
+    for (long n : numbers)
+        if (n <= next - keep) fs::remove(dir / (base + "-" + std::to_string(n)), ec);
+    return target;
+}
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& directory, double minAgeSeconds) {
+    std::error_code ec;
+    int removed = 0;
+    const double now = clock().seconds();
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        const std::string name = entry.path().filename().string();
+        // ".<name>.XXXXXX": a leading dot, a name, a dot and six characters.
+        if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.' ||
+            !isTemporarySuffix(std::string_view(name).substr(name.size() - 6)))
+            continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const double changed = double(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9;
+        if (now - changed < minAgeSeconds) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        logInfo("removed %d temporary file(s) of interrupted saves in %s", removed, directory.c_str());
+    return removed;
+}
+
 bool FileUtils::removeFile(const std::string& path) {
     std::string full = resolveWritable(path);
     return ::unlink(full.c_str()) == 0;
@@ -185,6 +288,7 @@ bool FileUtils::createDirectories(const std::string& path) {
 void FileUtils::reset() {
     assetRoot_.clear();
     writablePath_.clear();
+    writeFailed_ = {};
 }
 
 }  // namespace engine

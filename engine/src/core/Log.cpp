@@ -21,6 +21,43 @@ std::string& currentTag() {  // guarded by logMutex()
 }
 }  // namespace
 
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The one escaping routine: control characters always, quotes and backslashes when `quoting`.
+std::string escaped(std::string_view text, std::size_t maxBytes, bool quoting) {
+    std::size_t keep = text.size();
+    if (keep > maxBytes) {
+        keep = maxBytes;
+        while (keep > 0 && isContinuation(static_cast<unsigned char>(text[keep]))) --keep;
+    }
+    std::string out;
+    out.reserve(keep + 16);
+    static const char* hex = "0123456789abcdef";
+    for (std::size_t i = 0; i < keep; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (quoting && (c == '\\' || c == '"')) {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    if (keep < text.size()) out += "...(" + std::to_string(text.size() - keep) + " bytes more)";
+    return out;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, std::size_t maxBytes) { return escaped(text, maxBytes, true); }
+
+std::string oneLine(std::string_view text, std::size_t maxBytes) { return escaped(text, maxBytes, false); }
+
 char logPriorityLetter(LogPriority p) {
     switch (p) {
         case LogPriority::Debug: return 'D';
@@ -42,6 +79,7 @@ void logv(LogPriority priority, const char* tag, const char* format, va_list arg
         std::vsnprintf(message.data(), message.size(), format, args);
         message.resize(static_cast<std::size_t>(n));
     }
+    message = oneLine(message);
     std::lock_guard<std::mutex> lock(logMutex());
     if (!tag) tag = currentTag().c_str();
     if (sink()) {

@@ -25,7 +25,7 @@ Ref* parseValue(const pugi::xml_node& node, int depth) {
         for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) != "key") {
-                logError("property list: <%s> where a <key> was expected", child.name());
+                logError("property list: <%s> where a <key> was expected", printable(child.name()).c_str());
                 continue;
             }
             std::string key = child.child_value();
@@ -58,19 +58,25 @@ Ref* parseValue(const pugi::xml_node& node, int depth) {
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
             text.remove_prefix(1);
         int base = text.starts_with("0x") || text.starts_with("0X") ? 16 : 10;
+        // Beyond the signed range: unsigned 64-bit values keep their bits (plistlib writes them),
+        // anything larger or more negative saturates.
         std::string digits(text);
         errno = 0;
         long long v = std::strtoll(digits.c_str(), nullptr, base);
-        if (errno == ERANGE) v = static_cast<long long>(std::strtoull(digits.c_str(), nullptr, base));
+        if (errno == ERANGE && v > 0) {
+            errno = 0;
+            const unsigned long long u = std::strtoull(digits.c_str(), nullptr, base);
+            if (errno != ERANGE) v = static_cast<long long>(u);
+        }
         return new Number(Number::Kind::Integer, v, double(v));
     }
     if (name == "real") {
         double v = std::strtod(node.child_value(), nullptr);
-        return new Number(Number::Kind::Real, static_cast<std::int64_t>(v), v);
+        return new Number(Number::Kind::Real, saturatingInt64(v), v);
     }
     if (name == "true") return new Number(Number::Kind::Boolean, 1, 1);
     if (name == "false") return new Number(Number::Kind::Boolean, 0, 0);
-    logDebug("property list: skipping <%s>", node.name());
+    logDebug("property list: skipping <%s>", printable(node.name()).c_str());
     return nullptr;
 }
 
@@ -115,6 +121,8 @@ void escape(std::string& out, std::string_view text) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
+            // A raw carriage return reads back as a line feed (XML end-of-line handling).
+            case '\r': out += "&#13;"; break;
             default: out += ch;
         }
     }
@@ -163,14 +171,14 @@ void writeValue(std::string& out, const Ref* value, int indent) {
 Dictionary* PropertyList::readDictionary(const std::string& path) { return readDictionary(path, nullptr); }
 
 Dictionary* PropertyList::readDictionary(const std::string& path, bool* ok) {
-    std::string text = FileUtils::instance().getStringFromFile(path);
+    std::string text = FileUtils::instance().getStringFromFile(path, FileUtils::kMaxDataFileBytes);
     Ref* root = parseDocument(text, path);
     if (ok) *ok = dynamic_cast<Dictionary*>(root) != nullptr;
     return rootAs<Dictionary>(root, path);
 }
 
 Array* PropertyList::readArray(const std::string& path) {
-    std::string text = FileUtils::instance().getStringFromFile(path);
+    std::string text = FileUtils::instance().getStringFromFile(path, FileUtils::kMaxDataFileBytes);
     return rootAs<Array>(parseDocument(text, path), path);
 }
 

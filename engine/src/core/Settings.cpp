@@ -22,12 +22,21 @@ Dictionary& Settings::store() {
         std::string path = filePath();
         if (FileUtils::instance().isFileExist(path)) {
             bool ok = false;
-            store_ = PropertyList::readDictionary(path, &ok);  // empty + log line when malformed
+            // A file of megabytes is damage, not settings: set aside without reading it.
+            if (FileUtils::instance().isLargerThan(path, FileUtils::kMaxDataFileBytes))
+                store_ = Dictionary::create();
+            else
+                store_ = PropertyList::readDictionary(path, &ok);  // empty + log line when malformed
             if (!ok) {
                 // Keep the unreadable file for inspection instead of overwriting it at the next flush.
-                std::string aside = path + ".corrupt";
-                if (std::rename(path.c_str(), aside.c_str()) == 0)
+                std::string error;
+                const std::string aside =
+                    FileUtils::setAside(path, ".corrupt", FileUtils::kKeptUnreadableCopies, &error);
+                if (!aside.empty())
                     logError("settings file was unreadable; kept as %s, using defaults", aside.c_str());
+                else
+                    logError("settings file was unreadable and cannot be moved aside (%s); using defaults",
+                             error.c_str());
             }
         } else {
             store_ = Dictionary::create();

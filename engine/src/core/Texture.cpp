@@ -24,7 +24,18 @@ bool decode(const void* data, std::size_t size, DecodedImage& out, std::string* 
         if (error) *error = "no data";
         return false;
     }
-    return decoder->decode(data, size, out, error) && out.width > 0 && out.height > 0;
+    ImageHeader header;
+    if (!decoder->readHeader(data, size, header, error)) return false;
+    const int side = maxTextureSide();
+    if (!imageSizeWithin(header.width, header.height, side, side, kMaxImagePixels, error)) return false;
+    if (!decoder->decode(data, size, out, error)) return false;
+    // The pixels must be what the header said: that is all the bounds above were checked on.
+    if (out.width != header.width || out.height != header.height || out.width <= 0 || out.height <= 0) {
+        if (error) *error = "the decoded size differs from the header's";
+        out = DecodedImage{};
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -60,9 +71,9 @@ Texture* Texture::createFromEncoded(const void* data, std::size_t size) {
     return createWithPixels(image.width, image.height, std::move(image.rgba));
 }
 
-bool Texture::canDecode(const void* data, std::size_t size) {
+bool Texture::canDecode(const void* data, std::size_t size, std::string* error) {
     DecodedImage image;
-    return decode(data, size, image, nullptr);
+    return decode(data, size, image, error);
 }
 
 void Texture::releaseThreadData() {

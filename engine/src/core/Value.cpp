@@ -1,10 +1,13 @@
 #include "engine/Value.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace engine {
 
@@ -26,9 +29,31 @@ String* String::createWithFormat(const char* format, ...) {
     return create(s);
 }
 
-int String::intValue() const { return static_cast<int>(std::strtol(text_.c_str(), nullptr, 10)); }
+std::int64_t saturatingInt64(double value) {
+    if (std::isnan(value)) return 0;
+    // 2^63 is exact in a double; every double below it converts.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (value >= kLimit) return std::numeric_limits<std::int64_t>::max();
+    if (value < -kLimit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+int saturatingInt(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int saturatingInt(double value) { return saturatingInt(saturatingInt64(value)); }
+
+float saturatingFloat(double value) {
+    if (std::isnan(value) || std::isinf(value)) return static_cast<float>(value);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
+int String::intValue() const { return saturatingInt(int64Value()); }
 std::int64_t String::int64Value() const { return std::strtoll(text_.c_str(), nullptr, 10); }
-float String::floatValue() const { return std::strtof(text_.c_str(), nullptr); }
+float String::floatValue() const { return saturatingFloat(doubleValue()); }
 double String::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
 
 bool String::boolValue() const {
@@ -40,10 +65,10 @@ bool String::boolValue() const {
 }
 
 Number* Number::createInt(std::int64_t v) { return autoreleased(new Number(Kind::Integer, v, double(v))); }
-Number* Number::createReal(double v) { return autoreleased(new Number(Kind::Real, std::int64_t(v), v)); }
+Number* Number::createReal(double v) { return autoreleased(new Number(Kind::Real, saturatingInt64(v), v)); }
 Number* Number::createBool(bool v) { return autoreleased(new Number(Kind::Boolean, v ? 1 : 0, v ? 1 : 0)); }
 
-std::int64_t Number::int64Value() const { return kind_ == Kind::Real ? static_cast<std::int64_t>(d_) : i_; }
+std::int64_t Number::int64Value() const { return kind_ == Kind::Real ? saturatingInt64(d_) : i_; }
 double Number::doubleValue() const { return kind_ == Kind::Real ? d_ : double(i_); }
 bool Number::boolValue() const { return kind_ == Kind::Real ? d_ != 0 : i_ != 0; }
 

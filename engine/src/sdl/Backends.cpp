@@ -14,12 +14,20 @@
 namespace engine::sdl {
 namespace {
 
-// SDL2_image into straight-alpha RGBA, top row first.
+// SDL2_image into straight-alpha RGBA, top row first. PNG and JPEG only (what the game ships and
+// the promotion server sends): those are the headers the size check can read, and SDL2_image is
+// told the format so that it never guesses another one from the bytes.
 class SdlImageDecoder : public ImageDecoder {
 public:
+    bool readHeader(const void* data, std::size_t size, ImageHeader& out, std::string* error) const override {
+        return readPngOrJpegHeader(data, size, out, error);
+    }
     bool decode(const void* data, std::size_t size, DecodedImage& out, std::string* error) const override {
+        ImageHeader header;
+        if (!readHeader(data, size, header, error)) return false;
         SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-        SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+        const char* type = header.format == ImageHeader::Format::Png ? "PNG" : "JPG";
+        SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;
         SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (loaded) SDL_FreeSurface(loaded);
         if (!rgba) {

@@ -22,10 +22,20 @@ int mixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-std::string resolve(const std::string& path) {
-    std::string full = FileUtils::instance().fullPathForFilename(path);
-    if (full.empty()) logError("audio: refused path %s", path.c_str());
-    return full;
+// The file's bytes through FileUtils' one check (a regular file of bounded size), so that a
+// FIFO or a huge file under a sound's name never reaches the decoder. Empty when refused.
+std::vector<std::uint8_t> soundBytes(const std::string& path) {
+    std::vector<std::uint8_t> bytes = FileUtils::instance().getFileData(path);
+    if (bytes.empty()) logError("audio: no sound file %s", path.c_str());
+    return bytes;
+}
+
+// A chunk decoded from memory (SDL_mixer copies what it decodes).
+Mix_Chunk* loadChunk(const std::string& path) {
+    std::vector<std::uint8_t> bytes = soundBytes(path);
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
 
 }  // namespace
@@ -74,6 +84,8 @@ MixerAudio::~MixerAudio() {
     for (auto& [path, chunk] : effects_) Mix_FreeChunk(chunk);
     for (auto& [path, chunk] : loops_) Mix_FreeChunk(chunk);
     for (auto& [path, music] : streams_) Mix_FreeMusic(music);
+    streams_.clear();
+    streamBytes_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -89,9 +101,7 @@ bool MixerAudio::isMp3(const std::string& path) const {
 Mix_Chunk* MixerAudio::effectChunk(const std::string& path) {
     auto it = effects_.find(path);
     if (it != effects_.end()) return it->second;
-    std::string full = resolve(path);
-    if (full.empty()) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    Mix_Chunk* chunk = loadChunk(path);
     if (!chunk) {
         logError("audio: cannot load effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
@@ -103,13 +113,16 @@ Mix_Chunk* MixerAudio::effectChunk(const std::string& path) {
 Mix_Music* MixerAudio::stream(const std::string& path) {
     auto it = streams_.find(path);
     if (it != streams_.end()) return it->second;
-    std::string full = resolve(path);
-    if (full.empty()) return nullptr;
-    Mix_Music* music = Mix_LoadMUS(full.c_str());
+    // A stream reads its bytes while it plays: they stay with it in streamBytes_.
+    std::vector<std::uint8_t> bytes = soundBytes(path);
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music) {
         logError("audio: cannot load music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
+    streamBytes_.emplace(path, std::move(bytes));
     streams_.emplace(path, music);
     return music;
 }
@@ -119,9 +132,7 @@ Mix_Music* MixerAudio::stream(const std::string& path) {
 Mix_Chunk* MixerAudio::decodedLoop(const std::string& path) {
     auto it = loops_.find(path);
     if (it != loops_.end()) return it->second;
-    std::string full = resolve(path);
-    if (full.empty()) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+    Mix_Chunk* chunk = loadChunk(path);
     if (!chunk) {
         logError("audio: cannot decode music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;

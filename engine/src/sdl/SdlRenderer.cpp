@@ -9,7 +9,9 @@
 #include <mutex>
 #include <set>
 
+#include "engine/ImageDecoder.h"
 #include "engine/Log.h"
+#include "engine/SurfaceSize.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SoftwareCanvas.h"
 
@@ -115,8 +117,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Ki
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
         r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // Images larger than the renderer can hold are refused before they are decoded.
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            setMaxTextureSide(std::min(info.max_texture_width, info.max_texture_height));
+    }
     r->id_ = nextRendererId++;
     std::lock_guard lock(live().mutex);
     live().ids.insert(r->id_);
@@ -139,10 +145,7 @@ std::string SdlRenderer::glRendererName() const {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string* error) {
-    if (width <= 0 || height <= 0) {
-        if (error) *error = "offscreen size must be positive";
-        return nullptr;
-    }
+    if (!surfaceSizeAllowed(width, height, error)) return nullptr;
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
@@ -182,14 +185,20 @@ int SdlRenderer::outputHeight() const {
     return h;
 }
 
-void SdlRenderer::resizeOffscreen(int width, int height) {
-    if (!surface_ || width <= 0 || height <= 0 || (width == surface_->w && height == surface_->h)) return;
+bool SdlRenderer::resizeOffscreen(int width, int height) {
+    std::string error;
+    if (!surface_) return false;
+    if (!surfaceSizeAllowed(width, height, &error)) {
+        logError("renderer: offscreen frame not resized: %s", error.c_str());
+        return false;
+    }
+    if (width == surface_->w && height == surface_->h) return true;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         if (surface) SDL_FreeSurface(surface);
         logError("renderer: cannot resize the offscreen frame: %s", SDL_GetError());
-        return;
+        return false;
     }
     // The old renderer's uploads die with it; a new id makes every texture upload again.
     {
@@ -203,6 +212,7 @@ void SdlRenderer::resizeOffscreen(int width, int height) {
     renderer_ = renderer;
     surface_ = surface;
     targets_.clear();
+    return true;
 }
 
 void SdlRenderer::setLogicalSize(int width, int height) {

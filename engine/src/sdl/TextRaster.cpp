@@ -8,6 +8,9 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <vector>
+
+#include "engine/FileUtils.h"
 
 namespace engine::sdl {
 namespace {
@@ -17,6 +20,7 @@ namespace {
 struct FontCache {
     std::mutex mutex;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    std::map<std::string, std::vector<std::uint8_t>> fileBytes;
     bool initialised = false;
 
     TTF_Font* get(const std::string& path, int size, int outline, std::string* error) {
@@ -30,7 +34,19 @@ struct FontCache {
         auto key = std::make_tuple(path, size, outline);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(path.c_str(), size);
+        // The font's bytes come through FileUtils' one check (a regular file of bounded size) and
+        // stay here as long as any font object made from them reads them.
+        auto bytes = fileBytes.find(path);
+        if (bytes == fileBytes.end()) {
+            std::vector<std::uint8_t> data = FileUtils::instance().getFileData(path);
+            if (data.empty()) {
+                if (error) *error = "cannot read font " + path;
+                return nullptr;
+            }
+            bytes = fileBytes.emplace(path, std::move(data)).first;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+        TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font) {
             if (error) *error = std::string("cannot open font ") + path + ": " + TTF_GetError();
             return nullptr;
@@ -44,6 +60,7 @@ struct FontCache {
     void closeAll() {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
         fonts.clear();
+        fileBytes.clear();
         if (initialised) TTF_Quit();
         initialised = false;
     }

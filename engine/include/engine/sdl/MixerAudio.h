@@ -1,9 +1,11 @@
 #pragma once
 // Audio through SDL_mixer: music streamed (or, for looping MP3, decoded whole and looped on a
 // reserved channel so that no decoder padding is heard at the seam), effects as cached chunks.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Audio.h"
 
@@ -50,6 +52,7 @@ private:
 
     std::map<std::string, Mix_Chunk*> effects_;
     std::map<std::string, _Mix_Music*> streams_;
+    std::map<std::string, std::vector<std::uint8_t>> streamBytes_;  // what each stream reads
     std::map<std::string, Mix_Chunk*> loops_;
     std::map<int, unsigned> channelIds_;  // effect channel -> id of the effect it plays
     MusicMode mode_ = MusicMode::None;

@@ -38,14 +38,17 @@ public:
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, Kind kind,
                                                         std::string* error = nullptr);
     // An offscreen frame of width x height pixels. Null when the sizes are not positive.
+    // Null (reason in *error) for a size outside surfaceSizeAllowed (SurfaceSize.h).
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string* error = nullptr);
     ~SdlRenderer() override;
 
     // The frame's size in pixels (the window's drawable size, or the offscreen surface's).
     int outputWidth() const;
     int outputHeight() const;
-    // Resizes the offscreen surface (ignored for a window, which follows its own size).
-    void resizeOffscreen(int width, int height);
+    // Resizes the offscreen surface (ignored for a window, which follows its own size). A size
+    // outside surfaceSizeAllowed (SurfaceSize.h) is refused with a log line: false, the old
+    // surface stays.
+    bool resizeOffscreen(int width, int height);
     // Windowed form: keep a copy of each frame for readWindowPixels (costly on a GPU, so off by
     // default). The offscreen form always can read its pixels.
     void setCaptureFrames(bool capture) { capture_ = capture; }
