@@ -16,6 +16,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for f in tests/fuzz/*Fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan-suppressions.txt"
 crashes=build-fuzz/fuzz-crashes
 mkdir -p "$crashes"
 parallel=()

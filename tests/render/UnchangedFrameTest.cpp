@@ -182,6 +182,27 @@ TEST_F(UnchangedFrames, APausedDirectorWithRunningActionsDrawsNothing) {
     EXPECT_EQ(drawnOver(5), 5);
 }
 
+// Counts its visits: nodes may do per-frame work there.
+class VisitCounter : public Node {
+public:
+    int visits = 0;
+    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override {
+        ++visits;
+        Node::visit(renderer, parentToWorld);
+    }
+};
+
+TEST_F(UnchangedFrames, EveryFrameVisitsTheSceneOnceWhetherDrawnOrSkipped) {
+    auto* counter = new VisitCounter();
+    counter->autorelease();
+    layer->addChild(counter);
+    h.step();  // drawn: a node was added
+    sprite->runAction(MoveBy::create(10.0f / 60, Vec2(10, 0)));
+    counter->visits = 0;
+    EXPECT_EQ(drawnOver(20), 10);
+    EXPECT_EQ(counter->visits, 20);
+}
+
 TEST_F(UnchangedFrames, WithSkippingOffEveryFrameIsDrawn) {
     h.director().setSkipUnchangedFrames(false);
     EXPECT_EQ(drawnOver(10), 10);

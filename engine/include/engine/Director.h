@@ -22,11 +22,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace engine {
 
+class FrameFingerprint;
 class Renderer;
 class Scene;
 class Touch;
@@ -90,7 +92,7 @@ public:
     // Off by default. On: a frame that would ask the renderer for exactly what the frame on screen
     // asked for (the same draws of the same texture pixels at the same places, clips and colours:
     // nothing moved, faded, animated, changed its text or emitted) is neither drawn nor presented;
-    // the scene is still walked. A window host turns it on, and sleeps while frames are skipped.
+    // the scene is still walked, once a frame as always. A window host turns it on, and sleeps while frames are skipped.
     void setSkipUnchangedFrames(bool skip);
     // Whether the last frame reached the renderer (always true with skipping off and a renderer).
     bool lastFrameDrawn() const { return lastFrameDrawn_; }
@@ -144,6 +146,7 @@ private:
         std::uint64_t fingerprint;
     };
     std::optional<OnScreen> onScreen_;  // what the last drawn frame asked of which renderer
+    std::unique_ptr<FrameFingerprint> recorder_;
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;

@@ -77,13 +77,16 @@ void Director::setSkipUnchangedFrames(bool skip) {
 void Director::drawScene(Renderer* renderer) {
     lastFrameDrawn_ = false;
     if (renderer && skipUnchanged_) {
-        FrameFingerprint fingerprint;
-        fingerprint.beginFrame(clearColor_);
-        if (running_) running_->visit(&fingerprint, AffineTransform::identity());
-        fingerprint.endFrame();
-        if (onScreen_ && onScreen_->renderer == renderer && onScreen_->fingerprint == fingerprint.value())
+        if (!recorder_) recorder_ = std::make_unique<FrameFingerprint>();
+        recorder_->beginFrame(clearColor_);
+        if (running_) running_->visit(recorder_.get(), AffineTransform::identity());
+        recorder_->endFrame();
+        if (onScreen_ && onScreen_->renderer == renderer && onScreen_->fingerprint == recorder_->value())
             return;
-        onScreen_ = OnScreen{renderer, fingerprint.value()};
+        onScreen_ = OnScreen{renderer, recorder_->value()};
+        recorder_->replay(*renderer);
+        lastFrameDrawn_ = true;
+        return;
     }
     if (renderer) renderer->beginFrame(clearColor_);
     if (running_) running_->visit(renderer, AffineTransform::identity());

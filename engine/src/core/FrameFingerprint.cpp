@@ -47,6 +47,9 @@ void FrameFingerprint::mix(const Texture& t) {
 
 void FrameFingerprint::beginFrame(const Color4B& clear) {
     hash_ = 0;
+    clear_ = clear;
+    calls_.clear();
+    vertices_.clear();
     mix(std::uint64_t{kBegin});
     mix(clear);
 }
@@ -62,6 +65,7 @@ void FrameFingerprint::drawTexture(const Texture& texture, const Rect& texRect,
     mix(transform);
     mix(tint);
     mix(std::uint64_t{flipX} | std::uint64_t{flipY} << 1 | static_cast<std::uint64_t>(blend) << 2);
+    calls_.push_back({Call::Kind::Texture, &texture, texRect, transform, tint, flipX, flipY, blend, 0, 0});
 }
 
 void FrameFingerprint::drawTriangles(const Texture& texture, const std::vector<TexturedVertex>& vertices,
@@ -78,6 +82,17 @@ void FrameFingerprint::drawTriangles(const Texture& texture, const std::vector<T
         mix(v.texCoord.y);
         mix(v.color);
     }
+    calls_.push_back({Call::Kind::Triangles,
+                      &texture,
+                      {},
+                      transform,
+                      {},
+                      false,
+                      false,
+                      blend,
+                      vertices_.size(),
+                      vertices.size()});
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
 }
 
 void FrameFingerprint::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
@@ -87,14 +102,39 @@ void FrameFingerprint::drawSolidRect(const Rect& rect, const AffineTransform& tr
     mix(transform);
     mix(color);
     mix(static_cast<std::uint64_t>(blend));
+    calls_.push_back({Call::Kind::Rect, nullptr, rect, transform, color, false, false, blend, 0, 0});
 }
 
 void FrameFingerprint::pushClip(const Rect& rect) {
     mix(std::uint64_t{kPush});
     mix(rect);
+    calls_.push_back({Call::Kind::Push, nullptr, rect, {}, {}, false, false, BlendMode::Alpha, 0, 0});
 }
 
-void FrameFingerprint::popClip() { mix(std::uint64_t{kPop}); }
+void FrameFingerprint::popClip() {
+    mix(std::uint64_t{kPop});
+    calls_.push_back({Call::Kind::Pop, nullptr, {}, {}, {}, false, false, BlendMode::Alpha, 0, 0});
+}
+
+void FrameFingerprint::replay(Renderer& renderer) const {
+    renderer.beginFrame(clear_);
+    for (const Call& c : calls_) {
+        switch (c.kind) {
+            case Call::Kind::Texture:
+                renderer.drawTexture(*c.texture, c.rect, c.transform, c.color, c.flipX, c.flipY, c.blend);
+                break;
+            case Call::Kind::Triangles:
+                scratch_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(c.first),
+                                vertices_.begin() + static_cast<std::ptrdiff_t>(c.first + c.count));
+                renderer.drawTriangles(*c.texture, scratch_, c.transform, c.blend);
+                break;
+            case Call::Kind::Rect: renderer.drawSolidRect(c.rect, c.transform, c.color, c.blend); break;
+            case Call::Kind::Push: renderer.pushClip(c.rect); break;
+            case Call::Kind::Pop: renderer.popClip(); break;
+        }
+    }
+    renderer.endFrame();
+}
 
 bool FrameFingerprint::beginRenderTarget(Texture& target, const Color4B& clear) {
     mix(std::uint64_t{kTarget});
