@@ -28,6 +28,7 @@
 #include <engine/TextureCache.h>
 #include <engine/Value.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {

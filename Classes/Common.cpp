@@ -98,8 +98,12 @@ std::string Common::documentDirFilePath() {
 
 void Common::placeBanner(engine::Sprite* banner) {
     if (!banner || !screenRoot) return;
+    // As wide as the window, but never wider than the design frame: on a window wider than the
+    // frame's shape (full screen on a wide monitor) a window-wide banner grows as tall as the
+    // bottom of the game and hides it (the 1010 tray, Classic's buttons).
     const float width = banner->getContentSize().width;
-    if (width > 0) banner->setScale(float(screenWidth) / width);
+    const float span = std::min(float(screenWidth), float(designWidth) * scale);
+    if (width > 0) banner->setScale(span / width);
     banner->setAnchorPoint(engine::Vec2(0.5f, 0));
     banner->setPosition(float(screenWidth / 2), 0);
     screenRoot->addChild(banner);

@@ -6,6 +6,8 @@
 
 #include <engine/ColorLayer.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string image(const char* name) { return Common::addImageSuffix(name, "Images/"); }
@@ -41,11 +43,15 @@ bool PlayControls::build(GameScreen* screen, Step step) {
     screen->screenRoot->addChild(layer, 2);
     controlsLayer_ = layer;
 
-    // Scaled like the design frame; right edges at the quarters of the window's width.
+    // Scaled like the design frame, in four equal columns across the window, or across the design
+    // frame on a window wider than its shape, so that the buttons stay under the board instead of
+    // at the far edges.
     const float s = screen->scale;
-    const int quarter = w / 4;
-    const float rightEdges[4] = {static_cast<float>(quarter), static_cast<float>(2 * quarter),
-                                 static_cast<float>(3 * quarter), static_cast<float>(w)};
+    const int span = std::min(w, static_cast<int>(static_cast<float>(screen->designWidth) * s));
+    const int left = (w - span) / 2;
+    const int quarter = span / 4;
+    const float rightEdges[4] = {static_cast<float>(left + quarter), static_cast<float>(left + 2 * quarter),
+                                 static_cast<float>(left + 3 * quarter), static_cast<float>(left + span)};
     auto place = [&](engine::Node* node, int index) {
         node->setScale(s);
         const engine::Size size = node->getContentSize();

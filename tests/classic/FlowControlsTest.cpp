@@ -199,5 +199,32 @@ TEST_F(TallWindowTest, ControlsFollowTheScreenScale) {
     EXPECT_EQ(leftmostColumn(), 2);
 }
 
+class WideWindowTest : public ClassicFlow {
+protected:
+    WideWindowTest() : ClassicFlow(engine::Size{1280, 720}) {}
+};
+
+// Full screen on a wide monitor: the frame is 480 wide in the middle of the window; the four
+// buttons share its width, side by side, and still take touches.
+TEST_F(WideWindowTest, ControlsStayUnderTheBoard) {
+    dealLinesOfThree();
+    startClassic();
+    const int tags[] = {Classic::kTagLeft, Classic::kTagRight, Classic::kTagRotate, Classic::kTagFall};
+    float previousRight = 400;
+    for (int tag : tags) {
+        SCOPED_TRACE(tag);
+        engine::Node* button = control(tag);
+        ASSERT_NE(button, nullptr);
+        const engine::Size size = button->getContentSize();
+        const float l = button->convertToWorldSpace({0, 0}).x;
+        const float r = button->convertToWorldSpace({size.width, 0}).x;
+        EXPECT_GE(l, previousRight - 0.01f) << "in order, not overlapping";
+        EXPECT_LE(r, 880.01f) << "inside the design frame";
+        previousRight = r;
+    }
+    h.touchDown(windowPointOf(control(Classic::kTagLeft)));
+    EXPECT_EQ(leftmostColumn(), 2);
+}
+
 }  // namespace
 }  // namespace flow

@@ -301,6 +301,37 @@ TEST_F(CommonTest, SpansTheBottomEdgeAndClicks) {
     EXPECT_EQ(layer->fired, 1);
 }
 
+// On a window wider than the design frame's shape the banner spans the frame, not the window, so
+// that it stays as low as it is on a phone and leaves the bottom of the game visible.
+TEST_F(CommonTest, BannerNeverWiderThanTheDesignFrame) {
+    const std::string assets = scratchDir("banner-width-assets");
+    std::filesystem::create_directories(assets + "Images");
+    Image art(320, 50);
+    ASSERT_TRUE(writePng(assets + "Images/banner.png", art.width, art.height, art.rgba));
+    struct Case {
+        float w, h, bannerWidth;
+    };
+    const Case cases[] = {
+        {640, 960, 640},    // the design shape: the whole window
+        {720, 1280, 720},   // taller: the whole window
+        {480, 960, 480},    // narrower: the whole window
+        {1280, 720, 480},   // wide: the frame is 480 wide
+        {1920, 1080, 720},  // full screen on a wide monitor
+        {960, 960, 640},    // square: the frame is 640 wide
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        boot(c.w, c.h);
+        engine::FileUtils::instance().setAssetRoot(assets);
+        Probe* layer = Probe::create();
+        layer->setLocalBanner(layer, &Probe::fire);
+        ASSERT_EQ(layer->screenRoot->getChildrenCount(), 1u);
+        engine::Node* banner = layer->screenRoot->getChildren()[0];
+        EXPECT_FLOAT_EQ(banner->getScale() * 320, c.bannerWidth);
+        EXPECT_EQ(banner->getPosition(), Vec2(float(int(c.w) / 2), 0)) << "centred on the bottom edge";
+    }
+}
+
 TEST_F(CommonTest, MoveToLinkPlaysTheClickWhenEffectsAreOn) {
     FakeHostServices windowed;  // a run with a window: the browser may be started
     windowed.headless = false;
