@@ -16,11 +16,8 @@
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
 #include <engine/Audio.h>
-#include <engine/CharMapLabel.h>
-#include <engine/ColorLayer.h>
 #include <engine/Dictionary.h>
 #include <engine/Director.h>
-#include <engine/Layer.h>
 #include <engine/Log.h>
 #include <engine/ParticleSystem.h>
 #include <engine/ProgressBar.h>
@@ -36,13 +33,8 @@
 
 namespace {
 
-constexpr const char* kFont = "Font/digital-7 (italic).ttf";
-const engine::Color3B kLabelColour{255, 211, 8};
 
 constexpr float kCellPitch = 38.0f;
-constexpr float kLeftRepeat = 0.15f;    // a held button
-constexpr float kGestureRepeat = 0.2f;  // after a drag step
-constexpr float kSoftDropRepeat = 0.3f;
 constexpr int kGameOverRounds = 20;
 constexpr int kLastLevel = 50;
 
@@ -96,7 +88,7 @@ void Classic::onEnter() {
     status().currentScene = kTag;
 
     displayBackground();
-    displayMainMenu();
+    addPlayControls();
     displayHoldButton();
     if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
 
@@ -147,60 +139,6 @@ void Classic::displayBackground() {
     }
 }
 
-void Classic::displayMainMenu() {
-    if (auto* pause = KaButton::create(this, image("game_bt_pause.png"), image("game_bt_pause_on.png"),
-                                       &Classic::callbackMainMenu, KaButton::kTypeImage)) {
-        pause->setPosition(96, 900);
-        designRoot->addChild(pause, 2, kTagPause);
-    }
-
-    auto* controls = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, static_cast<float>(screenWidth),
-                                                static_cast<float>(screenHeight));
-    controls->setPosition(0, 0);
-    screenRoot->addChild(controls, 2);
-    controlsLayer_ = controls;
-
-    const float s = scale;
-    // Four equal columns across the window, or across the design frame on a window wider than
-    // its shape, so that the buttons stay under the board instead of at the far edges.
-    const int span = std::min(screenWidth, static_cast<int>(static_cast<float>(designWidth) * s));
-    const int left = (screenWidth - span) / 2;
-    const int quarter = span / 4;
-    const float rightEdges[4] = {static_cast<float>(left + quarter), static_cast<float>(left + 2 * quarter),
-                                 static_cast<float>(left + 3 * quarter), static_cast<float>(left + span)};
-    auto place = [&](engine::Node* node, int index) {
-        node->setScale(s);
-        const engine::Size size = node->getContentSize();
-        node->setPosition(rightEdges[index] - size.width * s / 2, 100 * s + size.height * s / 2);
-    };
-    auto pair = [&](const char* normal, const char* pressed, int tag, int index,
-                    engine::RefPtr<engine::Sprite>& button, engine::RefPtr<engine::Sprite>& down) {
-        button = engine::Sprite::create(image(normal));
-        down = engine::Sprite::create(image(pressed));
-        if (button) {
-            place(button.get(), index);
-            controls->addChild(button.get(), 0, tag);
-        }
-        if (down) {
-            place(down.get(), index);
-            down->setVisible(false);
-            controls->addChild(down.get(), 1, tag);
-        }
-    };
-    pair("game_bt_left.png", "game_bt_left_on.png", kTagLeft, 0, leftButton_, leftPressed_);
-    pair("game_bt_right.png", "game_bt_right_on.png", kTagRight, 1, rightButton_, rightPressed_);
-    if (auto* rotate = KaButton::create(this, image("game_bt_rotate.png"), image("game_bt_rotate_on.png"),
-                                        &Classic::callbackMainMenu, KaButton::kTypeImage)) {
-        place(rotate, 2);
-        controls->addChild(rotate, 0, kTagRotate);
-    }
-    if (auto* fall = KaButton::create(this, image("game_bt_fall.png"), image("game_bt_fall_on.png"),
-                                      &Classic::callbackMainMenu, KaButton::kTypeImage)) {
-        place(fall, 3);
-        controls->addChild(fall, 0, kTagFall);
-    }
-}
-
 void Classic::displayHoldButton() {
     holdButton_ =
         KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
@@ -210,29 +148,10 @@ void Classic::displayHoldButton() {
     }
 }
 
-engine::TextLabel* Classic::makeLabel(const std::string& text, float size, float w, float h) {
-    engine::TextLabel* label = engine::TextLabel::create(
-        text, kFont, size, engine::Size(w, h), engine::TextHAlign::Center, engine::TextVAlign::Center);
-    label->setColor(kLabelColour);
-    return label;
-}
-
 void Classic::displayLabelImage() {
-    auto* intro = engine::Layer::create();
-    intro->setContentSize({220, 80});
+    engine::Node* intro = levelPicture(status().level);
     intro->setPosition(80, 390);
     boardBox_->addChild(intro, 8);
-    if (auto* text = engine::Sprite::create(image("level_txt.png"))) {
-        text->setAnchorPoint({1, 0});
-        text->setPosition(170, 0);
-        intro->addChild(text, 11);
-    }
-    if (auto* number = engine::CharMapLabel::create(std::to_string(status().level),
-                                                    image("level_num_all.png"), 36, 60, '0')) {
-        number->setAnchorPoint({0, 0});
-        number->setPosition(180, 8);
-        intro->addChild(number, 11);
-    }
     intro->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
                                               engine::CallFuncN::create(this, &Classic::removeLevelIntro)));
 }
@@ -271,18 +190,13 @@ void Classic::onUpBlockTimer(float) {
 
 void Classic::onStageTimer(float) { decreaseStageTime(); }
 
-void Classic::onLeftRepeat(float) {
-    board_->blockMoveLeft();
-    syncBoard();
-}
-
-void Classic::onRightRepeat(float) {
-    board_->blockMoveRight();
-    syncBoard();
-}
-
-void Classic::onSoftDropTimer(float) {
-    board_->blockMoveDown();
+void Classic::stepCommand(GameCommand command) {
+    switch (command) {
+        case GameCommand::Left: board_->blockMoveLeft(); break;
+        case GameCommand::Right: board_->blockMoveRight(); break;
+        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
+        default: return;
+    }
     syncBoard();
 }
 
@@ -292,10 +206,6 @@ void Classic::stopPlayTimers() {
 }
 
 // ------------------------------------------------------------------ controls
-
-bool Classic::leftShown() const { return leftPressed_ && leftPressed_->isVisible(); }
-
-bool Classic::rightShown() const { return rightPressed_ && rightPressed_->isVisible(); }
 
 void Classic::callbackMainMenu(engine::Node* sender) {
     if (!sender) return;
@@ -308,15 +218,8 @@ void Classic::callbackMainMenu(engine::Node* sender) {
     }
 }
 
-void Classic::playCommand(GameCommand command) {
+void Classic::playBoardCommand(GameCommand command) {
     switch (command) {
-        case GameCommand::Left:
-            pressSideButton(leftPressed_.get(), &ClassicBoard::blockMoveLeft, &Classic::onLeftRepeat);
-            break;
-        case GameCommand::Right:
-            pressSideButton(rightPressed_.get(), &ClassicBoard::blockMoveRight, &Classic::onRightRepeat);
-            break;
-        case GameCommand::SoftDrop: onMovingDown(); break;
         case GameCommand::Hold:
             if (holdButton_ && holdButton_->getEnable()) {
                 board_->currentBlockHold();
@@ -333,129 +236,6 @@ void Classic::playCommand(GameCommand command) {
             break;
         default: break;
     }
-}
-
-void Classic::releaseCommand(GameCommand command) {
-    switch (command) {
-        // Whether or not it shows pressed (held keys may have changed the look): the button's
-        // repeat must never outlive its finger.
-        case GameCommand::Left: releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat); break;
-        case GameCommand::Right: releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat); break;
-        case GameCommand::SoftDrop: offMovingDown(); break;
-        default: break;
-    }
-}
-
-void Classic::stepCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left: board_->blockMoveLeft(); break;
-        case GameCommand::Right: board_->blockMoveRight(); break;
-        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
-        default: return;
-    }
-    syncBoard();
-}
-
-void Classic::showKeySide(std::optional<GameCommand> side) {
-    if (leftPressed_) leftPressed_->setVisible(side == GameCommand::Left);
-    if (rightPressed_) rightPressed_->setVisible(side == GameCommand::Right);
-}
-
-// One step at once, then the repeat while the button stays down (slower after a drag step). A
-// press while the button already shows pressed restarts its repeat.
-void Classic::pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
-                              void (Classic::*repeat)(float)) {
-    if (pressed && pressed->isVisible()) releaseSideButton(pressed, repeat);
-    ((*board_).*move)();
-    syncBoard();
-    if (pressed) pressed->setVisible(true);
-    schedule(repeat, gesture_.gestureMoved() ? kGestureRepeat : kLeftRepeat);
-}
-
-void Classic::releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float)) {
-    if (pressed) pressed->setVisible(false);
-    unschedule(repeat);
-}
-
-void Classic::onMovingDown() {
-    board_->blockMoveDown();
-    syncBoard();
-    releaseSideButton(leftPressed_.get(), &Classic::onLeftRepeat);
-    releaseSideButton(rightPressed_.get(), &Classic::onRightRepeat);
-    schedule(&Classic::onSoftDropTimer, kSoftDropRepeat);
-}
-
-void Classic::offMovingDown() { unschedule(&Classic::onSoftDropTimer); }
-
-bool Classic::onControl(engine::Node* control, const engine::Vec2& p) const {
-    // The controls are drawn at the screen scale, so their hit area is scaled with them.
-    if (!control) return false;
-    const engine::Size size = control->getContentSize();
-    const float w = size.width * control->getScaleX();
-    const float h = size.height * control->getScaleY();
-    const engine::Vec2 pos = control->getPosition();
-    const engine::Vec2 anchor = control->getAnchorPoint();
-    const float left = pos.x - w * anchor.x;
-    const float bottom = pos.y - h * anchor.y;
-    return left < p.x && p.x < left + w && bottom < p.y && p.y < bottom + h;
-}
-
-void Classic::runGestureCommands(const std::vector<ClassicGesture::Command>& commands) {
-    using C = ClassicGesture::Command;
-    for (C c : commands) {
-        switch (c) {
-            case C::SoftDrop: runCommand(GameCommand::SoftDrop); break;
-            case C::StartLeftHold: runCommand(GameCommand::Left); break;
-            case C::StartRightHold: runCommand(GameCommand::Right); break;
-            case C::ReleaseHolds:
-                endCommand(GameCommand::Left);
-                endCommand(GameCommand::Right);
-                break;
-            case C::StopSoftDrop: endCommand(GameCommand::SoftDrop); break;
-            case C::Rotate: runCommand(GameCommand::Rotate); break;
-            case C::HardDrop: runCommand(GameCommand::Drop); break;
-        }
-    }
-}
-
-bool Classic::onTouchBegan(engine::Touch* touch) {
-    if (!acceptsPlayInput()) return false;
-    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    if (p.y < 0 || p.y > 960) return false;
-    // Gesture times count from the touch's own start (the epoch clock does not fit a float).
-    touchStartMs_ = getCurrentTime();
-    gesture_.begin(p.x, p.y, 0.0f, isTouchSpriteTouchPoint(boardBox_.get(), p));
-    const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
-    if (onControl(leftButton_.get(), sp))
-        runCommand(GameCommand::Left);
-    else if (onControl(rightButton_.get(), sp))
-        runCommand(GameCommand::Right);
-    return true;
-}
-
-void Classic::onTouchMoved(engine::Touch* touch) {
-    if (leaving()) return;
-    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    runGestureCommands(gesture_.move(p.x, p.y, status().gestureOn));
-    const engine::Vec2 sp = controlsLayer_->convertTouchToNodeSpace(touch);
-    if (onControl(leftButton_.get(), sp)) {
-        if (!leftShown()) runCommand(GameCommand::Left);
-    } else if (onControl(rightButton_.get(), sp)) {
-        if (!rightShown()) runCommand(GameCommand::Right);
-    }
-}
-
-void Classic::onTouchEnded(engine::Touch* touch) {
-    if (leaving()) return;
-    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
-    const float sinceStart = static_cast<float>(getCurrentTime() - touchStartMs_);
-    runGestureCommands(gesture_.end(p.x, p.y, sinceStart, status().gestureOn));
-}
-
-void Classic::onTouchCancelled(engine::Touch*) {
-    endCommand(GameCommand::Left);
-    endCommand(GameCommand::Right);
-    endCommand(GameCommand::SoftDrop);
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -483,13 +263,15 @@ void Classic::handleEvent(const BoardEvent& e) {
         case BoardEventKind::HoldHidden:
             if (holdButton_) holdButton_->setVisible(false);
             break;
-        case BoardEventKind::HardDropped: bounceBoard(); break;
+        case BoardEventKind::HardDropped: bounceBoard(boardBox_.get()); break;
         case BoardEventKind::Landed: pulseCells(e.cellIds); break;
         case BoardEventKind::LineCleared:
             particleEffect(e.value);
             updateLineLabel();
             break;
-        case BoardEventKind::Combo: displayComboImage(e.value); break;
+        case BoardEventKind::Combo:
+            showComboPicture(boardBox_.get(), comboSheet_ ? comboSheet_->getTexture() : nullptr, e.value);
+            break;
         case BoardEventKind::Achievement: {
             const AppSettings& ids = AppSettings::get();
             const std::string* id[] = {&ids.achievementA1, &ids.achievementA2, &ids.achievementA3,
@@ -533,17 +315,6 @@ void Classic::displayNextBlock() {
     }
 }
 
-void Classic::displayComboImage(int combo) {
-    engine::Texture* sheet = comboSheet_ ? comboSheet_->getTexture() : nullptr;
-    if (!sheet || combo < 1) return;
-    const float x = static_cast<float>((combo - 1) % 10) * 160.0f;
-    const float y = static_cast<float>((combo - 1) / 10) * 120.0f;
-    auto* picture = engine::Sprite::createWithTexture(sheet, engine::Rect(x, y, 160, 120));
-    picture->setPosition(214, 500);
-    boardBox_->addChild(picture, 11);
-    picture->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f), engine::RemoveSelf::create()));
-}
-
 void Classic::particleEffect(int row) {
     if (auto* burst = engine::ParticleSystem::create("Images/lineclear.plist")) {
         burst->setAutoRemoveOnFinish(true);
@@ -553,45 +324,12 @@ void Classic::particleEffect(int row) {
     }
 }
 
-void Classic::bounceBoard() {
-    boardBox_->runAction(engine::EaseBounceOut::create(engine::Sequence::create(
-        engine::MoveBy::create(0.2f, {0, -10}), engine::MoveBy::create(0.2f, {0, 10}))));
-}
-
 void Classic::pulseCells(const std::vector<int>& ids) {
-    for (int id : ids) {
-        Cell* cell = cellSprites_.find(id);
-        if (!cell) continue;
-        cell->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
-                                                 engine::ScaleTo::create(0.15f, 1.0f)));
-    }
+    for (int id : ids)
+        if (Cell* cell = cellSprites_.find(id)) pulseCell(cell);
 }
 
 // ------------------------------------------------------------------ pause
-
-void Classic::displayPauseMenu() {
-    GameStatus& st = status();
-    if (leaving() || st.isGameEnded || st.isPaused) return;
-    controlsLayer_->setVisible(false);
-    showPanel(Panel::Pause, image("game_pause.jpg"),
-              {
-                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                   commandAction(GameCommand::Pause), true},
-                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
-                   commandAction(GameCommand::Restart)},
-                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
-                   commandAction(GameCommand::Quit)},
-              });
-    engine::Director::instance().pause();
-}
-
-void Classic::doResume() {
-    if (leaving() || panel() != Panel::Pause) return;
-    playSound(kClickSound);
-    engine::Director::instance().resume();
-    controlsLayer_->setVisible(true);
-    closePanel();
-}
 
 void Classic::doRestart() {
     if (leaving()) return;
@@ -617,14 +355,6 @@ void Classic::clearAllLevelSetting() {
     st.level = 1;
     st.score = 0;
     st.lineCount = 0;
-}
-
-engine::TextLabel* Classic::overlayLabel(const std::string& text, float size, float w, float h, float x,
-                                         float y) {
-    engine::TextLabel* label = makeLabel(text, size, w, h);
-    label->setPosition(x, y);
-    overlay()->addChild(label, kPanelButtonZ);
-    return label;
 }
 
 void Classic::sendInterstitial() { KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, ""); }
@@ -703,7 +433,7 @@ void Classic::moveToNextLevel() {
 
 void Classic::displayClassicResult() {
     GameStatus& st = status();
-    controlsLayer_->setVisible(false);
+    if (controls()) controls()->setVisible(false);
     showPanel(Panel::Result, image("game_result_classic.jpg"),
               {
                   {"game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
@@ -790,7 +520,7 @@ void Classic::decreaseStageTime() {
 
 void Classic::displayActionResult() {
     GameStatus& st = status();
-    controlsLayer_->setVisible(false);
+    if (controls()) controls()->setVisible(false);
     grade_ = ActionGrading::grade(stageCleared_, stageClock_->percentage());
 
     // A failed stage offers its achievements, a cleared one the next stage (none after the last).

@@ -13,10 +13,9 @@
 // - every timer belongs to the layer and stops when the layer starts leaving (GameScreen::leaveTo)
 //   or leaves the stage.
 #include "ActionStageClock.h"
+#include "BlockGameScreen.h"
 #include "CellSprites.h"
 #include "ClassicBoard.h"
-#include "ClassicGesture.h"
-#include "GameScreen.h"
 #include "GameStatus.h"
 
 #include "KaButton.h"
@@ -28,7 +27,7 @@
 #include <memory>
 #include <string>
 
-class Classic : public CommonScreen<Classic, kSceneClassic, GameScreen> {
+class Classic : public CommonScreen<Classic, kSceneClassic, BlockGameScreen> {
 public:
     // Node tags.
     enum Tag {
@@ -51,16 +50,8 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Touches: targeted, priority -128, swallowing.
-    bool onTouchBegan(engine::Touch* touch) override;
-    void onTouchMoved(engine::Touch* touch) override;
-    void onTouchEnded(engine::Touch* touch) override;
-    void onTouchCancelled(engine::Touch* touch) override;
-
-    void displayPauseMenu() override;
     // Button call-backs.
     void callbackMainMenu(engine::Node* sender);
-    void doResume() override;
     void doRestart() override;
     void doQuit() override;
     void displayLeaderboard();
@@ -74,22 +65,19 @@ public:
     bool stageCleared() const { return stageCleared_; }
     int grade() const { return grade_; }
     engine::Node* boardBox() const { return boardBox_.get(); }
-    engine::Node* controls() const { return controlsLayer_.get(); }
     // Carries out the board's pending events and redraws its cells (after a test changed the
     // board directly).
     void syncBoard();
 
 protected:
-    void playCommand(GameCommand command) override;
-    void releaseCommand(GameCommand command) override;
+    void playBoardCommand(GameCommand command) override;
     void stepCommand(GameCommand command) override;
-    void showKeySide(std::optional<GameCommand> side) override;
+    const engine::Node* gestureArea() const override { return boardBox_.get(); }
 
 private:
     // Set-up and entry.
     void initLayer();
     void displayBackground();
-    void displayMainMenu();
     void displayHoldButton();
     void displayLabelImage();
     void displayReadyGoImage();
@@ -100,28 +88,12 @@ private:
     void onFallTimer(float dt);
     void onUpBlockTimer(float dt);
     void onStageTimer(float dt);
-    void onLeftRepeat(float dt);
-    void onRightRepeat(float dt);
-    void onSoftDropTimer(float dt);
     void stopPlayTimers();
-
-    // Holds and soft drop.
-    void pressSideButton(engine::Sprite* pressed, void (ClassicBoard::*move)(),
-                         void (Classic::*repeat)(float));
-    void releaseSideButton(engine::Sprite* pressed, void (Classic::*repeat)(float));
-    void onMovingDown();
-    void offMovingDown();
-    bool leftShown() const;
-    bool rightShown() const;
-    void runGestureCommands(const std::vector<ClassicGesture::Command>& commands);
-    bool onControl(engine::Node* control, const engine::Vec2& screenPoint) const;
 
     // Board drawing.
     void handleEvent(const BoardEvent& event);
     void displayNextBlock();
-    void displayComboImage(int combo);
     void particleEffect(int row);
-    void bounceBoard();
     void pulseCells(const std::vector<int>& ids);
     void updateScoreLabel();
     void updateLineLabel();
@@ -143,27 +115,19 @@ private:
     void decreaseStageTime();
     void displayActionResult();
 
-    engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
-    engine::TextLabel* makeLabel(const std::string& text, float size, float w, float h);
     void sendInterstitial();
 
     std::unique_ptr<ClassicBoard> board_;
     std::unique_ptr<ActionStageClock> stageClock_;
-    ClassicGesture gesture_;
 
     // Children kept for drawing; each stays valid for the layer's life even after it left the
     // stage.
     engine::RefPtr<engine::Sprite> boardBox_;
     engine::RefPtr<engine::Sprite> previewNode_;
-    engine::RefPtr<engine::Node> controlsLayer_;
     engine::RefPtr<engine::Node> particles_;
     engine::RefPtr<engine::SpriteBatchNode> cellSheet_;
     engine::RefPtr<engine::SpriteBatchNode> nextSheet_;
     engine::RefPtr<engine::SpriteBatchNode> comboSheet_;
-    engine::RefPtr<engine::Sprite> leftButton_;
-    engine::RefPtr<engine::Sprite> rightButton_;
-    engine::RefPtr<engine::Sprite> leftPressed_;
-    engine::RefPtr<engine::Sprite> rightPressed_;
     engine::RefPtr<KaButton> holdButton_;
     engine::RefPtr<engine::TextLabel> levelLabel_;
     engine::RefPtr<engine::TextLabel> scoreLabel_;
@@ -172,7 +136,6 @@ private:
     engine::RefPtr<engine::ProgressBar> timeBar_;
     CellSprites cellSprites_;
 
-    double touchStartMs_ = 0;  // base-layer clock when the current touch began
     bool stageCleared_ = false;
     int grade_ = 0;
 };

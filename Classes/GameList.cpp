@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "GameStatus.h"
 #include "Help.h"
+#include "Hexa.h"
 #include "Intro.h"
 #include "Menu.h"
 #include "Option.h"
@@ -26,6 +27,15 @@ engine::Scene* actionStageScene(int stage) {
     status->isActionMode = true;
     status->actionStage = stage;
     return Classic::scene();
+}
+
+// A new Hexa game from level 1.
+engine::Scene* hexaScene(int) {
+    GameStatus* status = GameStatus::getInstance();
+    status->level = 1;
+    status->score = 0;
+    status->lineCount = 0;
+    return Hexa::scene();
 }
 
 engine::Scene* actionSelectScene(int) {
@@ -51,6 +61,7 @@ const std::vector<GameList::Row>& GameList::games() {
     static const std::vector<Row> rows = {
         {"classic", "Classic", 0, 0, kSceneClassic, Menu::kClassic, &classicScene, true, true},
         {"action", "Action", 1, 100, kSceneClassic, 0, &actionStageScene, true, true},
+        {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa, &hexaScene, true, false},
         // The phone host's pause does not pause the brick breaker; leaving the foreground does.
         {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0,
          [](int stage) { return BrickBreak::scene(stage); }, true, false},
@@ -76,9 +87,7 @@ const std::vector<GameList::Row>& GameList::screens() {
 }
 
 const std::vector<GameList::Row>& GameList::unbuilt() {
-    static const std::vector<Row> rows = {
-        {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa},
-    };
+    static const std::vector<Row> rows = {};
     return rows;
 }
 

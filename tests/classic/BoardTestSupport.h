@@ -3,40 +3,15 @@
 // Helpers shared by the square-board rule tests: scripted random draws and small board builders.
 
 #include <cstdint>
-#include <memory>
-#include <random>
 #include <vector>
 
 #include "BlockShapes.h"
 #include "ClassicBoard.h"
+#include "ScriptedDraw.h"
 
 namespace boardtest {
 
-// Answers the scripted values in order, then a fixed-seed sequence, so a test can dictate
-// exactly the draws it cares about and the rest stays deterministic. Counts every draw.
-class ScriptedDraw {
-public:
-    explicit ScriptedDraw(std::vector<std::uint32_t> script = {}, std::uint32_t seed = 7)
-        : state_(std::make_shared<State>(std::move(script), seed)) {}
-
-    std::uint32_t operator()() const {
-        State& s = *state_;
-        ++s.draws;
-        if (s.next < s.script.size()) return s.script[s.next++];
-        return s.rng();
-    }
-    int draws() const { return state_->draws; }
-
-private:
-    struct State {
-        State(std::vector<std::uint32_t> sc, std::uint32_t seed) : script(std::move(sc)), rng(seed) {}
-        std::vector<std::uint32_t> script;
-        std::size_t next = 0;
-        std::mt19937 rng;
-        int draws = 0;
-    };
-    std::shared_ptr<State> state_;
-};
+using harness::ScriptedDraw;
 
 inline std::vector<BoardPos> positions(const std::vector<BoardCell>& cells) {
     std::vector<BoardPos> out;

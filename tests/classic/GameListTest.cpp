@@ -49,22 +49,21 @@ TEST_P(StartNames, BuildTheirScreenUnderTheRowsTag) {
     if (c.actionStage) EXPECT_EQ(status().actionStage, c.actionStage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Built, StartNames,
-                         ::testing::Values(StartCase{"classic", kSceneClassic, false, 0},
-                                           StartCase{"action:1", kSceneClassic, true, 1},
-                                           StartCase{"action:100", kSceneClassic, true, 100},
-                                           StartCase{"action-select", kSceneActionSelect, true, 0},
-                                           StartCase{"1010", kScene1010, false, 0},
-                                           StartCase{"intro", kSceneIntro, false, 0},
-                                           StartCase{"menu", kSceneMenu, false, 0},
-                                           StartCase{"options", kSceneOption, false, 0},
-                                           StartCase{"help", kSceneHelp, false, 0}),
-                         [](const auto& info) {
-                             std::string name = info.param.start;
-                             for (char& ch : name)
-                                 if (ch == ':' || ch == '-') ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Built, StartNames,
+    ::testing::Values(StartCase{"classic", kSceneClassic, false, 0},
+                      StartCase{"action:1", kSceneClassic, true, 1},
+                      StartCase{"action:100", kSceneClassic, true, 100},
+                      StartCase{"action-select", kSceneActionSelect, true, 0},
+                      StartCase{"1010", kScene1010, false, 0}, StartCase{"intro", kSceneIntro, false, 0},
+                      StartCase{"menu", kSceneMenu, false, 0}, StartCase{"options", kSceneOption, false, 0},
+                      StartCase{"help", kSceneHelp, false, 0}, StartCase{"hexa", kSceneHexa, false, 0}),
+    [](const auto& info) {
+        std::string name = info.param.start;
+        for (char& ch : name)
+            if (ch == ':' || ch == '-') ch = '_';
+        return name;
+    });
 
 // Every row of both tables answers to its own name (and stage range), and to nothing else.
 TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
@@ -93,7 +92,8 @@ TEST(GameListRows, EveryRowIsFoundByItsNameAndStagesAndNoOtherForm) {
 
 // Names kept for games not in this build: known to the command line, refused by the host.
 TEST(GameListRows, UnbuiltGamesAreKnownButNotOffered) {
-    for (const char* name : {"hexa"}) {
+    for (const GameList::Row& unbuiltRow : GameList::unbuilt()) {
+        const char* name = unbuiltRow.name;
         const GameList::Start s = GameList::parseStart(name);
         ASSERT_NE(s.row, nullptr) << name;
         EXPECT_FALSE(s.built()) << name;
@@ -175,13 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, AutoPause,
                                            AutoPauseCase{"action:3", true},
                                            AutoPauseCase{"action:3", false}));
 
-// The rows as built: both Classic modes and the brick breaker pause on going to the background,
-// and all but the brick breaker on the phone host's own pause; 1010, which runs nothing timed, and
-// the screens that are not games are never paused.
+// The rows as built: both Classic modes, Hexa and the brick breaker pause on going to the
+// background, and only the Classic layer on the phone host's own pause; 1010, which runs nothing
+// timed, and the screens that are not games are never paused.
 TEST_F(AutoPause, BuiltGamesPauseAndOtherScreensNever) {
     // Name: pauses on going to the background, pauses on the host's pause.
     const std::map<std::string, std::pair<bool, bool>> pauses = {{"classic", {true, true}},
                                                                  {"action", {true, true}},
+                                                                 {"hexa", {true, false}},
                                                                  {"brick", {true, false}},
                                                                  {"1010", {false, false}}};
     std::vector<const GameList::Row*> never;

@@ -216,10 +216,8 @@ TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --help"), 0);
     EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start credits"), 2);
-    // A game this build does not hold.
-    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --start hexa", &err), 2);
-    EXPECT_NE(err.find("\"hexa\" is not part of this build"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // Every game of the menu is part of this build: its start name runs.
+    EXPECT_EQ(shell(std::string(TESSEL_EXECUTABLE) + " --headless --frames 2 --start hexa", &err), 0) << err;
 }
 #endif
 

@@ -1,0 +1,66 @@
+#pragma once
+// The frame of the falling-block screens (Classic, Action and Hexa) over GameScreen: the play
+// controls with the touches and commands that feed them, the pause menu and its resume, the
+// digital labels, the level picture, the combo picture, the board's bounce and the landing pulse.
+//
+// A screen derives through CommonScreen (`CommonScreen<Hexa, kSceneHexa, BlockGameScreen>`),
+// calls addPlayControls() when it enters the stage, and supplies its board's single steps
+// (stepCommand, for the buttons' and the keys' repeats alike), its other play commands
+// (playBoardCommand) and the node where gestures start (gestureArea).
+#include "GameScreen.h"
+#include "PlayControls.h"
+
+#include <engine/Ref.h>
+#include <engine/TextLabel.h>
+#include <engine/Texture.h>
+
+#include <string>
+
+class BlockGameScreen : public GameScreen {
+public:
+    enum PanelTag { kTagResume = 101, kTagNewGame = 102, kTagQuit = 103 };
+
+    // Touches: the screen's delegate (targeted, priority -128, swallowing) hands them to the
+    // play controls. A touch is claimed only while acceptsTouch() holds.
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
+    void onTouchEnded(engine::Touch* touch) override;
+    void onTouchCancelled(engine::Touch* touch) override;
+
+    // The pause menu (resume, new game, quit) over the dimmed screen; the whole engine stops.
+    // Nothing while leaving, after the game ended or when already paused.
+    void displayPauseMenu() override;
+    void doResume() override;
+
+    // The layer of the four play controls (null before the screen entered the stage).
+    engine::Node* controls() const { return controls_ ? controls_->controlsLayer() : nullptr; }
+    const PlayControls* playControls() const { return controls_.get(); }
+
+    // Text in the digital font and the labels' gold, centred in a w x h box.
+    static engine::TextLabel* makeLabel(const std::string& text, float size, float w, float h);
+    // "level_txt.png" and the level in the digit atlas, in a 220 x 80 layer.
+    static engine::Node* levelPicture(int level);
+    // The picture of `combo` (1 to 30) cut from the combo sheet at (214, 500) in `board`; it
+    // fades out over 1 s and goes.
+    static void showComboPicture(engine::Node* board, engine::Texture* sheet, int combo);
+    // The board's bounce after a hard drop, and a landed cell's pulse.
+    static void bounceBoard(engine::Node* board);
+    static void pulseCell(engine::Node* cell);
+
+protected:
+    void addPlayControls();
+    // The play commands other than the held ones (rotate, drop, hold).
+    virtual void playBoardCommand(GameCommand command) = 0;
+    // Where a touch starts a gesture (a child of the design frame).
+    virtual const engine::Node* gestureArea() const = 0;
+    virtual bool acceptsTouch() const { return acceptsPlayInput(); }
+
+    void playCommand(GameCommand command) override;
+    void releaseCommand(GameCommand command) override;
+    void showKeySide(std::optional<GameCommand> side) override;
+    // A label on the overlay (pause and result panels) at (x, y).
+    engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
+
+private:
+    engine::RefPtr<PlayControls> controls_;
+};

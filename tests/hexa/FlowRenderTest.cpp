@@ -1,0 +1,130 @@
+// The Hexa screen drawn by the software renderer. The pixels checked here are behaviour: the
+// board shows the cells it holds and the ghost fainter, the pause and result panels hide the
+// board, the end strips cover it. With TESSEL_SHOT_DIR set, every frame checked is also written
+// there as a PNG for review.
+#include "HexaFlowFixture.h"
+
+#include "Screenshot.h"
+
+#include <engine/sdl/SdlRenderer.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace hexaflow {
+namespace {
+
+class RenderTest : public HexaFlow {
+protected:
+    RenderTest() : HexaFlow(engine::Size{600, 1000}) {}
+    void SetUp() override {
+        HexaFlow::SetUp();
+        renderer_ = engine::SdlRenderer::createOffscreen(600, 1000);
+        ASSERT_NE(renderer_, nullptr);
+    }
+    void TearDown() override {
+        h.director().setRenderer(nullptr);
+        HexaFlow::TearDown();
+    }
+    void grab(const std::string& name) {
+        h.director().setRenderer(renderer_.get());
+        h.step();
+        h.director().setRenderer(nullptr);
+        ASSERT_TRUE(renderer_->readWindowPixels(rgba_, w_, h_));
+        if (const char* dir = std::getenv("TESSEL_SHOT_DIR"))
+            desktop::writePng(std::string(dir) + "/" + name + ".png", rgba_, w_, h_, nullptr);
+    }
+    // The brightness (r + g + b) at the centre of board slot (col, row).
+    int slotBrightness(int col, int row) {
+        const engine::Vec2 design = game()->boardBox()->getPosition() + Hexa::cellPosition(col, row);
+        const engine::Vec2 p = h.designToWindow(design);
+        const std::size_t i = (static_cast<std::size_t>(p.y) * w_ + static_cast<std::size_t>(p.x)) * 4;
+        return rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+    }
+    // The mean brightness of a design-frame rectangle of the board box (centre, half sizes).
+    double meanBrightness(engine::Vec2 centre, float halfW, float halfH) {
+        const engine::Vec2 origin = game()->boardBox()->getPosition();
+        const engine::Vec2 a = h.designToWindow(origin + centre + engine::Vec2{-halfW, halfH});
+        const engine::Vec2 b = h.designToWindow(origin + centre + engine::Vec2{halfW, -halfH});
+        double sum = 0;
+        int n = 0;
+        for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
+                sum += rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+                ++n;
+            }
+        return n ? sum / n : 0;
+    }
+    bool black(int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
+        return rgba_[i] < 8 && rgba_[i + 1] < 8 && rgba_[i + 2] < 8;
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::vector<std::uint8_t> rgba_;
+    int w_ = 0, h_ = 0;
+};
+
+TEST_F(RenderTest, TheBoardShowsItsCellsAndTheGhostFainter) {
+    enterHexa();
+    deal({2, 3, 4});
+    place({"5.3.6..", "1246415", "3612534"});
+    h.step(kStartFrames);
+    grab("hexa_play");
+    const int filled = slotBrightness(0, 0);
+    const int empty = slotBrightness(0, 5);
+    const int piece = slotBrightness(3, 11);
+    const int ghost = slotBrightness(3, 3);
+    EXPECT_GT(filled, empty + 120) << "a cell is bright";
+    EXPECT_GT(piece, empty + 120) << "the falling piece is drawn";
+    EXPECT_GT(ghost, empty + 10) << "the ghost shows";
+    EXPECT_LT(ghost, piece - 60) << "the ghost is faint";
+    EXPECT_TRUE(black(1, 1));  // the band above the design frame
+}
+
+TEST_F(RenderTest, AChainDrawsItsExplosionsAndTheComboPicture) {
+    startHexaWith({1, 2, 3});
+    place({"...33..", "11.22..", "4564564"});
+    keys().keyDown("left");
+    keys().keyUp("left");
+    keys().keyDown("space");
+    h.step(kChainStepFrames + 4);
+    grab("hexa_chain_step1");
+    const engine::Vec2 combo{214, 500};
+    const double without = meanBrightness(combo, 60, 40);
+    h.step(kChainStepFrames - 4);  // the second step's check: the combo picture
+    grab("hexa_chain_combo");
+    EXPECT_EQ(board().comboCount(), 2);
+    EXPECT_GT(meanBrightness(combo, 60, 40), without + 20) << "the combo picture shows";
+    h.step(kChainStepFrames + 4);
+    grab("hexa_chain_step2");
+}
+
+TEST_F(RenderTest, PauseHidesTheBoard) {
+    startHexaWith({2, 3, 4});
+    place({"1246415"});
+    grab("hexa_before_pause");
+    const int cell = slotBrightness(0, 0);
+    keys().keyDown("escape");
+    grab("hexa_pause");
+    EXPECT_NE(slotBrightness(0, 0), cell);
+}
+
+TEST_F(RenderTest, GameOverStripsAndTheResult) {
+    status().score = 4321;
+    enterHexa();
+    grab("hexa_start");
+    blockTheSpawn();
+    place({"1234123", "2341234", "3412341"});
+    h.step(kStartFrames + 60);
+    grab("hexa_gameover");
+    h.step(kGameOverFrames);
+    grab("hexa_result");
+    EXPECT_TRUE(resultShown());
+    EXPECT_TRUE(black(1, 1));
+}
+
+}  // namespace
+}  // namespace hexaflow
