@@ -12,6 +12,7 @@
 #include <engine/CharMapLabel.h>
 #include <engine/Dictionary.h>
 #include <engine/Director.h>
+#include <engine/Renderer.h>
 #include <engine/SpriteBatchNode.h>
 
 #include <cstdio>
@@ -19,6 +20,29 @@
 namespace {
 
 constexpr const char* kLockedSound = "Sound/button_click.wav";
+
+// Holds the pages side by side and draws only what lies inside the design frame: on a window
+// wider than the frame the neighbouring pages would otherwise show in the side bands.
+class PageClip : public engine::Node {
+public:
+    static PageClip* create() {
+        auto* clip = new PageClip();
+        clip->setContentSize({640, 960});
+        clip->setAnchorPoint({0, 0});
+        return engine::autoreleased(clip);
+    }
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override {
+        if (!renderer || !isVisible()) {
+            engine::Node::visit(renderer, parentToWorld);
+            return;
+        }
+        const engine::Size size = getContentSize();
+        const engine::AffineTransform toWorld = parentToWorld * nodeToParentTransform();
+        renderer->pushClip(toWorld.applyToRect(engine::Rect(0, 0, size.width, size.height)));
+        engine::Node::visit(renderer, parentToWorld);
+        renderer->popClip();
+    }
+};
 
 std::string image(const char* name) { return Common::addImageSuffix(name, "Images/"); }
 
@@ -71,12 +95,14 @@ void Action::displayStage() {
     engine::Texture* boxTexture = boxSheet_ ? boxSheet_->getTexture() : nullptr;
     engine::Texture* clearedTexture = clearedSheet_ ? clearedSheet_->getTexture() : nullptr;
     const engine::Rect boxRect(0, 0, 120, 120);
+    pageClip_ = PageClip::create();
+    designRoot->addChild(pageClip_, 1);
     for (int i = 0; i < ActionStagePages::kPages; ++i) {
         auto* page = engine::Sprite::create();
         page->setContentSize({640, 960});
         page->setAnchorPoint({0, 0});
         page->setPosition(ActionStagePages::kPageWidth * static_cast<float>(i), 0);
-        designRoot->addChild(page, 1, i + 1);
+        pageClip_->addChild(page, 1, i + 1);
         for (int j = 0; j < ActionStagePages::kPerPage; ++j) {
             const int n = ActionStagePages::kPerPage * i + j + 1;
             engine::Sprite* box = boxTexture ? engine::Sprite::createWithTexture(boxTexture, boxRect)
@@ -133,7 +159,7 @@ void Action::displayMainMenu() {
     }
 }
 
-engine::Node* Action::page(int i) const { return designRoot ? designRoot->getChildByTag(i + 1) : nullptr; }
+engine::Node* Action::page(int i) const { return pageClip_ ? pageClip_->getChildByTag(i + 1) : nullptr; }
 
 void Action::callbackClick(engine::Node* sender) {
     if (!sender || leaving_) return;

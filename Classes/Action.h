@@ -65,6 +65,7 @@ private:
     engine::SpriteBatchNode* clearedSheet_ = nullptr;
     engine::SpriteBatchNode* starSheet_ = nullptr;
     std::unique_ptr<ActionStagePages> pages_;
+    engine::Node* pageClip_ = nullptr;  // the pages' parent, a child of designRoot
     engine::Vec2 touchStart_;
     int openStage_ = ActionStagePages::kStages + 1;
     bool leaving_ = false;

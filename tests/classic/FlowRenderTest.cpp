@@ -16,10 +16,11 @@ namespace {
 
 class RenderTest : public ClassicFlow {
 protected:
-    RenderTest() : ClassicFlow(engine::Size{600, 1000}) {}
+    explicit RenderTest(engine::Size window = {600, 1000}) : ClassicFlow(window), window_(window) {}
     void SetUp() override {
         ClassicFlow::SetUp();
-        renderer_ = engine::SdlRenderer::createOffscreen(600, 1000);
+        renderer_ = engine::SdlRenderer::createOffscreen(static_cast<int>(window_.width),
+                                                         static_cast<int>(window_.height));
         ASSERT_NE(renderer_, nullptr);
     }
     void TearDown() override {
@@ -43,6 +44,7 @@ protected:
     }
     static bool black(const std::array<int, 3>& p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
 
+    engine::Size window_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::vector<std::uint8_t> rgba_;
     int w_ = 0, h_ = 0;
@@ -103,6 +105,24 @@ TEST_F(RenderTest, ResultPanelsAndStageSelect) {
 
     h.runScene(Action::scene());
     grab("stage_select");
+}
+
+class WideRenderTest : public RenderTest {
+protected:
+    WideRenderTest() : RenderTest(engine::Size{1280, 720}) {}
+};
+
+// Full screen on a wide monitor: the design frame is 480 wide in the middle; the stage select's
+// next page, 640 design units to the right, must not show in the band beside it.
+TEST_F(WideRenderTest, StageSelectShowsOnlyItsPage) {
+    h.runScene(Action::scene());
+    grab("stage_select_wide");
+    const int rows[] = {150, 300, 450};
+    for (int y : rows) {
+        SCOPED_TRACE(y);
+        EXPECT_FALSE(black(pixel(640, y))) << "the page itself is drawn";
+        for (int x : {950, 1050, 1150, 1270}) EXPECT_TRUE(black(pixel(x, y))) << "the band at x " << x;
+    }
 }
 
 }  // namespace
