@@ -47,6 +47,73 @@ void Common::setScreenSizeScale(bool applyScale) {
     addChild(screenRoot, kScreenRootZ);
 }
 
+void Common::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
+    // Screens add their background during init or onEnter, so the first draw sees it.
+    if (!sideBandsChecked_) {
+        sideBandsChecked_ = true;
+        fillSideBands();
+    }
+    engine::ColorLayer::visit(renderer, parentToWorld);
+}
+
+namespace {
+
+// designRoot's background: a z-0 sprite with a texture that covers the whole frame.
+engine::Sprite* frameBackground(engine::Sprite* frame) {
+    const engine::Size design = frame->getContentSize();
+    for (engine::Node* child : frame->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (!sprite || child->getZOrder() != 0 || !sprite->getTexture()) continue;
+        const engine::Size size = sprite->getContentSize();
+        if (size.width * sprite->getScale() >= design.width - 1 &&
+            size.height * sprite->getScale() >= design.height - 1)
+            return sprite;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Common::fillSideBands() {
+    if (!designRoot) return;
+    const float frameWidth = float(designWidth) * designRoot->getScale();
+    const float band = (float(screenWidth) - frameWidth) / 2;
+    if (band < 1) return;
+    engine::Sprite* bg = frameBackground(designRoot);
+    if (!bg) return;
+
+    // The background's rectangle in the window, in the frame's scale.
+    const float s = designRoot->getScale() * bg->getScale();
+    const float tileWidth = bg->getContentSize().width * s;
+    const float frameLeft = designRoot->getPositionX() - frameWidth / 2;
+    const float bgLeft = frameLeft + (bg->getPositionX() - bg->getAnchorPoint().x * bg->getContentSize().width *
+                                                               bg->getScale()) *
+                                         designRoot->getScale();
+    const float bgBottom = designRoot->getPositionY() - float(designHeight) * designRoot->getScale() / 2 +
+                           (bg->getPositionY() - bg->getAnchorPoint().y * bg->getContentSize().height *
+                                                     bg->getScale()) *
+                               designRoot->getScale();
+    const engine::Rect rect = bg->getTextureRect();
+    // Copies step outward from the frame until both bands are covered; odd steps are mirrored
+    // so that each copy meets its neighbour edge to edge.
+    for (int step = 1; bgLeft - float(step - 1) * tileWidth > 0 ||
+                       bgLeft + float(step) * tileWidth < float(screenWidth);
+         ++step) {
+        for (int side : {-1, 1}) {
+            auto* copy = engine::Sprite::createWithTexture(bg->getTexture(), rect);
+            if (!copy) continue;
+            copy->setAnchorPoint({0, 0});
+            copy->setScale(s);
+            copy->setFlipX(step % 2 == 1);
+            copy->setPosition(bgLeft + float(side * step) * tileWidth, bgBottom);
+            addChild(copy, kDesignRootZ - 2, kSideBandTag);
+        }
+    }
+    if (auto* dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, kSideBandDim), float(screenWidth),
+                                               float(screenHeight)))
+        addChild(dim, kDesignRootZ - 1, kSideBandTag);
+}
+
 std::string Common::addImageSuffix(const std::string& name, const std::string& directory) {
     const std::string path = directory + name;
     const std::size_t dot = path.find('.');

@@ -31,6 +31,8 @@ public:
     static constexpr int kDesignRootTag = 999;
     static constexpr int kDesignRootZ = 100;
     static constexpr int kScreenRootZ = 101;
+    static constexpr int kSideBandTag = 998;  // every band node (copies and dim layer)
+    static constexpr std::uint8_t kSideBandDim = 140;  // the dim layer's opacity, about 55 %
     static constexpr float kSceneChangeSeconds = 0.3f;
     static constexpr const char* kClickSound = "Sound/button_click_01.wav";
     static constexpr const char* kBannerImage = "Images/banner.png";
@@ -41,6 +43,13 @@ public:
     // Builds designRoot and screenRoot for the director's current window size. With applyScale
     // false the design frame keeps scale 1 (centred but not fitted).
     void setScreenSizeScale(bool applyScale);
+
+    // On its first draw the layer fills the bands a wide window leaves beside the design frame
+    // with copies of the frame's background (same scale, mirrored outward) under a dim layer.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
+    // Builds the bands from designRoot's background: its first z-0 child sprite that covers the
+    // whole frame. Nothing is added when the window has no bands or there is no background.
+    void fillSideBands();
 
     // Half-scale design coordinates doubled: designPoint(160, 240) is the design centre.
     static engine::Vec2 designPoint(float x, float y) { return {x + x, y + y}; }
@@ -98,6 +107,7 @@ public:
     engine::Sprite* screenRoot = nullptr;  // owned by the layer (child)
 
 protected:
+    bool sideBandsChecked_ = false;
     // Places the already-made banner button (shared part of setLocalBanner).
     void placeBanner(engine::Sprite* banner);
 };
