@@ -86,18 +86,18 @@ void Common::fillSideBands() {
     const float s = designRoot->getScale() * bg->getScale();
     const float tileWidth = bg->getContentSize().width * s;
     const float frameLeft = designRoot->getPositionX() - frameWidth / 2;
-    const float bgLeft = frameLeft + (bg->getPositionX() - bg->getAnchorPoint().x * bg->getContentSize().width *
-                                                               bg->getScale()) *
+    const float bgLeft = frameLeft + (bg->getPositionX() -
+                                      bg->getAnchorPoint().x * bg->getContentSize().width * bg->getScale()) *
                                          designRoot->getScale();
-    const float bgBottom = designRoot->getPositionY() - float(designHeight) * designRoot->getScale() / 2 +
-                           (bg->getPositionY() - bg->getAnchorPoint().y * bg->getContentSize().height *
-                                                     bg->getScale()) *
-                               designRoot->getScale();
+    const float bgBottom =
+        designRoot->getPositionY() - float(designHeight) * designRoot->getScale() / 2 +
+        (bg->getPositionY() - bg->getAnchorPoint().y * bg->getContentSize().height * bg->getScale()) *
+            designRoot->getScale();
     const engine::Rect rect = bg->getTextureRect();
     // Copies step outward from the frame until both bands are covered; odd steps are mirrored
     // so that each copy meets its neighbour edge to edge.
-    for (int step = 1; bgLeft - float(step - 1) * tileWidth > 0 ||
-                       bgLeft + float(step) * tileWidth < float(screenWidth);
+    for (int step = 1;
+         bgLeft - float(step - 1) * tileWidth > 0 || bgLeft + float(step) * tileWidth < float(screenWidth);
          ++step) {
         for (int side : {-1, 1}) {
             auto* copy = engine::Sprite::createWithTexture(bg->getTexture(), rect);
