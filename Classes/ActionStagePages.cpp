@@ -42,6 +42,11 @@ float ActionStagePages::numberX(int stage) {
     return kNumberRight - kDigitWidth * static_cast<float>(digits) * numberScale(stage);
 }
 
+float ActionStagePages::numberY(int stage) {
+    // A smaller number keeps the middle line of the full-size ones.
+    return kNumberMiddle - kDigitHeight / 2.0f * numberScale(stage);
+}
+
 bool ActionStagePages::turnPrevious() {
     if (pageIndex_ < 1) return false;
     --pageIndex_;

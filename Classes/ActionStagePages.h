@@ -35,7 +35,10 @@ public:
     static constexpr float kDigitWidth = 24.0f;
     static constexpr float kNumberRight = 108.0f;
     static constexpr float kLockRight = 48.0f;
+    static constexpr float kDigitHeight = 40.0f;
+    static constexpr float kNumberMiddle = 90.0f;
     static float numberX(int stage);
+    static float numberY(int stage);
     static float numberScale(int stage);
 
     int pageIndex() const { return pageIndex_; }

@@ -70,7 +70,7 @@ TEST(StageSelect, NumbersMoveLeftWithMoreDigits) {
     EXPECT_EQ(ActionStagePages::numberX(99), 60.0f);
 }
 
-// Every stage number ends at the same edge and stays clear of the lock on a locked box.
+// Every stage number ends at the same edge, on the same middle line, and stays clear of the lock on a locked box.
 TEST(StageSelect, NumbersStayBetweenTheLockAndTheBoxEdge) {
     for (int stage : {1, 9, 10, 99, 100}) {
         const int digits = static_cast<int>(std::to_string(stage).size());
@@ -79,6 +79,9 @@ TEST(StageSelect, NumbersStayBetweenTheLockAndTheBoxEdge) {
                                        ActionStagePages::numberScale(stage);
         EXPECT_GE(left, ActionStagePages::kLockRight) << stage;
         EXPECT_FLOAT_EQ(right, ActionStagePages::kNumberRight) << stage;
+        const float middle = ActionStagePages::numberY(stage) +
+                             ActionStagePages::kDigitHeight / 2.0f * ActionStagePages::numberScale(stage);
+        EXPECT_FLOAT_EQ(middle, ActionStagePages::kNumberMiddle) << stage;
     }
 }
 
