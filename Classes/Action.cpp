@@ -113,7 +113,8 @@ void Action::displayStage() {
 
             if (auto* number = engine::CharMapLabel::create(std::to_string(n), image("list_action_all.png"),
                                                             24, 40, '0')) {
-                number->setPosition(ActionStagePages::numberX(n), 70);
+                number->setPosition(ActionStagePages::numberX(n), ActionStagePages::numberY(n));
+                number->setScale(ActionStagePages::numberScale(n));
                 box->addChild(number, 3);
             }
             char starName[40];

@@ -32,10 +32,19 @@ float ActionStagePages::boxY(int stage) {
     return 740.0f - 124.0f * static_cast<float>(j / kColumns);
 }
 
+float ActionStagePages::numberScale(int stage) {
+    // Three digits at full size would run into the lock drawn on a locked box.
+    return stage < 100 ? 1.0f : 0.8f;
+}
+
 float ActionStagePages::numberX(int stage) {
-    if (stage < 10) return 84.0f;
-    if (stage < 100) return 60.0f;
-    return 36.0f;
+    const int digits = stage < 10 ? 1 : stage < 100 ? 2 : 3;
+    return kNumberRight - kDigitWidth * static_cast<float>(digits) * numberScale(stage);
+}
+
+float ActionStagePages::numberY(int stage) {
+    // A smaller number keeps the middle line of the full-size ones.
+    return kNumberMiddle - kDigitHeight / 2.0f * numberScale(stage);
 }
 
 bool ActionStagePages::turnPrevious() {

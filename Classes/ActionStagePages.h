@@ -29,8 +29,17 @@ public:
     static float boxX(int stage);
     static float boxY(int stage);
     static int pageOf(int stage) { return (stage - 1) / kPerPage; }
-    // x of the stage number inside its box: further left the more digits it has.
+    // The stage number inside its box (anchor at its bottom left): it ends at kNumberRight,
+    // starting further left the more digits it has, and is drawn smaller when full-size
+    // digits would reach the lock of a locked box (which ends at kLockRight).
+    static constexpr float kDigitWidth = 24.0f;
+    static constexpr float kNumberRight = 108.0f;
+    static constexpr float kLockRight = 48.0f;
+    static constexpr float kDigitHeight = 40.0f;
+    static constexpr float kNumberMiddle = 90.0f;
     static float numberX(int stage);
+    static float numberY(int stage);
+    static float numberScale(int stage);
 
     int pageIndex() const { return pageIndex_; }
     // A page turn: returns false (and changes nothing) at the matching end.

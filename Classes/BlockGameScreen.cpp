@@ -117,7 +117,7 @@ engine::Node* BlockGameScreen::levelPicture(int level) {
     if (auto* number =
             engine::CharMapLabel::create(std::to_string(level), image("level_num_all.png"), 36, 60, '0')) {
         number->setAnchorPoint({0, 0});
-        number->setPosition(180, 8);
+        number->setPosition(180, 0);  // on the text's baseline: both pictures are drawn on one line
         picture->addChild(number, 11);
     }
     return picture;
@@ -129,7 +129,7 @@ void BlockGameScreen::showComboPicture(engine::Node* board, engine::Texture* she
     const float y = static_cast<float>((combo - 1) / 10) * 120.0f;
     auto* picture = engine::Sprite::createWithTexture(sheet, engine::Rect(x, y, 160, 120));
     picture->setPosition(214, 500);
-    board->addChild(picture, 11);
+    board->addChild(picture, kComboZ);
     picture->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f), engine::RemoveSelf::create()));
 }
 

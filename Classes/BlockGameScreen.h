@@ -42,6 +42,8 @@ public:
     static engine::Node* levelPicture(int level);
     // The picture of `combo` (1 to 30) cut from the combo sheet at (214, 500) in `board`; it
     // fades out over 1 s and goes.
+    // Above the end strips (13) and the level banners (14) of a board that clears as it combos.
+    static constexpr int kComboZ = 15;
     static void showComboPicture(engine::Node* board, engine::Texture* sheet, int combo);
     // The board's bounce after a hard drop, and a landed cell's pulse.
     static void bounceBoard(engine::Node* board);

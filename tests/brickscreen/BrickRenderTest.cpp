@@ -2,8 +2,8 @@
 // at the start, in play with items falling, paused, on a clear and a failure, and on the select's
 // first and last pages. Set TESSEL_SHOT_DIR to keep the pictures.
 #include "BrickScreenFixture.h"
+#include "FrameGrab.h"
 #include "KeyBot.h"
-#include "Screenshot.h"
 
 #include <engine/Random.h>
 #include <engine/sdl/SdlRenderer.h>
@@ -20,27 +20,18 @@ class BrickRender : public BrickScreen {
 protected:
     void SetUp() override {
         BrickScreen::SetUp();
-        renderer_ = engine::SdlRenderer::createOffscreen(640, 960);
-        ASSERT_NE(renderer_, nullptr);
+        ASSERT_TRUE(frame_.open(640, 960));
     }
     void TearDown() override {
         h.director().setRenderer(nullptr);
         BrickScreen::TearDown();
     }
     // One more frame, drawn; written to $TESSEL_SHOT_DIR/<name>.png when that is set.
-    void grab(const std::string& name) {
-        h.director().setRenderer(renderer_.get());
-        h.step();
-        h.director().setRenderer(nullptr);
-        ASSERT_TRUE(renderer_->readWindowPixels(rgba_, w_, h_));
-        if (const char* dir = std::getenv("TESSEL_SHOT_DIR"))
-            desktop::writePng(std::string(dir) + "/" + name + ".png", rgba_, w_, h_, nullptr);
-    }
+    void grab(const std::string& name) { ASSERT_TRUE(frame_.grab(h, name)); }
     // Brightness (r + g + b) at a design point; the window is the design frame here.
     int brightness(engine::Vec2 design) const {
         const int x = static_cast<int>(design.x), y = 959 - static_cast<int>(design.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
-        return rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+        return frame_.brightness(x, y);
     }
     // The brightest of a 5 x 3 grid of points within `half` of a design point (a brick's centre
     // mark or an item's outline may lie on the very centre).
@@ -64,9 +55,7 @@ protected:
         return done();
     }
 
-    std::unique_ptr<engine::SdlRenderer> renderer_;
-    std::vector<std::uint8_t> rgba_;
-    int w_ = 0, h_ = 0;
+    harness::FrameGrab frame_;
 };
 
 TEST_F(BrickRender, PlayShowsTheWallBallAndFallingItemsAndPauseCoversThem) {

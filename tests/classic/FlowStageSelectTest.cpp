@@ -168,7 +168,9 @@ TEST_F(StageSelectTest, LastPageAndItsThreeDigitNumber) {
         if (auto* label = dynamic_cast<engine::CharMapLabel*>(child)) number = label;
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->getString(), "100");
-    EXPECT_FLOAT_EQ(number->getPositionX(), 36.0f);
+    // Clear of the lock a locked box shows, ending where the shorter numbers end.
+    EXPECT_GE(number->boundingBox().getMinX(), ActionStagePages::kLockRight);
+    EXPECT_FLOAT_EQ(number->boundingBox().getMaxX(), ActionStagePages::kNumberRight);
     tapStage(100);
     ASSERT_TRUE(h.stepUntil([&] { return inClassic(); }, 30));
     EXPECT_EQ(GameStatus::getInstance()->actionStage, 100);

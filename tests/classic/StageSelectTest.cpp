@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 using Grades = std::array<int, ActionStagePages::kStages>;
 
@@ -66,7 +68,21 @@ TEST(StageSelect, NumbersMoveLeftWithMoreDigits) {
     EXPECT_EQ(ActionStagePages::numberX(9), 84.0f);
     EXPECT_EQ(ActionStagePages::numberX(10), 60.0f);
     EXPECT_EQ(ActionStagePages::numberX(99), 60.0f);
-    EXPECT_EQ(ActionStagePages::numberX(100), 36.0f);
+}
+
+// Every stage number ends at the same edge, on the same middle line, and stays clear of the lock on a locked box.
+TEST(StageSelect, NumbersStayBetweenTheLockAndTheBoxEdge) {
+    for (int stage : {1, 9, 10, 99, 100}) {
+        const int digits = static_cast<int>(std::to_string(stage).size());
+        const float left = ActionStagePages::numberX(stage);
+        const float right = left + ActionStagePages::kDigitWidth * static_cast<float>(digits) *
+                                       ActionStagePages::numberScale(stage);
+        EXPECT_GE(left, ActionStagePages::kLockRight) << stage;
+        EXPECT_FLOAT_EQ(right, ActionStagePages::kNumberRight) << stage;
+        const float middle = ActionStagePages::numberY(stage) +
+                             ActionStagePages::kDigitHeight / 2.0f * ActionStagePages::numberScale(stage);
+        EXPECT_FLOAT_EQ(middle, ActionStagePages::kNumberMiddle) << stage;
+    }
 }
 
 TEST(StageSelect, PageTurnsStopAtBothEnds) {

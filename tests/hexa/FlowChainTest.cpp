@@ -3,6 +3,7 @@
 // level banner that holds the next spawn.
 #include "HexaFlowFixture.h"
 
+#include "BlockGameScreen.h"
 #include "HexaEffects.h"
 
 #include <engine/ParticleSystem.h>
@@ -35,7 +36,8 @@ protected:
     int comboPictures() {
         int n = 0;
         for (engine::Node* child : game()->boardBox()->getChildren())
-            n += child->getPosition() == engine::Vec2{214, 500} && child->getZOrder() == 11;
+            n += child->getPosition() == engine::Vec2{214, 500} &&
+                 child->getZOrder() == BlockGameScreen::kComboZ;
         return n;
     }
 };

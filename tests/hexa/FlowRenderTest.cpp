@@ -4,7 +4,7 @@
 // there as a PNG for review.
 #include "HexaFlowFixture.h"
 
-#include "Screenshot.h"
+#include "FrameGrab.h"
 
 #include <engine/sdl/SdlRenderer.h>
 
@@ -20,27 +20,18 @@ protected:
     RenderTest() : HexaFlow(engine::Size{600, 1000}) {}
     void SetUp() override {
         HexaFlow::SetUp();
-        renderer_ = engine::SdlRenderer::createOffscreen(600, 1000);
-        ASSERT_NE(renderer_, nullptr);
+        ASSERT_TRUE(frame_.open(600, 1000));
     }
     void TearDown() override {
         h.director().setRenderer(nullptr);
         HexaFlow::TearDown();
     }
-    void grab(const std::string& name) {
-        h.director().setRenderer(renderer_.get());
-        h.step();
-        h.director().setRenderer(nullptr);
-        ASSERT_TRUE(renderer_->readWindowPixels(rgba_, w_, h_));
-        if (const char* dir = std::getenv("TESSEL_SHOT_DIR"))
-            desktop::writePng(std::string(dir) + "/" + name + ".png", rgba_, w_, h_, nullptr);
-    }
+    void grab(const std::string& name) { ASSERT_TRUE(frame_.grab(h, name)); }
     // The brightness (r + g + b) at the centre of board slot (col, row).
     int slotBrightness(int col, int row) {
         const engine::Vec2 design = game()->boardBox()->getPosition() + Hexa::cellPosition(col, row);
         const engine::Vec2 p = h.designToWindow(design);
-        const std::size_t i = (static_cast<std::size_t>(p.y) * w_ + static_cast<std::size_t>(p.x)) * 4;
-        return rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+        return frame_.brightness(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     // The mean brightness of a design-frame rectangle of the board box (centre, half sizes).
     double meanBrightness(engine::Vec2 centre, float halfW, float halfH) {
@@ -51,20 +42,17 @@ protected:
         int n = 0;
         for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
             for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
-                sum += rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+                sum += frame_.brightness(x, y);
                 ++n;
             }
         return n ? sum / n : 0;
     }
     bool black(int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(y) * w_ + x) * 4;
-        return rgba_[i] < 8 && rgba_[i + 1] < 8 && rgba_[i + 2] < 8;
+        const std::uint8_t* p = frame_.pixel(x, y);
+        return p[0] < 8 && p[1] < 8 && p[2] < 8;
     }
 
-    std::unique_ptr<engine::SdlRenderer> renderer_;
-    std::vector<std::uint8_t> rgba_;
-    int w_ = 0, h_ = 0;
+    harness::FrameGrab frame_;
 };
 
 TEST_F(RenderTest, TheBoardShowsItsCellsAndTheGhostFainter) {

@@ -4,7 +4,7 @@
 // With TESSEL_SHOT_DIR set, every frame checked is also written there as a PNG for review.
 #include "TenTenFlowFixture.h"
 
-#include "Screenshot.h"
+#include "FrameGrab.h"
 
 #include <engine/sdl/SdlRenderer.h>
 
@@ -19,31 +19,20 @@ class TenTenRender : public TenTenFlow {
 protected:
     void SetUp() override {
         TenTenFlow::SetUp();
-        renderer_ = engine::SdlRenderer::createOffscreen(640, 960);
-        ASSERT_NE(renderer_, nullptr);
+        ASSERT_TRUE(frame_.open(640, 960));
     }
     void TearDown() override {
         h.director().setRenderer(nullptr);
         TenTenFlow::TearDown();
     }
-    void grab(const std::string& name) {
-        h.director().setRenderer(renderer_.get());
-        h.step();
-        h.director().setRenderer(nullptr);
-        ASSERT_TRUE(renderer_->readWindowPixels(rgba_, w_, h_));
-        if (const char* dir = std::getenv("TESSEL_SHOT_DIR"))
-            desktop::writePng(std::string(dir) + "/" + name + ".png", rgba_, w_, h_, nullptr);
-    }
+    void grab(const std::string& name) { ASSERT_TRUE(frame_.grab(h, name)); }
     // Brightness (r + g + b) at a design point.
     int brightness(engine::Vec2 design) const {
         const engine::Vec2 p = h.designToWindow(design);
-        const std::size_t i = (static_cast<std::size_t>(p.y) * w_ + static_cast<std::size_t>(p.x)) * 4;
-        return rgba_[i] + rgba_[i + 1] + rgba_[i + 2];
+        return frame_.brightness(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
-    std::unique_ptr<engine::SdlRenderer> renderer_;
-    std::vector<std::uint8_t> rgba_;
-    int w_ = 0, h_ = 0;
+    harness::FrameGrab frame_;
 };
 
 }  // namespace
