@@ -31,7 +31,7 @@ public:
     static constexpr int kDesignRootTag = 999;
     static constexpr int kDesignRootZ = 100;
     static constexpr int kScreenRootZ = 101;
-    static constexpr int kSideBandTag = 998;  // every band node (copies and dim layer)
+    static constexpr int kSideBandTag = 998;           // every band node (copies and dim layer)
     static constexpr std::uint8_t kSideBandDim = 140;  // the dim layer's opacity, about 55 %
     static constexpr float kSceneChangeSeconds = 0.3f;
     static constexpr const char* kClickSound = "Sound/button_click_01.wav";
