@@ -43,6 +43,8 @@ protected:
         return {rgba_[i], rgba_[i + 1], rgba_[i + 2]};
     }
     static bool black(const std::array<int, 3>& p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+    // The dimmed background the side bands show; a page's buttons are far brighter.
+    static bool dim(const std::array<int, 3>& p) { return p[0] < 64 && p[1] < 64 && p[2] < 96; }
 
     engine::Size window_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
@@ -113,7 +115,8 @@ protected:
 };
 
 // Full screen on a wide monitor: the design frame is 480 wide in the middle; the stage select's
-// next page, 640 design units to the right, must not show in the band beside it.
+// next page, 640 design units to the right, must not show in the band beside it (which holds
+// only the dimmed background).
 TEST_F(WideRenderTest, StageSelectShowsOnlyItsPage) {
     h.runScene(Action::scene());
     grab("stage_select_wide");
@@ -121,7 +124,7 @@ TEST_F(WideRenderTest, StageSelectShowsOnlyItsPage) {
     for (int y : rows) {
         SCOPED_TRACE(y);
         EXPECT_FALSE(black(pixel(640, y))) << "the page itself is drawn";
-        for (int x : {950, 1050, 1150, 1270}) EXPECT_TRUE(black(pixel(x, y))) << "the band at x " << x;
+        for (int x : {950, 1050, 1150, 1270}) EXPECT_TRUE(dim(pixel(x, y))) << "the band at x " << x;
     }
 }
 
