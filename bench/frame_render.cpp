@@ -57,14 +57,14 @@ public:
     }
 };
 
-struct SceneSpec {
+struct SceneRecipe {
     int sprites = 500;
     int spinEvery = 20, fadeEvery = 20;
     bool labelsAndParticles = true;
 };
 
-// The scene of the spec on the running director; returns its particle system (null without).
-ParticleSystem* buildScene(const SceneSpec& spec, std::vector<Texture*>& keep) {
+// The scene of the recipe on the running director; returns its particle system (null without).
+ParticleSystem* buildScene(const SceneRecipe& recipe, std::vector<Texture*>& keep) {
     Scene* scene = Scene::create();
     auto* layer = new Spinner();
     layer->init();
@@ -79,15 +79,15 @@ ParticleSystem* buildScene(const SceneSpec& spec, std::vector<Texture*>& keep) {
         t->retain();
         keep.push_back(t);
     }
-    for (int i = 0; i < spec.sprites; ++i) {
+    for (int i = 0; i < recipe.sprites; ++i) {
         Sprite* s = Sprite::createWithTexture(tiles[i % 3]);
         s->setPosition(20.0f + (i * 37) % 600, 20.0f + (i * 53) % 920);
-        if (i % spec.fadeEvery == 1) s->setOpacity(128);
-        if (i % spec.spinEvery == 0) layer->spinning.push_back(s);
+        if (i % recipe.fadeEvery == 1) s->setOpacity(128);
+        if (i % recipe.spinEvery == 0) layer->spinning.push_back(s);
         layer->addChild(s);
     }
     ParticleSystem* particles = nullptr;
-    if (spec.labelsAndParticles) {
+    if (recipe.labelsAndParticles) {
         const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
         for (int i = 0; i < 10; ++i) {
             TextLabel* label =
@@ -136,7 +136,7 @@ double percentile(const std::vector<double>& sorted, double q) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * (sorted.size() - 1) + 0.5))];
 }
 
-void frames(benchmark::State& state, const SceneSpec& spec) {
+void frames(benchmark::State& state, const SceneRecipe& recipe) {
     auto renderer = SdlRenderer::createOffscreen(640, 960);
     Director& director = Director::instance();
     director.setWindowSize(Size(640, 960));
@@ -145,14 +145,14 @@ void frames(benchmark::State& state, const SceneSpec& spec) {
     std::vector<Texture*> keep;
 
     double emptyMs = 0;
-    if (!spec.labelsAndParticles) {
-        buildScene(SceneSpec{0, 20, 20, false}, keep);
+    if (!recipe.labelsAndParticles) {
+        buildScene(SceneRecipe{0, 20, 20, false}, keep);
         emptyMs = percentile(timeFrames(nullptr, 200), 0.5);
         director.reset();  // forgets the renderer too
         director.setWindowSize(Size(640, 960));
         director.setRenderer(renderer.get());
     }
-    ParticleSystem* particles = buildScene(spec, keep);
+    ParticleSystem* particles = buildScene(recipe, keep);
     std::vector<double> cpu;
     const std::vector<double> ms = timeFrames(&state, 0, &cpu);
     state.counters["p50_ms"] = percentile(ms, 0.5);
@@ -160,17 +160,17 @@ void frames(benchmark::State& state, const SceneSpec& spec) {
     state.counters["p99_budget_pct"] = percentile(ms, 0.99) / kBudgetMs * 100;
     state.counters["p99_cpu_budget_pct"] = percentile(cpu, 0.99) / kBudgetMs * 100;
     if (particles) state.counters["particles"] = particles->getParticleCount();
-    if (!spec.labelsAndParticles)
-        state.counters["ns_per_sprite"] = (percentile(ms, 0.5) - emptyMs) * 1e6 / std::max(1, spec.sprites);
+    if (!recipe.labelsAndParticles)
+        state.counters["ns_per_sprite"] = (percentile(ms, 0.5) - emptyMs) * 1e6 / std::max(1, recipe.sprites);
 
     for (auto* t : keep) t->release();
     director.setRenderer(nullptr);
     resetEngine();
 }
-void BM_FrameSoftwareTypical(benchmark::State& state) { frames(state, SceneSpec{500, 20, 20, true}); }
-void BM_FrameSoftwareHeavy(benchmark::State& state) { frames(state, SceneSpec{500, 3, 6, true}); }
+void BM_FrameSoftwareTypical(benchmark::State& state) { frames(state, SceneRecipe{500, 20, 20, true}); }
+void BM_FrameSoftwareHeavy(benchmark::State& state) { frames(state, SceneRecipe{500, 3, 6, true}); }
 void BM_FrameSoftwareSprites(benchmark::State& state) {
-    frames(state, SceneSpec{static_cast<int>(state.range(0)), 20, 20, false});
+    frames(state, SceneRecipe{static_cast<int>(state.range(0)), 20, 20, false});
 }
 BENCHMARK(BM_FrameSoftwareTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameSoftwareHeavy)->Iterations(600)->Unit(benchmark::kMillisecond);
