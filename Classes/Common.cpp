@@ -82,30 +82,39 @@ void Common::fillSideBands() {
     engine::Sprite* bg = frameBackground(designRoot);
     if (!bg) return;
 
-    // The background's rectangle in the window, in the frame's scale.
+    // The bands repeat the background's outer edge strips, not the whole picture: a game's
+    // background carries its panel boxes and captions, which would show mirrored beside the frame.
     const float s = designRoot->getScale() * bg->getScale();
-    const float tileWidth = bg->getContentSize().width * s;
+    const engine::Rect rect = bg->getTextureRect();
+    const float stripTexels = rect.size.width * kSideBandStrip / float(designWidth);
+    const float stripWidth = stripTexels * s;
     const float frameLeft = designRoot->getPositionX() - frameWidth / 2;
     const float bgLeft = frameLeft + (bg->getPositionX() -
                                       bg->getAnchorPoint().x * bg->getContentSize().width * bg->getScale()) *
                                          designRoot->getScale();
+    const float bgRight = bgLeft + bg->getContentSize().width * s;
     const float bgBottom =
         designRoot->getPositionY() - float(designHeight) * designRoot->getScale() / 2 +
         (bg->getPositionY() - bg->getAnchorPoint().y * bg->getContentSize().height * bg->getScale()) *
             designRoot->getScale();
-    const engine::Rect rect = bg->getTextureRect();
+    const engine::Rect leftStrip(rect.origin.x, rect.origin.y, stripTexels, rect.size.height);
+    const engine::Rect rightStrip(rect.origin.x + rect.size.width - stripTexels, rect.origin.y, stripTexels,
+                                  rect.size.height);
     // Copies step outward from the frame until both bands are covered; odd steps are mirrored
     // so that each copy meets its neighbour edge to edge.
-    for (int step = 1;
-         bgLeft - float(step - 1) * tileWidth > 0 || bgLeft + float(step) * tileWidth < float(screenWidth);
+    for (int step = 1; bgLeft - float(step - 1) * stripWidth > 0 ||
+                       bgRight + float(step - 1) * stripWidth < float(screenWidth);
          ++step) {
         for (int side : {-1, 1}) {
-            auto* copy = engine::Sprite::createWithTexture(bg->getTexture(), rect);
+            auto* copy =
+                engine::Sprite::createWithTexture(bg->getTexture(), side < 0 ? leftStrip : rightStrip);
             if (!copy) continue;
             copy->setAnchorPoint({0, 0});
             copy->setScale(s);
             copy->setFlipX(step % 2 == 1);
-            copy->setPosition(bgLeft + float(side * step) * tileWidth, bgBottom);
+            const float x =
+                side < 0 ? bgLeft - float(step) * stripWidth : bgRight + float(step - 1) * stripWidth;
+            copy->setPosition(x, bgBottom);
             addChild(copy, kDesignRootZ - 2, kSideBandTag);
         }
     }

@@ -33,6 +33,7 @@ public:
     static constexpr int kScreenRootZ = 101;
     static constexpr int kSideBandTag = 998;           // every band node (copies and dim layer)
     static constexpr std::uint8_t kSideBandDim = 140;  // the dim layer's opacity, about 55 %
+    static constexpr float kSideBandStrip = 16;        // design units of the background's edge repeated
     static constexpr float kSceneChangeSeconds = 0.3f;
     static constexpr const char* kClickSound = "Sound/button_click_01.wav";
     static constexpr const char* kBannerImage = "Images/banner.png";
