@@ -142,3 +142,15 @@ void BlockGameScreen::pulseCell(engine::Node* cell) {
     cell->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
                                              engine::ScaleTo::create(0.15f, 1.0f)));
 }
+
+void BlockGameScreen::showScoreResult(const std::string& background, std::function<void()> onRanking) {
+    showPanel(Panel::Result, background,
+              {
+                  {"game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
+                   std::move(onRanking)},
+                  {"game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry,
+                   commandAction(GameCommand::Retry)},
+                  {"game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit,
+                   commandAction(GameCommand::Back)},
+              });
+}

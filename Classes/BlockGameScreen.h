@@ -14,11 +14,13 @@
 #include <engine/TextLabel.h>
 #include <engine/Texture.h>
 
+#include <functional>
 #include <string>
 
 class BlockGameScreen : public GameScreen {
 public:
-    enum PanelTag { kTagResume = 101, kTagNewGame = 102, kTagQuit = 103 };
+    // The pause menu's and the score result's buttons.
+    enum PanelTag { kTagResume = 101, kTagNewGame = 102, kTagQuit = 103, kTagRanking = 104, kTagRetry = 106 };
 
     // Touches: the screen's delegate (targeted, priority -128, swallowing) hands them to the
     // play controls. A touch is claimed only while acceptsTouch() holds.
@@ -51,6 +53,8 @@ public:
 
 protected:
     void addPlayControls();
+    // The score result's panel: ranking (runs `onRanking`), retry and home, over `background`.
+    void showScoreResult(const std::string& background, std::function<void()> onRanking);
     // The play commands other than the held ones (rotate, drop, hold).
     virtual void playBoardCommand(GameCommand command) = 0;
     // Where a touch starts a gesture (a child of the design frame).

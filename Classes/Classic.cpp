@@ -447,15 +447,7 @@ void Classic::moveToNextLevel() {
 void Classic::displayClassicResult() {
     GameStatus& st = status();
     if (controls()) controls()->setVisible(false);
-    showPanel(Panel::Result, image("game_result_classic.jpg"),
-              {
-                  {"game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
-                   [this] { displayLeaderboard(); }},
-                  {"game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry,
-                   commandAction(GameCommand::Retry)},
-                  {"game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit,
-                   commandAction(GameCommand::Back)},
-              });
+    showScoreResult(image("game_result_classic.jpg"), [this] { displayLeaderboard(); });
 
     overlayLabel(std::to_string(st.level), 50, 180, 50, 240, 656);
     overlayLabel(std::to_string(st.lineCount), 50, 180, 50, 420, 656);

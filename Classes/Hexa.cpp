@@ -346,15 +346,7 @@ void Hexa::gameOver() {
 void Hexa::displayResult() {
     const GameStatus& st = status();
     if (controls()) controls()->setVisible(false);
-    showPanel(Panel::Result, image("game_result_hexa.jpg"),
-              {
-                  {"game_result_ranking.png", "game_result_ranking_on.png", 332, 420, kTagRanking,
-                   [this] { displayLeaderboard(); }},
-                  {"game_result_retry.png", "game_result_retry_on.png", 332, 300, kTagRetry,
-                   commandAction(GameCommand::Retry)},
-                  {"game_result_home.png", "game_result_home_on.png", 332, 210, kTagQuit,
-                   commandAction(GameCommand::Back)},
-              });
+    showScoreResult(image("game_result_hexa.jpg"), [this] { displayLeaderboard(); });
     overlayLabel(std::to_string(st.level), 50, 180, 50, 320, 656);
     overlayLabel(std::to_string(st.score), 44, 360, 44, 400, 536);
     overlayLabel("Best Score", 22, 360, 22, 230, 552);

@@ -27,8 +27,6 @@
 
 class Hexa : public CommonScreen<Hexa, kSceneHexa, BlockGameScreen> {
 public:
-    // The result's buttons (the pause menu's: BlockGameScreen; the play controls': PlayControls).
-    enum Tag { kTagRanking = 104, kTagRetry = 106 };
     // The board frame's cells: column c, row r at (60 + 52 c, 57 + 52 r) inside it.
     static constexpr float kCellPitch = 52;
     static constexpr float kFirstCellX = 60;
