@@ -10,6 +10,7 @@
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
 #include <engine/Settings.h>
+#include <engine/TextureCache.h>
 #include <engine/Transition.h>
 
 #include <algorithm>
@@ -48,9 +49,14 @@ void Common::setScreenSizeScale(bool applyScale) {
 }
 
 void Common::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
-    // Screens add their background during init or onEnter, so the first draw sees it.
-    if (!sideBandsChecked_) {
+    // Screens add their background during init or onEnter, so the first draw sees it. The bands
+    // are built again when the window's shape changes (full screen, a resized window).
+    const engine::Rect area = engine::Director::instance().getVisibleArea();
+    if (!sideBandsChecked_ || area.getMinX() != bandsMinX_ || area.getMaxX() != bandsMaxX_) {
         sideBandsChecked_ = true;
+        bandsMinX_ = area.getMinX();
+        bandsMaxX_ = area.getMaxX();
+        while (engine::Node* band = getChildByTag(kSideBandTag)) removeChild(band, true);
         fillSideBands();
     }
     engine::ColorLayer::visit(renderer, parentToWorld);
@@ -76,19 +82,17 @@ engine::Sprite* frameBackground(engine::Sprite* frame) {
 
 void Common::fillSideBands() {
     if (!designRoot) return;
+    // Two units past the area on each side: the output's last column may be a fraction of one.
+    engine::Rect area = engine::Director::instance().getVisibleArea();
+    area.origin.x -= 2;
+    area.size.width += 4;
     const float frameWidth = float(designWidth) * designRoot->getScale();
-    const float band = (float(screenWidth) - frameWidth) / 2;
-    if (band < 1) return;
+    const float frameLeft = designRoot->getPositionX() - frameWidth / 2;
+    if (frameLeft - area.getMinX() < 3 && area.getMaxX() - (frameLeft + frameWidth) < 3) return;
     engine::Sprite* bg = frameBackground(designRoot);
     if (!bg) return;
 
-    // The bands repeat the background's outer edge strips, not the whole picture: a game's
-    // background carries its panel boxes and captions, which would show mirrored beside the frame.
     const float s = designRoot->getScale() * bg->getScale();
-    const engine::Rect rect = bg->getTextureRect();
-    const float stripTexels = rect.size.width * kSideBandStrip / float(designWidth);
-    const float stripWidth = stripTexels * s;
-    const float frameLeft = designRoot->getPositionX() - frameWidth / 2;
     const float bgLeft = frameLeft + (bg->getPositionX() -
                                       bg->getAnchorPoint().x * bg->getContentSize().width * bg->getScale()) *
                                          designRoot->getScale();
@@ -97,30 +101,58 @@ void Common::fillSideBands() {
         designRoot->getPositionY() - float(designHeight) * designRoot->getScale() / 2 +
         (bg->getPositionY() - bg->getAnchorPoint().y * bg->getContentSize().height * bg->getScale()) *
             designRoot->getScale();
-    const engine::Rect leftStrip(rect.origin.x, rect.origin.y, stripTexels, rect.size.height);
-    const engine::Rect rightStrip(rect.origin.x + rect.size.width - stripTexels, rect.origin.y, stripTexels,
-                                  rect.size.height);
-    // Copies step outward from the frame until both bands are covered; odd steps are mirrored
-    // so that each copy meets its neighbour edge to edge.
-    for (int step = 1; bgLeft - float(step - 1) * stripWidth > 0 ||
-                       bgRight + float(step - 1) * stripWidth < float(screenWidth);
+
+    // The background's own band art when it has some: its gradient and shapes without the panels
+    // and captions. Else the background's outer edge strips, not the whole picture, which would
+    // show its panel boxes and captions mirrored beside the frame.
+    engine::Texture* texture = bg->getTexture();
+    engine::Rect left = bg->getTextureRect(), right = left;
+    bool mirrorFirst = true;  // the copy next to the frame is its edge's mirror image
+    if (engine::Texture* art = sideArt(texture)) {
+        texture = art;
+        left = right = engine::Rect(0, 0, float(art->getPixelsWide()), float(art->getPixelsHigh()));
+        mirrorFirst = false;
+    } else {
+        const float stripTexels = left.size.width * kSideBandStrip / float(designWidth);
+        left.size.width = right.size.width = stripTexels;
+        right.origin.x += bg->getTextureRect().size.width - stripTexels;
+    }
+    const float tileWidth = left.size.width * s;
+    if (tileWidth < 1) return;
+    // Copies step outward from the frame until both bands are covered; every other one is
+    // mirrored so that each copy meets its neighbour edge to edge.
+    for (int step = 1; bgLeft - float(step - 1) * tileWidth > area.getMinX() ||
+                       bgRight + float(step - 1) * tileWidth < area.getMaxX();
          ++step) {
         for (int side : {-1, 1}) {
-            auto* copy =
-                engine::Sprite::createWithTexture(bg->getTexture(), side < 0 ? leftStrip : rightStrip);
+            auto* copy = engine::Sprite::createWithTexture(texture, side < 0 ? left : right);
             if (!copy) continue;
             copy->setAnchorPoint({0, 0});
             copy->setScale(s);
-            copy->setFlipX(step % 2 == 1);
+            // Band art: the left band is the right one's mirror image.
+            const bool odd = step % 2 == 1;
+            copy->setFlipX(mirrorFirst || side < 0 ? odd : !odd);
             const float x =
-                side < 0 ? bgLeft - float(step) * stripWidth : bgRight + float(step - 1) * stripWidth;
+                side < 0 ? bgLeft - float(step) * tileWidth : bgRight + float(step - 1) * tileWidth;
             copy->setPosition(x, bgBottom);
             addChild(copy, kDesignRootZ - 2, kSideBandTag);
         }
     }
-    if (auto* dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, kSideBandDim), float(screenWidth),
-                                               float(screenHeight)))
+    if (auto* dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, kSideBandDim), area.size.width,
+                                               area.size.height)) {
+        dim->setPosition(area.origin);
         addChild(dim, kDesignRootZ - 1, kSideBandTag);
+    }
+}
+
+engine::Texture* Common::sideArt(const engine::Texture* background) {
+    if (!background) return nullptr;
+    const std::string& path = background->getPath();
+    const std::size_t hd = path.rfind("-hd.");
+    if (hd == std::string::npos) return nullptr;
+    const std::string side = path.substr(0, hd) + "_side" + path.substr(hd);
+    if (!engine::FileUtils::instance().isFileExist(side)) return nullptr;
+    return engine::TextureCache::instance().addImage(side);
 }
 
 std::string Common::addImageSuffix(const std::string& name, const std::string& directory) {

@@ -45,12 +45,17 @@ public:
     // false the design frame keeps scale 1 (centred but not fitted).
     void setScreenSizeScale(bool applyScale);
 
-    // On its first draw the layer fills the bands a wide window leaves beside the design frame
-    // with copies of the frame's background (same scale, mirrored outward) under a dim layer.
+    // On its first draw, and whenever the window's shape changed since, the layer fills the bands
+    // a wide window (or full screen on a wide display) leaves beside the design frame with copies of
+    // the frame's background edges (same scale, mirrored outward) under a dim layer.
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
     // Builds the bands from designRoot's background: its first z-0 child sprite that covers the
-    // whole frame. Nothing is added when the window has no bands or there is no background.
+    // whole frame; they cover the director's visible area. Nothing is added when the window has no
+    // bands or there is no background.
     void fillSideBands();
+    // The art drawn beside the frame for a background loaded from "NAME-hd.EXT": the texture of
+    // "NAME_side-hd.EXT" when the asset tree has one, else null.
+    static engine::Texture* sideArt(const engine::Texture* background);
 
     // Half-scale design coordinates doubled: designPoint(160, 240) is the design centre.
     static engine::Vec2 designPoint(float x, float y) { return {x + x, y + y}; }
@@ -109,6 +114,7 @@ public:
 
 protected:
     bool sideBandsChecked_ = false;
+    float bandsMinX_ = 0, bandsMaxX_ = 0;  // the visible area the bands were built for
     // Places the already-made banner button (shared part of setLocalBanner).
     void placeBanner(engine::Sprite* banner);
 };

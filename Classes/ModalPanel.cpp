@@ -57,6 +57,18 @@ bool ModalPanel::initPanel(Common* screen) {
     return true;
 }
 
+void ModalPanel::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
+    const engine::Rect area = engine::Director::instance().getVisibleArea();
+    if (getPosition() != area.origin || getContentSize().width != area.size.width ||
+        getContentSize().height != area.size.height) {
+        const engine::Vec2 centre = content_->getPosition() + getPosition();
+        setPosition(area.origin);
+        setContentSize(area.size);
+        content_->setPosition(centre - area.origin);
+    }
+    engine::ColorLayer::visit(renderer, parentToWorld);
+}
+
 void ModalPanel::addTo(Common* screen) {
     // A question is answered with the keys as often as with the mouse: the frame shows at once.
     focus_.show();

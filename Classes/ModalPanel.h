@@ -51,6 +51,8 @@ public:
     void onTouchCancelled(engine::Touch* touch) override;
     void onEnter() override;
     void onExit() override;
+    // The dim follows the window's visible area (it widens in full screen); the frame stays put.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
 
 protected:
     // The dimmed window and the design frame for `screen`. False when the screen is null or

@@ -20,12 +20,14 @@
 #include "AppIdentity.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
+#include "FullScreen.h"
 #include "GamePads.h"
 #include "InputScript.h"
 #include "KeyNames.h"
 #include "PadInput.h"
 #include "RendererChoice.h"
 #include "Screenshot.h"
+#include "WindowFit.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -103,6 +105,10 @@ private:
     void deliverScripted(long frame);
     void handleEvent(const SDL_Event& e);
     void touch(int phase, int id, float windowX, float windowY);
+    // Fits the frame the game was laid out for to the output's present shape (WindowFit.h).
+    void fitOutput();
+    // A scripted window size: the offscreen frame (headless) or the window takes it.
+    void resizeOutput(int width, int height);
     void enterBackground();
     void drawStill();
     void enterForeground();
@@ -139,6 +145,7 @@ private:
             keys.keyUp(key);
     }};
     GamePads pads_{padInput_};
+    FullScreen fullScreen_;
 };
 
 int Host::prepare() {
@@ -211,7 +218,6 @@ int Host::openOutput() {
                                SDL_WINDOW_RESIZABLE);
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
     if (int status = openRenderer()) return status;
-    renderer_->setLogicalSize(width_, height_);
     engine::Director::instance().setSkipUnchangedFrames(true);
     services_->setWindow(window_);
     pads_.open(o_.dataDir);
@@ -248,6 +254,7 @@ int Host::run() {
     engine::Director::instance().setWindowSize(
         engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
     engine::Director::instance().setRenderer(renderer_.get());
+    fitOutput();
     engine::logInfo("desktop: %dx%d%s, data in %s", width_, height_, o_.headless ? " headless" : "",
                     o_.dataDir.c_str());
 
@@ -389,6 +396,7 @@ void Host::deliverScripted(long frame) {
             case InputEvent::Kind::PadUp: padInput_.button(kScriptedPad, e.key, false); break;
             case InputEvent::Kind::Background: enterBackground(); break;
             case InputEvent::Kind::Foreground: enterForeground(); break;
+            case InputEvent::Kind::Resize: resizeOutput(static_cast<int>(e.x), static_cast<int>(e.y)); break;
         }
     }
 }
@@ -397,14 +405,15 @@ void Host::deliverScripted(long frame) {
 void Host::touch(int phase, int id, float windowX, float windowY) {
     engine::Vec2 p(windowX, windowY);
     if (window_) {
-        // Window points to output pixels (they differ on scaled displays), then into the frame.
+        // Window points to output pixels (they differ on scaled displays).
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         if (ww > 0 && wh > 0)
             p = engine::Vec2(windowX * renderer_->outputWidth() / ww,
                              windowY * renderer_->outputHeight() / wh);
-        p = renderer_->outputToLogical(p);
     }
+    // Then into the area the window shows.
+    p = renderer_->outputToLogical(p);
     std::vector<engine::TouchPoint> points{engine::TouchPoint{id, p.x, p.y}};
     auto& d = engine::Director::instance();
     switch (phase) {
@@ -413,6 +422,24 @@ void Host::touch(int phase, int id, float windowX, float windowY) {
         case 2: d.touchesEnded(points); break;
         default: d.touchesCancelled(points); break;
     }
+}
+
+void Host::fitOutput() {
+    const WindowFit fit = fitFrame(width_, height_, renderer_->outputWidth(), renderer_->outputHeight());
+    renderer_->setLogicalSize(fit.width, fit.height);
+    auto& director = engine::Director::instance();
+    director.setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
+                                         static_cast<float>(fit.height)));
+    director.redrawNextFrame();
+}
+
+void Host::resizeOutput(int width, int height) {
+    if (window_) {
+        // The window reports its new size as an event, which fits the output.
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    if (renderer_->resizeOffscreen(width, height)) fitOutput();
 }
 
 void Host::handleEvent(const SDL_Event& e) {
@@ -434,8 +461,11 @@ void Host::handleEvent(const SDL_Event& e) {
                         break;
                     }
                     [[fallthrough]];
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Director::instance().redrawNextFrame(); break;
+                case SDL_WINDOWEVENT_SHOWN: engine::Director::instance().redrawNextFrame(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    fitOutput();
+                    if (background_) drawStill();
+                    break;
                 default: break;
             }
             break;
@@ -475,8 +505,7 @@ void Host::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) {
-                bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                fullScreen_.toggle(window_);
                 break;
             }
             engine::KeyDispatcher::instance().keyDown(keyName(e.key.keysym.sym));

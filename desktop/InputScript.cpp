@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "PadInput.h"
+#include "engine/SurfaceSize.h"
 
 namespace desktop {
 namespace {
@@ -15,6 +16,15 @@ bool parseFrame(const std::string& text, long& frame) {
         if (c < '0' || c > '9') return false;
     frame = std::stol(text);
     return frame >= 1;
+}
+
+bool parseSide(const std::string& text, float& side) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const int value = std::stoi(text);
+    side = static_cast<float>(value);
+    return value >= 1 && value <= engine::kMaxSurfaceSide;
 }
 
 bool parseCoordinate(const std::string& text, float& value) {
@@ -81,10 +91,17 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
         } else if (kind == "background" || kind == "foreground") {
             e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
             if (w.size() != 2) return fail(kind + " takes no arguments");
+        } else if (kind == "resize") {
+            e.kind = InputEvent::Kind::Resize;
+            if (w.size() != 4) return fail("resize wants W H");
+            if (!parseSide(w[2], e.x) || !parseSide(w[3], e.y))
+                return fail("resize wants two whole numbers from 1 to " +
+                            std::to_string(engine::kMaxSurfaceSide) + ", got \"" + w[2] + " " + w[3] + "\"");
         } else {
             return fail(
                 "unknown event \"" + kind +
-                "\" (down, move, up, key, keydown, keyup, pad, paddown, padup, background, foreground)");
+                "\" (down, move, up, key, keydown, keyup, pad, paddown, padup, background, foreground, "
+                "resize)");
         }
         script.events.push_back(e);
     }

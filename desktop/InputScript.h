@@ -7,10 +7,23 @@
 namespace desktop {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Key, KeyDown, KeyUp, Pad, PadDown, PadUp, Background, Foreground };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Key,
+        KeyDown,
+        KeyUp,
+        Pad,
+        PadDown,
+        PadUp,
+        Background,
+        Foreground,
+        Resize
+    };
     long frame = 0;  // delivered just before this frame (1 is the first) is stepped
     Kind kind = Kind::Down;
-    float x = 0, y = 0;  // window points, origin at the top left (touch kinds)
+    float x = 0, y = 0;  // window points, origin at the top left (touch kinds); width and height (Resize)
     std::string key;     // lower-case key name (key kinds), controller button name (pad kinds)
     int line = 0;        // line in the script, for messages
 };

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake g++ pkg-config ninja-build git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libpugixml-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   default-jdk-headless

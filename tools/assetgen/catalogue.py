@@ -75,6 +75,7 @@ def build(tree, jobs=1):
 
 def _menu(c):
     c.image("home.jpg", S.menu_home())
+    c.image("home_side.jpg", S.side(21))
     c.localized("game_all.png", U.title_logo)
     for key, colour, corner, art in U.MODES:
         c.localized_pair(key, lambda lang, pressed, key=key, colour=colour, corner=corner, art=art:
@@ -98,6 +99,7 @@ def _menu(c):
 
 def _options_help(c):
     c.image("option_bg.jpg", S.plain(22, emblem=S.emblem_gear))
+    c.image("option_bg_side.jpg", S.side(22))
     for n in range(1, 5):
         c.localized("option_%d_off.png" % n, lambda lang, n=n: U.option_switch(n, lang, False))
         c.localized("option_%d_on.png" % n, lambda lang, n=n: U.option_switch(n, lang, True))
@@ -105,6 +107,8 @@ def _options_help(c):
     c.image("option_name.png", U.pill(520, 76, P.darken(P.BLUE, 0.25), "", "en", False))
     c.image("option_name_on.png", U.pill(520, 76, P.darken(P.BLUE, 0.25), "", "en", True))
     c.localized("help.jpg", S.help_picture)
+    for lang in LANGS:
+        c.image("help_%s_side.jpg" % lang, S.side(41))
     # the in-game panels whose texts the game writes (dialogs, rankings): plain art, no captions
     c.image("popup_bg.png", S.popup_panel(560, 440))
     c.image("board_bg.png", S.popup_panel(600, 800))
@@ -140,6 +144,8 @@ def _controls(c):
 def _select(c):
     c.image("list_action_bg.jpg", S.plain(23, emblem=S.emblem_stars))
     c.image("list_brick_bg.jpg", S.plain(24, emblem=S.emblem_bricks))
+    c.image("list_action_bg_side.jpg", S.side(23))
+    c.image("list_brick_bg_side.jpg", S.side(24))
     for k in (1, 2, 3):
         c.image("list_action_box%d.png" % k, U.stage_box(k))
     c.image("list_action_all.png", B.select_digits())
@@ -152,6 +158,8 @@ def _select(c):
 def _falling(c):
     c.image("game_bg_classic.jpg", S.game_classic(False))
     c.image("game_bg_action.jpg", S.game_classic(True))
+    c.image("game_bg_classic_side.jpg", S.side(11))
+    c.image("game_bg_action_side.jpg", S.side(12))
     c.image("game_bg_box.png", B.classic_board())
     c.image("game_box_all.png", B.box_all())
     c.image("game_box_next.png", B.box_next())
@@ -206,6 +214,7 @@ def _results(c):
 
 def _hexa(c):
     c.image("game_bg_hexa.jpg", S.game_hexa())
+    c.image("game_bg_hexa_side.jpg", S.side(13, motif="hex"))
     c.image("game_bg_hexa_box.png", B.hex_board())
     for n, img in B.hex_blocks().items():
         c.image("hex_block_%d.png" % n, img)
@@ -213,6 +222,7 @@ def _hexa(c):
 
 def _brick(c):
     c.image("game_bg_buster.jpg", S.game_buster())
+    c.image("game_bg_buster_side.jpg", S.side(14))
     c.image("game_bg_bric_box.png", K.play_box())
     c.image("game_bt_controll.png", K.control_strip())
     for name, img in K.bricks().items():
@@ -231,6 +241,7 @@ def _brick(c):
 
 def _tenten(c):
     c.image("1010/1010_bg.jpg", S.tenten_bg(), folder="")
+    c.image("1010/1010_bg_side.jpg", S.side(31, top=(40, 46, 98), bottom=(14, 12, 40)), folder="")
     c.image("1010/1010_tt.png", B.tenten_board(), folder="")
     for n, img in B.tenten_blocks().items():
         c.image("1010/block_%02d.png" % n, img, folder="")

@@ -13,16 +13,22 @@ from .texts import HELP
 W, H = 640, 960
 
 
-def backdrop(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares", glow_at=(320, 300)):
-    """The common screen background: a vertical gradient, a soft glow and faint floating shapes."""
+def backdrop(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares", glow_at=(320, 300), glow=True,
+             inside=False):
+    """The common screen background: a vertical gradient, a soft glow and faint floating shapes
+    (with `inside`, every shape clear of the left and right edges)."""
     img = D.vgradient(W, H, top, bottom)
-    small = D.radial(64, 96, (glow_at[0] / 10, glow_at[1] / 10), 40, P.rgba(P.BG_GLOW, 90), P.rgba(P.BG_GLOW, 0))
-    img.alpha_composite(small.resize((W, H), Image.BICUBIC))
+    if glow:
+        small = D.radial(64, 96, (glow_at[0] / 10, glow_at[1] / 10), 40, P.rgba(P.BG_GLOW, 90),
+                         P.rgba(P.BG_GLOW, 0))
+        img.alpha_composite(small.resize((W, H), Image.BICUBIC))
     rng = random.Random(seed)
     shapes = D.new(W, H)
     for _ in range(26):
         s = rng.uniform(18, 70)
         x, y = rng.uniform(-20, W + 20), rng.uniform(-20, H + 20)
+        if inside:
+            x = min(max(x, s / 2 + 4), W - s / 2 - 4)
         a = rng.randint(14, 34)
         if motif == "hex":
             m = D.polygon_mask(W, H, D.hexagon_points(x, y, s / 2, s / 2 * 0.9))
@@ -33,6 +39,13 @@ def backdrop(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares", glow_at=(3
         D.fill(shapes, (255, 255, 255, a // 3), m)
     img.alpha_composite(shapes.filter(ImageFilter.GaussianBlur(0.6)))
     return img
+
+
+def side(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares"):
+    """The art beside a screen's frame on a wide window: its background's gradient and shapes
+    without the glow, panels or captions. Copies are laid side by side, every other one mirrored,
+    so no shape may cross a left or right edge."""
+    return backdrop(seed + 500, top, bottom, motif, glow=False, inside=True).convert("RGB")
 
 
 def panel(img, box, radius=24, colour_top=P.PANEL_TOP, colour_bottom=P.PANEL_BOTTOM, edge=P.PANEL_EDGE, alpha=235):

@@ -48,7 +48,15 @@ public:
     // start-up; reset() keeps it). Setting it sets the window size too.
     void setDefaultWindowSize(const Size& size);
     Size getDefaultWindowSize() const { return defaultWinSize_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // The part of the scene the window shows, in scene coordinates (y-up): the window frame
+    // (0, 0, window size) unless a host widened it. A host whose output became wider than the frame
+    // the running scene was laid out for widens the area on both sides, the frame staying centred,
+    // and screens may draw into the extra width. Drawing and touch points are in the area's pixels.
+    // An area without width or height, or narrower or lower than the frame, means the frame.
+    void setVisibleArea(const Rect& area) { visibleArea_ = area; }
+    Rect getVisibleArea() const;
+    Vec2 getVisibleOrigin() const { return getVisibleArea().origin; }
+    Size getVisibleSize() const { return getVisibleArea().size; }
 
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }
@@ -109,11 +117,15 @@ public:
     void touchesMoved(const std::vector<TouchPoint>& points);
     void touchesEnded(const std::vector<TouchPoint>& points);
     void touchesCancelled(const std::vector<TouchPoint>& points);
-    // Engine space ↔ window pixels.
+    // Engine space ↔ window pixels (of the visible area, origin top-left).
     Vec2 convertToGL(const Vec2& windowPoint) const {
-        return {windowPoint.x, winSize_.height - windowPoint.y};
+        const Rect area = getVisibleArea();
+        return {area.origin.x + windowPoint.x, area.getMaxY() - windowPoint.y};
     }
-    Vec2 convertToUI(const Vec2& glPoint) const { return {glPoint.x, winSize_.height - glPoint.y}; }
+    Vec2 convertToUI(const Vec2& glPoint) const {
+        const Rect area = getVisibleArea();
+        return {glPoint.x - area.origin.x, area.getMaxY() - glPoint.y};
+    }
 
     // Ends the running scene (onExit + cleanup), drops every timer, action, delegate and touch,
     // drains the pool and returns to the initial state (tests and shutdown).
@@ -128,11 +140,14 @@ public:
 private:
     Director() = default;
     void applyPendingScene();
+    // Scene coordinates to the visible area's pixels.
+    AffineTransform sceneToArea() const;
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatch(TouchPhase phase, const std::vector<TouchPoint>& points);
 
     Size defaultWinSize_{0, 0};
     Size winSize_{0, 0};
+    Rect visibleArea_;  // empty: the window frame
     double interval_ = 1.0 / 60;
     bool displayStats_ = false, paused_ = false, animating_ = true;
     Color4B clearColor_{0, 0, 0, 255};

@@ -23,6 +23,16 @@ void Director::setWindowSize(const Size& size) { winSize_ = size; }
 
 void Director::setDefaultWindowSize(const Size& size) { defaultWinSize_ = winSize_ = size; }
 
+Rect Director::getVisibleArea() const {
+    const Rect frame(0, 0, winSize_.width, winSize_.height);
+    const Rect& a = visibleArea_;
+    // It must hold the whole frame: a smaller area would hide part of the game.
+    if (a.size.width < frame.size.width || a.size.height < frame.size.height || a.origin.x > 0 ||
+        a.origin.y > 0 || a.getMaxX() < frame.getMaxX() || a.getMaxY() < frame.getMaxY())
+        return frame;
+    return a;
+}
+
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) interval_ = seconds;
 }
@@ -74,12 +84,17 @@ void Director::setSkipUnchangedFrames(bool skip) {
     onScreen_.reset();
 }
 
+AffineTransform Director::sceneToArea() const {
+    const Vec2 o = getVisibleOrigin();
+    return o.x == 0 && o.y == 0 ? AffineTransform::identity() : AffineTransform::translation(-o.x, -o.y);
+}
+
 void Director::drawScene(Renderer* renderer) {
     lastFrameDrawn_ = false;
     if (renderer && skipUnchanged_) {
         if (!recorder_) recorder_ = std::make_unique<FrameFingerprint>();
         recorder_->beginFrame(clearColor_);
-        if (running_) running_->visit(recorder_.get(), AffineTransform::identity());
+        if (running_) running_->visit(recorder_.get(), sceneToArea());
         recorder_->endFrame();
         if (onScreen_ && onScreen_->renderer == renderer && onScreen_->fingerprint == recorder_->value())
             return;
@@ -89,7 +104,7 @@ void Director::drawScene(Renderer* renderer) {
         return;
     }
     if (renderer) renderer->beginFrame(clearColor_);
-    if (running_) running_->visit(renderer, AffineTransform::identity());
+    if (running_) running_->visit(renderer, sceneToArea());
     if (renderer) renderer->endFrame();
     lastFrameDrawn_ = renderer != nullptr;
 }
@@ -219,6 +234,7 @@ void Director::reset() {
     actions_.removeAllActions();
     scheduler_.unscheduleAll();
     winSize_ = defaultWinSize_;
+    visibleArea_ = Rect();
     interval_ = 1.0 / 60;
     displayStats_ = paused_ = false;
     animating_ = true;

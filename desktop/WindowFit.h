@@ -1,0 +1,16 @@
+#pragma once
+// How the game's frame (the window size the scene was laid out for) fills an output of another
+// shape. An output wider than the frame widens the area the window shows on both sides, the frame
+// centred, so that screens can fill the bands with their own art; up to three frame widths, past
+// which the rest is left black. A narrower (taller) output keeps the frame, scaled to fit, with
+// black bars above and below.
+namespace desktop {
+
+struct WindowFit {
+    int width = 0, height = 0;  // the logical size the renderer scales to the output
+    int left = 0;               // frame columns shown left of the frame (as many on the right)
+};
+
+WindowFit fitFrame(int frameWidth, int frameHeight, int outputWidth, int outputHeight);
+
+}  // namespace desktop
