@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "DesktopHost.h"
 #include "engine/Engine.h"
@@ -407,6 +408,191 @@ TEST_F(WindowEvents, ClosingTheWindowQuitsCleanlyAndTheHostCanRunAgain) {
         EXPECT_EQ(status, 0) << "round " << round;
         EXPECT_EQ(log().events, (std::vector<std::string>{"key-down a"}));
         EXPECT_EQ(hostWindow(), nullptr) << "the window outlived the host";
+    }
+}
+
+// Full screen and resized windows: the frame keeps its 320 x 480 engine points; a wider window
+// shows more of the scene on both sides and a taller one letterboxes the frame.
+
+void click(int x, int y) {
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, x, y);
+    pushMouseButton(SDL_MOUSEBUTTONUP, x, y);
+}
+
+bool windowIs(int w, int h) {
+    int ww = 0, wh = 0;
+    if (SDL_Window* win = hostWindow()) SDL_GetWindowSize(win, &ww, &wh);
+    return ww == w && wh == h;
+}
+
+Rect shownArea() { return Director::instance().getVisibleArea(); }
+
+// The points of the "began" lines in the log, in order.
+std::vector<Vec2> beganPoints() {
+    std::vector<Vec2> points;
+    for (const auto& e : log().events) {
+        std::istringstream in(e);
+        std::string what;
+        int id = 0;
+        float x = 0, y = 0;
+        if (in >> what >> id >> x >> y && what == "began") points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// Where a window point shows the scene when `area` is scaled to fit a w x h window and centred.
+Vec2 scenePointShownAt(const Rect& area, int w, int h, Vec2 windowPoint) {
+    const double s =
+        std::min(w / static_cast<double>(area.size.width), h / static_cast<double>(area.size.height));
+    const double left = (w - area.size.width * s) / 2, top = (h - area.size.height * s) / 2;
+    return Vec2(static_cast<float>(area.origin.x + (windowPoint.x - left) / s),
+                static_cast<float>(area.getMaxY() - (windowPoint.y - top) / s));
+}
+
+// The log rounds to whole points.
+void expectNear(Vec2 got, Vec2 want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, 1) << what;
+    EXPECT_NEAR(got.y, want.y, 1) << what;
+}
+
+TEST_F(WindowEvents, FullScreenShowsTheSideBandsAndClicksLandInTheWidenedArea) {
+    static SDL_Rect display;
+    static Rect fullArea, backArea;
+    display = SDL_Rect{};
+    fullArea = backArea = Rect();
+    auto pressF11 = [] {
+        pushKey(SDL_KEYDOWN, SDLK_F11);
+        pushKey(SDL_KEYUP, SDLK_F11);
+    };
+    int status = run({
+        {[pressF11] {
+             ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(hostWindow()), &display), 0);
+             pressF11();
+         },
+         [] { return windowIs(display.w, display.h); }},
+        // The size change has been handled once the next frame runs.
+        {[] {
+             fullArea = shownArea();
+             click(display.w / 2, display.h / 2);
+             click(display.w / 25, display.h / 3);
+             click(display.w - display.w / 25, display.h * 2 / 3);
+         },
+         [] { return log().count("ended") == 3; }},
+        {pressF11, [] { return !fullscreen(); }},
+        // A window manager gives the window its old size back; the dummy driver has none.
+        {[] { SDL_SetWindowSize(hostWindow(), kWindowW, kWindowH); },
+         [] { return windowIs(kWindowW, kWindowH); }},
+        {[] {
+             backArea = shownArea();
+             click(100, 200);
+         },
+         [] { return log().count("ended") == 4; }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    // The dummy display must be wider than the frame for bands to exist at all.
+    ASSERT_GT(static_cast<long>(display.w) * kWindowH, static_cast<long>(display.h) * kWindowW)
+        << display.w << "x" << display.h;
+
+    // The frame stays centred in an area as high as the frame, widened on both sides alike, up to
+    // three frame widths; short of that cap it fills the display's width to within a column.
+    EXPECT_EQ(fullArea.origin.y, 0);
+    EXPECT_EQ(fullArea.size.height, kWindowH);
+    EXPECT_LT(fullArea.origin.x, 0);
+    EXPECT_EQ(fullArea.getMaxX() - kWindowW, -fullArea.origin.x);
+    EXPECT_LE(fullArea.size.width, 3 * kWindowW);
+    const double scale = static_cast<double>(display.h) / kWindowH;
+    if (fullArea.size.width < 3 * kWindowW) {
+        EXPECT_GE(fullArea.size.width * scale, display.w - 2 * scale);
+    }
+
+    const std::vector<Vec2> began = beganPoints();
+    ASSERT_EQ(began.size(), 4u);
+    expectNear(began[0], Vec2(kWindowW / 2, kWindowH / 2), "the display's centre");
+    expectNear(began[1],
+               scenePointShownAt(fullArea, display.w, display.h, Vec2(display.w / 25, display.h / 3)),
+               "left band");
+    expectNear(began[2],
+               scenePointShownAt(fullArea, display.w, display.h,
+                                 Vec2(display.w - display.w / 25, display.h * 2 / 3)),
+               "right band");
+    EXPECT_LT(began[1].x, 0);
+    EXPECT_GT(began[2].x, kWindowW);
+    // Back in the window: the frame again, one window point per engine point.
+    EXPECT_EQ(backArea, Rect(0, 0, kWindowW, kWindowH));
+    EXPECT_EQ(began[3], Vec2(100, 280));
+}
+
+struct Reshape {
+    const char* name;
+    int w, h;
+    Rect area;                                  // the part of the scene the window shows
+    std::vector<std::pair<Vec2, Vec2>> clicks;  // window point, scene point
+};
+
+const std::vector<Reshape>& reshapes() {
+    static const std::vector<Reshape> table = {
+        // Three frame widths at scale 1: the frame's centre, a point in each band.
+        {"wide",
+         960,
+         480,
+         Rect(-320, 0, 960, 480),
+         {{{480, 240}, {160, 240}}, {{10, 240}, {-310, 240}}, {{950, 100}, {630, 380}}}},
+        // Square at 1.25: 80 columns on each side.
+        {"square",
+         600,
+         600,
+         Rect(-80, 0, 480, 480),
+         {{{300, 300}, {160, 240}}, {{20, 300}, {-64, 240}}, {{590, 50}, {392, 440}}}},
+        // Tall at 1.25: the frame alone, 150 pixels of bar above and below; a click in the top
+        // bar lies above the frame.
+        {"tall",
+         400,
+         900,
+         Rect(0, 0, 320, 480),
+         {{{200, 450}, {160, 240}}, {{40, 160}, {32, 472}}, {{200, 50}, {160, 560}}}},
+        // Wider than three frame widths: the area stops there, centred, with black beyond it.
+        {"wider than the cap",
+         1600,
+         400,
+         Rect(-320, 0, 960, 480),
+         {{{800, 200}, {160, 240}}, {{410, 200}, {-308, 240}}, {{1190, 100}, {628, 360}}}},
+        // And back to the size the window opened with.
+        {"as opened", kWindowW, kWindowH, Rect(0, 0, kWindowW, kWindowH), {{{100, 200}, {100, 280}}}},
+    };
+    return table;
+}
+
+TEST_F(WindowEvents, AResizedWindowShowsTheAreaItsShapeAllowsAndClicksLandThere) {
+    static std::vector<Rect> areas;
+    areas.clear();
+    std::vector<Stage> stages;
+    int ended = 0;
+    for (const Reshape& r : reshapes()) {
+        // SDL_SetWindowSize makes SDL report the new size, as a player dragging the border does.
+        stages.push_back(
+            {[&r] { SDL_SetWindowSize(hostWindow(), r.w, r.h); }, [&r] { return windowIs(r.w, r.h); }});
+        ended += static_cast<int>(r.clicks.size());
+        stages.push_back({[&r] {
+                              areas.push_back(shownArea());
+                              for (const auto& [window, scene] : r.clicks)
+                                  click(static_cast<int>(window.x), static_cast<int>(window.y));
+                          },
+                          [ended] { return log().count("ended") == ended; }});
+    }
+    stages.push_back({Driver::pushQuit, nullptr});
+    EXPECT_EQ(run(stages), 0);
+
+    ASSERT_EQ(areas.size(), reshapes().size());
+    const std::vector<Vec2> began = beganPoints();
+    ASSERT_EQ(began.size(), static_cast<size_t>(ended));
+    size_t next = 0;
+    for (size_t i = 0; i < reshapes().size(); ++i) {
+        const Reshape& r = reshapes()[i];
+        EXPECT_EQ(areas[i], r.area) << r.name << ": " << toString(areas[i]);
+        for (const auto& [window, scene] : r.clicks) {
+            expectNear(began[next++], scene, std::string(r.name) + " at " + toString(window));
+        }
     }
 }
 
