@@ -8,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 
 namespace {
@@ -54,24 +58,120 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<st
     return pid;
 }
 
-TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
-    if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    fs::path dir = fs::temp_directory_path() / ("tessel-xvfb-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    // A display number of our own, so parallel runs do not meet.
-    int display = 200 + ::getpid() % 500;
-    std::string name = ":" + std::to_string(display);
-    pid_t server =
-        spawn({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {}, dir / "xvfb.txt");
-    ASSERT_GT(server, 0);
-    fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 500 && !fs::exists(socket); ++i) usleep(20'000);  // waits for start-up only
-    if (!fs::exists(socket)) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        GTEST_SKIP() << "Xvfb did not start: " << readAll(dir / "xvfb.txt");
+// A window's place and size on the screen, as the X server has it.
+struct Geometry {
+    int x = -1, y = -1, w = -1, h = -1;
+    bool operator==(const Geometry&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Geometry& g) {
+    return o << g.w << "x" << g.h << " at " << g.x << "," << g.y;
+}
+
+// Polls until `done` holds, at most `tries` times 20 ms: a ceiling for a stalled machine only.
+bool waitUntil(const std::function<bool()>& done, int tries = 3000) {
+    for (int i = 0; i < tries; ++i) {
+        if (done()) return true;
+        usleep(20'000);
+    }
+    return done();
+}
+
+// The X server's screen as Xvfb keeps it in its -fbdir file (XWD: a big-endian header, then the
+// colour map, then the rows of pixels).
+class ScreenFile {
+public:
+    explicit ScreenFile(const fs::path& file) : data_(readAll(file)) {
+        if (data_.size() < 100) return;
+        auto field = [&](int i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(data_.data()) + 4 * i;
+            return std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+        };
+        if (field(2) != 2 || field(11) != 32) return;  // 32-bit pixels of a ZPixmap only
+        width_ = static_cast<int>(field(4));
+        height_ = static_cast<int>(field(5));
+        lsbFirst_ = field(7) == 0;
+        pitch_ = field(12);
+        masks_[0] = field(14), masks_[1] = field(15), masks_[2] = field(16);
+        start_ = field(0) + field(19) * 12;
+        if (start_ + std::size_t{pitch_} * height_ > data_.size()) width_ = height_ = 0;
+    }
+    bool ok() const { return width_ > 0 && height_ > 0; }
+    // "r,g,b" of a pixel, or "none" outside the screen.
+    std::string rgb(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return "none";
+        const auto* b =
+            reinterpret_cast<const unsigned char*>(data_.data()) + start_ + std::size_t{pitch_} * y + 4 * x;
+        const std::uint32_t v =
+            lsbFirst_
+                ? std::uint32_t{b[3]} << 24 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[1]} << 8 | b[0]
+                : std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3];
+        std::string text;
+        for (std::uint32_t mask : masks_) {
+            int shift = 0;
+            while (mask && !(mask >> shift & 1)) ++shift;
+            text += (text.empty() ? "" : ",") + std::to_string((v & mask) >> shift);
+        }
+        return text;
     }
 
+private:
+    std::string data_;
+    int width_ = 0, height_ = 0;
+    bool lsbFirst_ = true;
+    std::uint32_t pitch_ = 0;
+    std::uint32_t masks_[3] = {};
+    std::size_t start_ = 0;
+};
+
+// A virtual X server of its own with no window manager (display number from the pid, so parallel
+// runs do not meet), its screen kept in a file (XWD) that shows what is on it at any moment.
+class BareXServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        dir = fs::temp_directory_path() / ("tessel-xvfb-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const int display = 200 + ::getpid() % 500;
+        name = ":" + std::to_string(display);
+        server = spawn(
+            {"Xvfb", name, "-screen", "0", std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
+             "-nolisten", "tcp", "-fbdir", dir.string()},
+            {}, dir / "xvfb.txt");
+        ASSERT_GT(server, 0);
+        const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        for (int i = 0; i < 500 && !fs::exists(socket); ++i) usleep(20'000);  // waits for start-up only
+        if (!fs::exists(socket)) {
+            stop(server);
+            server = 0;
+            GTEST_SKIP() << "Xvfb did not start: " << readAll(dir / "xvfb.txt");
+        }
+    }
+    void TearDown() override {
+        if (server > 0) stop(server);
+        if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
+    }
+    static void stop(pid_t pid) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    // Runs an X client against this server; whether it succeeded, with what it printed in *out.
+    bool x(const std::string& command, std::string* out = nullptr) const {
+        FILE* p = popen(("DISPLAY=" + name + " timeout 120 " + command + " 2>/dev/null").c_str(), "r");
+        if (!p) return false;
+        std::string text;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) text += buf;
+        if (out) *out = text;
+        return pclose(p) == 0;
+    }
+    static constexpr int kScreenW = 1024, kScreenH = 768;
+    fs::path dir;
+    std::string name;
+    pid_t server = 0;
+};
+
+TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
     fs::path shot = dir / "window.png";
     pid_t game =
         spawn({TESSEL_PROBE, "--window", "320x480", "--frames", "36000", "--data-dir",
@@ -99,8 +199,6 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
         kill(game, SIGTERM);
         waitpid(game, &status, 0);
     }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
     std::string log = readAll(dir / "game.txt");
     EXPECT_EQ(clicked, 0) << readAll(dir / "xdotool.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
@@ -119,7 +217,93 @@ TEST(WindowedHost, AClickUnderXvfbReachesTheSceneAsATouchAtTheRightPoint) {
     EXPECT_EQ(g, 90);
     EXPECT_EQ(b, 160);
     SDL_FreeSurface(s);
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+// Without a window manager nobody honours a request for full screen: F11 must lay the window over
+// the display by itself, draw the frame scaled in the display's middle with the bands beside it,
+// map clicks there, and give the window its place and size back on the second F11.
+TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesTheWindowBack) {
+    const pid_t game =
+        spawn({TESSEL_PROBE, "--stay", "--window", "320x480", "--frames", "36000", "--data-dir",
+               (dir / "data").string()},
+              {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
+    ASSERT_GT(game, 0);
+    auto gameLog = [&] { return readAll(dir / "game.txt"); };
+    auto logged = [&](const std::string& line) { return gameLog().find(line) != std::string::npos; };
+    // The loop runs once the first frame is shown: keys sent from then on are handled.
+    EXPECT_TRUE(waitUntil([&] { return logged("desktop: first frame shown"); })) << gameLog();
+    std::string window;
+    EXPECT_TRUE(x("xdotool search --sync --onlyvisible --name '^Tessel$'", &window));
+    window = window.substr(0, window.find('\n'));
+    auto geometry = [&] {
+        Geometry g;
+        std::string text;
+        if (!x("xdotool getwindowgeometry --shell " + window, &text)) return g;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string key = line.substr(0, eq);
+            const int value = std::atoi(line.c_str() + eq + 1);
+            if (key == "X") g.x = value;
+            if (key == "Y") g.y = value;
+            if (key == "WIDTH") g.w = value;
+            if (key == "HEIGHT") g.h = value;
+        }
+        return g;
+    };
+    const Geometry windowed = geometry();
+    EXPECT_EQ(windowed.w, 320);
+    EXPECT_EQ(windowed.h, 480);
+
+    // With no manager the keys go to the window under the pointer.
+    EXPECT_TRUE(x("xdotool mousemove --window " + window + " 10 10 key F11"));
+    const Geometry display{0, 0, kScreenW, kScreenH};
+    Geometry seen;
+    EXPECT_TRUE(waitUntil([&] { return (seen = geometry()) == display; }))
+        << "the window stayed " << seen << "\n"
+        << gameLog();
+
+    // The frame, scaled to the display's height, in its middle; the probe draws nothing beside it.
+    const std::string frame = "40,90,160", band = "0,0,0";
+    const int frameW = 320 * kScreenH / 480, left = (kScreenW - frameW) / 2, mid = kScreenH / 2;
+    const std::vector<std::pair<int, int>> framePoints = {{kScreenW / 2, mid},
+                                                          {left + 4, mid},
+                                                          {left + frameW - 5, mid},
+                                                          {kScreenW / 2, 4},
+                                                          {kScreenW / 2, kScreenH - 5}};
+    const std::vector<std::pair<int, int>> bandPoints = {
+        {left - 5, mid}, {left + frameW + 4, mid}, {4, 4}, {kScreenW - 5, kScreenH - 5}};
+    std::string picture;
+    auto showsTheFrameInTheMiddle = [&] {
+        const ScreenFile screen(dir / "Xvfb_screen0");
+        bool ok = screen.ok();
+        picture.clear();
+        for (const auto& [px, py] : framePoints) {
+            picture += " " + screen.rgb(px, py);
+            ok = ok && screen.rgb(px, py) == frame;
+        }
+        for (const auto& [px, py] : bandPoints) {
+            picture += " " + screen.rgb(px, py);
+            ok = ok && screen.rgb(px, py) == band;
+        }
+        return ok;
+    };
+    EXPECT_TRUE(waitUntil(showsTheFrameInTheMiddle)) << "the screen shows" << picture;
+
+    EXPECT_TRUE(
+        x("xdotool mousemove " + std::to_string(kScreenW / 2) + " " + std::to_string(mid) + " click 1"));
+    EXPECT_TRUE(waitUntil([&] { return logged("probe: ended 160 240"); })) << gameLog();
+    EXPECT_TRUE(logged("probe: began 160 240")) << gameLog();
+
+    EXPECT_TRUE(x("xdotool key F11"));
+    EXPECT_TRUE(waitUntil([&] { return (seen = geometry()) == windowed; }))
+        << "back from full screen the window is " << seen << ", was " << windowed;
+
+    kill(game, SIGTERM);
+    int status = -1;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gameLog();
 }
 
 }  // namespace
