@@ -148,6 +148,7 @@ protected:
         }
     }
     void TearDown() override {
+        if (game > 0) stop(game);
         if (server > 0) stop(server);
         if (!dir.empty() && !HasFailure()) fs::remove_all(dir);
     }
@@ -169,11 +170,12 @@ protected:
     fs::path dir;
     std::string name;
     pid_t server = 0;
+    pid_t game = 0;  // stopped on the way out unless the test has reaped it
 };
 
 TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
     fs::path shot = dir / "window.png";
-    pid_t game =
+    game =
         spawn({TESSEL_PROBE, "--window", "320x480", "--frames", "36000", "--data-dir",
                (dir / "data").string(), "--screenshot", shot.string()},
               {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
@@ -199,6 +201,7 @@ TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
         kill(game, SIGTERM);
         waitpid(game, &status, 0);
     }
+    game = 0;
     std::string log = readAll(dir / "game.txt");
     EXPECT_EQ(clicked, 0) << readAll(dir / "xdotool.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
@@ -223,7 +226,7 @@ TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
 // the display by itself, draw the frame scaled in the display's middle with the bands beside it,
 // map clicks there, and give the window its place and size back on the second F11.
 TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesTheWindowBack) {
-    const pid_t game =
+    game =
         spawn({TESSEL_PROBE, "--stay", "--window", "320x480", "--frames", "36000", "--data-dir",
                (dir / "data").string()},
               {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
@@ -260,7 +263,7 @@ TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesThe
     EXPECT_TRUE(x("xdotool mousemove --window " + window + " 10 10 key F11"));
     const Geometry display{0, 0, kScreenW, kScreenH};
     Geometry seen;
-    EXPECT_TRUE(waitUntil([&] { return (seen = geometry()) == display; }))
+    ASSERT_TRUE(waitUntil([&] { return (seen = geometry()) == display; }))
         << "the window stayed " << seen << "\n"
         << gameLog();
 
@@ -303,6 +306,7 @@ TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesThe
     kill(game, SIGTERM);
     int status = -1;
     waitpid(game, &status, 0);
+    game = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gameLog();
 }
 
