@@ -136,6 +136,59 @@ TEST_F(HostRun, WindowSizeScalesNothingHeadlessAndScreenshotsHaveItsSize) {
     }
 }
 
+// "r,g,b" of a pixel of a loaded picture.
+std::string rgbAt(SDL_Surface* s, int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + x * s->format->BytesPerPixel), s->format, &r, &g, &b);
+    return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
+}
+
+// The touch lines of the probe's record (its design-frame lines left out).
+std::vector<std::string> touches() {
+    std::vector<std::string> lines;
+    for (const auto& e : probe::record().events)
+        if (e.rfind("began ", 0) == 0 || e.rfind("ended ", 0) == 0) lines.push_back(e);
+    return lines;
+}
+
+// A 320 x 480 frame on a 1280 x 720 output: 266 columns shown on each side (852 x 480 in all), at
+// 1.5 output pixels a point, one spare output column on the left. The probe paints the frame only.
+TEST_F(HostRun, AScriptedResizeWidensTheShownAreaAndTouchesInItsBandsLandBesideTheFrame) {
+    fs::path script = write("input.txt",
+                            "2 resize 1280 720\n"
+                            "3 down 20 360\n3 up 20 360\n"
+                            "4 down 640 360\n4 up 640 360\n"
+                            "5 down 1260 90\n5 up 1260 90\n");
+    fs::path shot = dir / "wide.png";
+    desktop::GameEntry entry = probe::entry(false);
+    std::vector<engine::Rect> areas;  // the area shown after each frame
+    entry.afterFrame = [&](long) { areas.push_back(engine::Director::instance().getVisibleArea()); };
+    ASSERT_EQ(desktop::hostMain(
+                  {"--headless", "--data-dir", (dir / "data").string(), "--assets", dir.string(), "--window",
+                   "320x480", "--frames", "8", "--input", script.string(), "--screenshot", shot.string()},
+                  entry),
+              0);
+    EXPECT_EQ(touches(), (std::vector<std::string>{"began -253 240", "ended -253 240", "began 160 240",
+                                                   "ended 160 240", "began 573 420", "ended 573 420"}));
+    ASSERT_EQ(areas.size(), 8u);
+    EXPECT_EQ(areas[0], engine::Rect(0, 0, 320, 480)) << engine::toString(areas[0]);
+    EXPECT_EQ(areas[1], engine::Rect(-266, 0, 852, 480)) << engine::toString(areas[1]);
+    EXPECT_EQ(areas[7], areas[1]);
+
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 1280);
+    EXPECT_EQ(s->h, 720);
+    // The frame covers output columns 400 to 879 and every row; the bands around it are black.
+    const std::string frame = "40,90,160", black = "0,0,0";
+    for (auto [x, y] : {std::pair{640, 360}, {401, 360}, {878, 360}, {640, 0}, {640, 719}})
+        EXPECT_EQ(rgbAt(s, x, y), frame) << x << "," << y;
+    for (auto [x, y] : {std::pair{398, 360}, {881, 360}, {0, 0}, {1279, 719}})
+        EXPECT_EQ(rgbAt(s, x, y), black) << x << "," << y;
+    SDL_FreeSurface(s);
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> args;
@@ -207,6 +260,33 @@ TEST_F(HostRun, TheRealExecutableOpensTheNetworkLibrariesOnlyForTheFetch) {
     const std::string online = loaded("--frames 400 --promo-url http://127.0.0.1:9/p");
     EXPECT_NE(online.find("libcurl"), std::string::npos);
     EXPECT_NE(online.find("libssl"), std::string::npos);
+}
+
+// A 640 x 960 frame full screen on 1920 x 1080: the menu fills the bands on both sides with its
+// art (1706 x 960 points at 1.125 pixels a point; the frame covers columns 600 to 1319).
+TEST_F(HostRun, TheRealExecutableFillsTheSideBandsOfAWideOutput) {
+    fs::path script = write("input.txt", "2 resize 1920 1080\n");
+    fs::path shot = dir / "wide.png";
+    std::string err;
+    ASSERT_EQ(
+        shell(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + TESSEL_EXECUTABLE +
+                  " --headless --offline --start menu --frames 30 --data-dir " + (dir / "data").string() +
+                  " --input " + script.string() + " --screenshot " + shot.string(),
+              &err),
+        0)
+        << err;
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->w, 1920);
+    EXPECT_EQ(s->h, 1080);
+    for (auto [from, to] : {std::pair{0, 596}, {1323, 1920}}) {
+        int samples = 0, black = 0;
+        for (int y = 0; y < s->h; y += 40)
+            for (int x = from; x < to; x += 40, ++samples) black += rgbAt(s, x, y) == "0,0,0";
+        EXPECT_LT(black, samples / 10)
+            << "columns " << from << " to " << to << ": " << black << " of " << samples << " samples black";
+    }
+    SDL_FreeSurface(s);
 }
 
 TEST_F(HostRun, TheRealExecutableRefusesBadCommandLinesWithOneLine) {
