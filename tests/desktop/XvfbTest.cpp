@@ -132,7 +132,8 @@ protected:
         dir = fs::temp_directory_path() / ("tessel-xvfb-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const int display = 200 + ::getpid() % 500;
+        int display = 200 + ::getpid() % 500;
+        while (fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) ++display;  // taken by another run
         name = ":" + std::to_string(display);
         server = spawn(
             {"Xvfb", name, "-screen", "0", std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24",
