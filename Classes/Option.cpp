@@ -130,6 +130,7 @@ void Option::startNameEntry() {
     if (draft_.empty()) draft_ = PlayerName::current();
     // Above the focus: while typing, every key is a letter or an edit.
     engine::KeyDispatcher::instance().addDelegate(this);
+    engine::KeyDispatcher::instance().setTextWanted(true);
     showName();
 }
 
@@ -138,6 +139,7 @@ void Option::finishNameEntry(bool keep) {
     entering_ = false;
     shiftHeld_ = false;
     engine::KeyDispatcher::instance().removeDelegate(this);
+    engine::KeyDispatcher::instance().setTextWanted(false);
     if (keep) PlayerName::set(draft_);
     showName();
 }
@@ -155,24 +157,45 @@ bool Option::onKeyDown(const std::string& name) {
         while (!draft_.empty() && (static_cast<unsigned char>(draft_.back()) & 0xC0) == 0x80)
             draft_.pop_back();
         if (!draft_.empty()) draft_.pop_back();
-    } else {
-        char c = 0;
+    } else if (!engine::KeyDispatcher::instance().hostSendsText()) {
+        std::string c;
         if (name == "space")
-            c = ' ';
+            c = " ";
         else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-            c = name[0];
+            c = name;
         else if (name == "-" || name == "." || name == "_")
-            c = name[0];
-        size_t characters = 0;
-        for (unsigned char b : draft_) characters += (b & 0xC0) != 0x80;
-        if (c != 0 && characters < PlayerName::kMaxCharacters) {
-            if (shiftHeld_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            if (shiftHeld_ && c == '-') c = '_';
-            draft_.push_back(c);
+            c = name;
+        if (shiftHeld_ && c.size() == 1) {
+            c[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(c[0])));
+            if (c == "-") c = "_";
         }
+        addToDraft(c);
     }
     showName();
     return true;
+}
+
+bool Option::onTextInput(const std::string& utf8) {
+    if (!entering_) return false;
+    // Typed text is outside input like any: cleaned (valid UTF-8, no control characters) before
+    // it joins the draft. A blank typed alone is kept; clean() trims blanks at the ends.
+    const bool blank = utf8.find_first_not_of(' ') == std::string::npos;
+    addToDraft(blank ? std::string(" ") : PlayerName::clean(utf8));
+    showName();
+    return true;
+}
+
+void Option::addToDraft(const std::string& text) {
+    size_t characters = 0;
+    for (unsigned char b : draft_) characters += (b & 0xC0) != 0x80;
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        if (characters >= PlayerName::kMaxCharacters) break;
+        draft_.append(text, i, end - i);
+        ++characters;
+        i = end;
+    }
 }
 
 void Option::onKeyUp(const std::string& name) {

@@ -41,8 +41,11 @@ public:
     void finishNameEntry(bool keep);
     bool isEnteringName() const { return entering_; }
     const std::string& nameDraft() const { return draft_; }
+    // Edits come as keys; letters as keys too unless the host sends typed text (any script, input
+    // method or layout then: Hangul, accents), which onTextInput adds.
     bool onKeyDown(const std::string& name) override;
     void onKeyUp(const std::string& name) override;
+    bool onTextInput(const std::string& utf8) override;
     KeyFocus& focus() { return focus_; }
 
     // Shows the switch's state on its button (pressed look = on); other buttons are released.
@@ -59,6 +62,8 @@ public:
 private:
     void showName();
     void buildNameRow();
+    // Adds whole characters of `text` while the draft is shorter than a name may be.
+    void addToDraft(const std::string& text);
 
     GameStatus* status_ = nullptr;
     KeyFocus focus_;

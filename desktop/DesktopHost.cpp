@@ -109,6 +109,8 @@ private:
     void fitOutput();
     // A scripted window size: the offscreen frame (headless) or the window takes it.
     void resizeOutput(int width, int height);
+    // SDL's text input (and the input method) is on only while the game wants text.
+    void followTextWanted();
     void enterBackground();
     void drawStill();
     void enterForeground();
@@ -146,6 +148,7 @@ private:
     }};
     GamePads pads_{padInput_};
     FullScreen fullScreen_;
+    bool textInputOn_ = false;
 };
 
 int Host::prepare() {
@@ -220,6 +223,9 @@ int Host::openOutput() {
     if (int status = openRenderer()) return status;
     engine::Director::instance().setSkipUnchangedFrames(true);
     services_->setWindow(window_);
+    // SDL starts with text input on; it follows the game's wish from here (followTextWanted).
+    SDL_StopTextInput();
+    engine::KeyDispatcher::instance().setHostSendsText(true);
     pads_.open(o_.dataDir);
     // The sound card opens after the first frame is shown (openAudio): opening it can take a
     // tenth of a second, all of it when there is no device to find.
@@ -255,6 +261,7 @@ int Host::run() {
         engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
     engine::Director::instance().setRenderer(renderer_.get());
     fitOutput();
+    if (script_.typesText) engine::KeyDispatcher::instance().setHostSendsText(true);
     engine::logInfo("desktop: %dx%d%s, data in %s", width_, height_, o_.headless ? " headless" : "",
                     o_.dataDir.c_str());
 
@@ -350,6 +357,7 @@ void Host::loopWindowed() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit_ || services_->quitRequested()) break;
+        followTextWanted();
         if (resyncClock_) {
             // Back from the background: the time away, and the time the game's return itself took,
             // is not replayed as a burst of frames. Count from now.
@@ -396,6 +404,7 @@ void Host::deliverScripted(long frame) {
             case InputEvent::Kind::PadUp: padInput_.button(kScriptedPad, e.key, false); break;
             case InputEvent::Kind::Background: enterBackground(); break;
             case InputEvent::Kind::Foreground: enterForeground(); break;
+            case InputEvent::Kind::Text: keys.textInput(e.key); break;
             case InputEvent::Kind::Resize: resizeOutput(static_cast<int>(e.x), static_cast<int>(e.y)); break;
         }
     }
@@ -431,6 +440,16 @@ void Host::fitOutput() {
     director.setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
                                          static_cast<float>(fit.height)));
     director.redrawNextFrame();
+}
+
+void Host::followTextWanted() {
+    const bool wanted = engine::KeyDispatcher::instance().textWanted();
+    if (wanted == textInputOn_) return;
+    textInputOn_ = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void Host::resizeOutput(int width, int height) {
@@ -509,6 +528,9 @@ void Host::handleEvent(const SDL_Event& e) {
                 break;
             }
             engine::KeyDispatcher::instance().keyDown(keyName(e.key.keysym.sym));
+            break;
+        case SDL_TEXTINPUT:
+            if (textInputOn_) engine::KeyDispatcher::instance().textInput(e.text.text);
             break;
         case SDL_KEYUP:
             if (e.key.keysym.sym == SDLK_F11) break;

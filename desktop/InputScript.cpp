@@ -91,6 +91,12 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
         } else if (kind == "background" || kind == "foreground") {
             e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
             if (w.size() != 2) return fail(kind + " takes no arguments");
+        } else if (kind == "text") {
+            e.kind = InputEvent::Kind::Text;
+            if (w.size() < 3) return fail("text wants the typed text");
+            // The words as typed, one space between them.
+            for (size_t i = 2; i < w.size(); ++i) e.key += (i > 2 ? " " : "") + w[i];
+            script.typesText = true;
         } else if (kind == "resize") {
             e.kind = InputEvent::Kind::Resize;
             if (w.size() != 4) return fail("resize wants W H");
@@ -101,7 +107,7 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
             return fail(
                 "unknown event \"" + kind +
                 "\" (down, move, up, key, keydown, keyup, pad, paddown, padup, background, foreground, "
-                "resize)");
+                "resize, text)");
         }
         script.events.push_back(e);
     }

@@ -75,6 +75,17 @@ TEST(InputScript, ControllerButtonsAreReadByTheirNames) {
     EXPECT_EQ(s.events[2].frame, 9);
 }
 
+TEST(InputScript, AResizeCarriesTheNewSizeUpToTheLargestSurface) {
+    auto s = parse("4 resize 1920 1080\n9 resize 1 16384\n");
+    ASSERT_TRUE(s.ok) << s.error;
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Resize);
+    EXPECT_FLOAT_EQ(s.events[0].x, 1920);
+    EXPECT_FLOAT_EQ(s.events[0].y, 1080);
+    EXPECT_FLOAT_EQ(s.events[1].x, 1);
+    EXPECT_FLOAT_EQ(s.events[1].y, 16384);
+}
+
 struct BadLine {
     const char* text;
     const char* error;
@@ -92,16 +103,19 @@ TEST_P(InputScriptRefusal, AMalformedLineIsNamedByItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InputScriptRefusal,
-    ::testing::Values(BadLine{"0 down 1 1", "frame"}, BadLine{"-2 down 1 1", "frame"},
-                      BadLine{"x down 1 1", "frame"}, BadLine{"5", "event"},
-                      BadLine{"5 tap 1 1", "unknown event"}, BadLine{"5 down 1", "X Y"},
-                      BadLine{"5 down 1 2 3", "X Y"}, BadLine{"5 down one 2", "numbers"},
-                      BadLine{"5 move 1 nan", "numbers"}, BadLine{"5 key", "key name"},
-                      BadLine{"5 key Left", "unknown key"}, BadLine{"5 keydown f13x", "unknown key"},
-                      BadLine{"5 background now", "no arguments"}, BadLine{"5 pad", "button name"},
-                      BadLine{"5 paddown A", "unknown controller button"},
-                      BadLine{"5 pad guide", "unknown controller button"},
-                      BadLine{"5 padup pad_a", "unknown controller button"},
-                      BadLine{"5 pad a b", "button name"}, BadLine{"5 DOWN 1 1", "unknown event"}));
+    ::testing::Values(
+        BadLine{"0 down 1 1", "frame"}, BadLine{"-2 down 1 1", "frame"}, BadLine{"x down 1 1", "frame"},
+        BadLine{"5", "event"}, BadLine{"5 tap 1 1", "unknown event"}, BadLine{"5 down 1", "X Y"},
+        BadLine{"5 down 1 2 3", "X Y"}, BadLine{"5 down one 2", "numbers"},
+        BadLine{"5 move 1 nan", "numbers"}, BadLine{"5 key", "key name"},
+        BadLine{"5 key Left", "unknown key"}, BadLine{"5 keydown f13x", "unknown key"},
+        BadLine{"5 background now", "no arguments"}, BadLine{"5 pad", "button name"},
+        BadLine{"5 paddown A", "unknown controller button"},
+        BadLine{"5 pad guide", "unknown controller button"},
+        BadLine{"5 padup pad_a", "unknown controller button"}, BadLine{"5 pad a b", "button name"},
+        BadLine{"5 DOWN 1 1", "unknown event"}, BadLine{"5 resize 640", "W H"},
+        BadLine{"5 resize 0 480", "whole numbers"}, BadLine{"5 resize 16385 480", "whole numbers"},
+        BadLine{"5 resize 640.5 480", "whole numbers"}, BadLine{"5 resize 640 -480", "whole numbers"},
+        BadLine{"5 resize 99999999999 480", "whole numbers"}));
 
 }  // namespace

@@ -292,20 +292,22 @@ def help_picture(lang):
         body_f = fonts.face(fonts.KOREAN if lang == "kr" else fonts.LATIN, size)
         wrapped = [_wrap(body, body_f, 548) for _, body in HELP[lang]]
         line_h = int(size * 1.32)
-        total = sum(42 + line_h * len(lines) + 16 for lines in wrapped)
+        total = sum(40 + line_h * len(lines) + 12 for lines in wrapped)
         if total <= (840 - 96) - 24:
             break
+    else:
+        raise ValueError("the %s help text does not fit its panel even at size 15" % lang)
     ty = y(820)
     for (head, _), lines, col in zip(HELP[lang], wrapped, colours):
         tab = D.rrect_mask(W, H, (44, ty, 44 + 150, ty + 34), 12)
         img.alpha_composite(D.glossy_body(W, H, tab, col, edge=2, gloss_strength=120))
         D.caption(img, head, lang, (48, ty + 2, 190, ty + 32), start=22, stroke=2, stroke_colour=P.darken(col, 0.6))
         d = ImageDraw.Draw(img)
-        yy = ty + 42
+        yy = ty + 40
         for line in lines:
             d.text((48, yy), line, font=body_f, fill=(232, 236, 255, 255))
             yy += line_h
-        ty = yy + 16
+        ty = yy + 12
     return img.convert("RGB")
 
 

@@ -52,7 +52,7 @@ HELP = {
         ("CONTROLS", "Tap the board: rotate.  Drag: move.  Flick down: drop.  Tap HOLD: keep the block."),
         ("KEYS", "Arrows: move, down faster.  Up: rotate.  Space: drop.  C: hold.  Esc or P: pause.  "
                  "Controller: d-pad moves, A rotates, B drops, X holds, Start pauses.  "
-                 "Menus: arrows or Tab, Return, Esc."),
+                 "Menus: arrows or Tab, Return, Esc.  Change them in OPTIONS, CONTROLS."),
     ],
     "kr": [
         ("클래식", "한 칸에서 세 칸짜리 블록이 떨어집니다. 가로줄을 채우면 사라집니다. "
@@ -69,7 +69,7 @@ HELP = {
         ("조작", "보드 탭: 회전.  끌기: 이동.  아래로 튕기기: 떨어뜨리기.  HOLD 탭: 블록 보관."),
         ("키", "방향키: 이동, 빨리 내리기.  위: 회전.  스페이스: 떨어뜨리기.  C: 홀드.  Esc 또는 P: 일시 정지.  "
               "컨트롤러: 방향 패드 이동, A 회전, B 떨어뜨리기, X 홀드, Start 일시 정지.  "
-              "메뉴: 방향키 또는 Tab, Enter, Esc."),
+              "메뉴: 방향키 또는 Tab, Enter, Esc.  설정의 조작 설정에서 바꿀 수 있습니다."),
     ],
 }
 

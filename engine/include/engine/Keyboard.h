@@ -6,8 +6,16 @@
 // onKeyDown ends the walk for that press. onKeyUp goes to every delegate. While a scene
 // transition runs, keys are dropped; while the director is paused they are still delivered (a
 // paused screen must hear Escape). Hosts send no auto-repeat presses.
+//
+// Text: a host with a keyboard layout and input methods (a desktop window) also sends what the
+// player typed as UTF-8 text (one character, or a word an input method composed), through
+// textInput, after the key presses that made it, but only while a screen wants text
+// (setTextWanted): an input method left on would take the game's letter keys for itself. A screen
+// that takes typed text reads letters from there when hostSendsText() is true, and from the key
+// names otherwise.
 // Delegates are not retained: remove one before it is destroyed. Adding or removing delegates
 // from inside a call-back is safe (a delegate removed during a walk is not called again in it).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +30,11 @@ public:
         return false;
     }
     virtual void onKeyUp(const std::string& name) { (void)name; }
+    // True when the text was used (no other delegate sees it).
+    virtual bool onTextInput(const std::string& utf8) {
+        (void)utf8;
+        return false;
+    }
 };
 
 class KeyDispatcher {
@@ -37,10 +50,22 @@ public:
     // Host entry points. keyDown returns whether a delegate used the press.
     bool keyDown(const std::string& name);
     void keyUp(const std::string& name);
+    bool textInput(const std::string& utf8);
+    // Set by a host that sends typed text; it stays until the host says otherwise.
+    void setHostSendsText(bool sends) { hostSendsText_ = sends; }
+    bool hostSendsText() const { return hostSendsText_; }
+    // A screen typing into a field says so while it does; the host turns its text input (and
+    // input methods) on only then.
+    void setTextWanted(bool wanted) { textWanted_ = wanted; }
+    bool textWanted() const { return textWanted_; }
 
 private:
     KeyDispatcher() = default;
+    // Offers an event to the delegates, newest first, until one takes it.
+    bool firstTaker(const std::function<bool(KeyDelegate*)>& offer);
     std::vector<KeyDelegate*> delegates_;  // most recent first
+    bool hostSendsText_ = false;
+    bool textWanted_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@ namespace engine {
 void resetEngine() {
     Director::instance().reset();
     KeyDispatcher::instance().removeAllDelegates();
+    KeyDispatcher::instance().setHostSendsText(false);
+    KeyDispatcher::instance().setTextWanted(false);
     NotificationCenter::instance().reset();
     SpriteFrameCache::instance().removeAllSpriteFrames();
     TextureCache::instance().removeAllTextures();

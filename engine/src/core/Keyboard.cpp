@@ -29,15 +29,24 @@ bool KeyDispatcher::hasDelegate(const KeyDelegate* delegate) const {
     return std::find(delegates_.begin(), delegates_.end(), delegate) != delegates_.end();
 }
 
-bool KeyDispatcher::keyDown(const std::string& name) {
+bool KeyDispatcher::firstTaker(const std::function<bool(KeyDelegate*)>& offer) {
     if (Director::instance().isInTransition()) return false;
     // Walk a snapshot; skip delegates removed by an earlier call-back of this walk.
     const std::vector<KeyDelegate*> snapshot = delegates_;
     for (KeyDelegate* d : snapshot) {
         if (!hasDelegate(d)) continue;
-        if (d->onKeyDown(name)) return true;
+        if (offer(d)) return true;
     }
     return false;
+}
+
+bool KeyDispatcher::keyDown(const std::string& name) {
+    return firstTaker([&](KeyDelegate* d) { return d->onKeyDown(name); });
+}
+
+bool KeyDispatcher::textInput(const std::string& utf8) {
+    if (utf8.empty()) return false;
+    return firstTaker([&](KeyDelegate* d) { return d->onTextInput(utf8); });
 }
 
 void KeyDispatcher::keyUp(const std::string& name) {
