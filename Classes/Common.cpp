@@ -103,7 +103,7 @@ void Common::fillSideBands() {
             designRoot->getScale();
 
     // The background's own band art when it has some: its gradient and shapes without the panels
-    // and captions. Else the background's outer edge strips, not the whole picture, which would
+    // and captions, already dimmed. Else the background's outer edge strips, not the whole picture, which would
     // show its panel boxes and captions mirrored beside the frame.
     engine::Texture* texture = bg->getTexture();
     engine::Rect left = bg->getTextureRect(), right = left;
@@ -135,13 +135,10 @@ void Common::fillSideBands() {
             const float x =
                 side < 0 ? bgLeft - float(step) * tileWidth : bgRight + float(step - 1) * tileWidth;
             copy->setPosition(x, bgBottom);
-            addChild(copy, kDesignRootZ - 2, kSideBandTag);
+            // Band art comes dimmed; edge strips are dimmed by their tint.
+            if (mirrorFirst) copy->setColor(engine::Color3B(kSideBandTint, kSideBandTint, kSideBandTint));
+            addChild(copy, kDesignRootZ - 1, kSideBandTag);
         }
-    }
-    if (auto* dim = engine::ColorLayer::create(engine::Color4B(0, 0, 0, kSideBandDim), area.size.width,
-                                               area.size.height)) {
-        dim->setPosition(area.origin);
-        addChild(dim, kDesignRootZ - 1, kSideBandTag);
     }
 }
 

@@ -31,9 +31,9 @@ public:
     static constexpr int kDesignRootTag = 999;
     static constexpr int kDesignRootZ = 100;
     static constexpr int kScreenRootZ = 101;
-    static constexpr int kSideBandTag = 998;           // every band node (copies and dim layer)
-    static constexpr std::uint8_t kSideBandDim = 140;  // the dim layer's opacity, about 55 %
-    static constexpr float kSideBandStrip = 16;        // design units of the background's edge repeated
+    static constexpr int kSideBandTag = 998;            // every band copy
+    static constexpr std::uint8_t kSideBandTint = 115;  // edge strips' tint, as dark as band art
+    static constexpr float kSideBandStrip = 16;         // design units of the background's edge repeated
     static constexpr float kSceneChangeSeconds = 0.3f;
     static constexpr const char* kClickSound = "Sound/button_click_01.wav";
     static constexpr const char* kBannerImage = "Images/banner.png";
@@ -46,15 +46,15 @@ public:
     void setScreenSizeScale(bool applyScale);
 
     // On its first draw, and whenever the window's shape changed since, the layer fills the bands
-    // a wide window (or full screen on a wide display) leaves beside the design frame with copies of
-    // the frame's background edges (same scale, mirrored outward) under a dim layer.
+    // a wide window (or full screen on a wide display) leaves beside the design frame with the
+    // background's band art, or copies of its edges (same scale, mirrored outward), dimmed.
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
     // Builds the bands from designRoot's background: its first z-0 child sprite that covers the
     // whole frame; they cover the director's visible area. Nothing is added when the window has no
     // bands or there is no background.
     void fillSideBands();
     // The art drawn beside the frame for a background loaded from "NAME-hd.EXT": the texture of
-    // "NAME_side-hd.EXT" when the asset tree has one, else null.
+    // "NAME_side-hd.EXT" (dimmed already) when the asset tree has one, else null.
     static engine::Texture* sideArt(const engine::Texture* background);
 
     // Half-scale design coordinates doubled: designPoint(160, 240) is the design centre.

@@ -4,6 +4,8 @@
 #include "KALocalizedString.h"
 #include "KaButton.h"
 
+#include <cmath>
+
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
 #include <engine/ActionInterval.h>
@@ -46,6 +48,24 @@ bool GameScreen::init() {
     dim->addChild(overlay, kOverlayZ);
     overlay_ = overlay;
     return true;
+}
+
+void GameScreen::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
+    // The visible area in design units (designRoot is scaled about the window's centre).
+    const engine::Rect area = engine::Director::instance().getVisibleArea();
+    const float s = designRoot->getScale();
+    const engine::Vec2 origin((area.origin.x - designRoot->getPositionX()) / s + float(designWidth) / 2,
+                              (area.origin.y - designRoot->getPositionY()) / s + float(designHeight) / 2);
+    const engine::Size size(area.size.width / s, area.size.height / s);
+    // A unit past each edge: the window's last column may be a fraction of one.
+    const engine::Vec2 dimOrigin(std::floor(origin.x) - 1, std::floor(origin.y) - 1);
+    const engine::Size dimSize(std::ceil(size.width) + 2, std::ceil(size.height) + 2);
+    if (dimLayer_->getPosition() != dimOrigin || dimLayer_->getContentSize() != dimSize) {
+        dimLayer_->setPosition(dimOrigin);
+        dimLayer_->setContentSize(dimSize);
+        overlay_->setPosition(engine::Vec2(float(designWidth) / 2, float(designHeight) / 2) - dimOrigin);
+    }
+    Common::visit(renderer, parentToWorld);
 }
 
 void GameScreen::onEnter() {

@@ -59,6 +59,9 @@ public:
     bool init() override;
     void onEnter() override;  // adds the key delegate
     void onExit() override;   // removes it
+    // The dim layer covers the window's whole visible area (it widens in full screen) and the
+    // panels stay on the design centre.
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) override;
 
     // Opens the pause menu when a game is starting or being played; nothing otherwise.
     virtual void displayPauseMenu() = 0;

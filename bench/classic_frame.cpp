@@ -3,13 +3,15 @@
 // 640 x 960 design window and in one twice as large each way (1280 x 1920: four times the pixels,
 // every sprite scaled up). Reported per frame as median and 99th percentile milliseconds and as a
 // share of the 16.7 ms budget of one 1/60 s frame (targets: p99 under 12 % at 640 x 960, under
-// 25 % at 1280 x 1920). A second benchmark plays a whole seeded
+// 25 % at 1280 x 1920), and full screen on a 1920 x 1080 display (the frame scaled to 1080 rows,
+// the side bands beside it; target: under 25 %). A second benchmark plays a whole seeded
 // game headless to its result and reports the process's peak resident memory (target: under
 // 150 MB).
 #include "Classic.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "ThreadCpuClock.h"
+#include "WindowFit.h"
 
 #include <engine/Engine.h>
 #include <engine/Keyboard.h>
@@ -57,14 +59,22 @@ void report(benchmark::State& state, std::vector<double>& ms, std::vector<double
 
 void BM_ClassicFramePlaying(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    // A full-screen output of another shape (0: the window itself): the frame scaled to its
+    // height, the bands beside it as wide as the desktop host makes them.
+    const int outW = state.range(2) > 0 ? static_cast<int>(state.range(2)) : width;
+    const int outH = state.range(3) > 0 ? static_cast<int>(state.range(3)) : height;
     harness::Harness h(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     GameStatus::getInstance()->reset();
     GameStatus::getInstance()->forecastOn = true;
-    auto renderer = engine::SdlRenderer::createOffscreen(width, height);
+    auto renderer = engine::SdlRenderer::createOffscreen(outW, outH);
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
     }
+    const desktop::WindowFit fit = desktop::fitFrame(width, height, outW, outH);
+    renderer->setLogicalSize(fit.width, fit.height);
+    h.director().setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
+                                             static_cast<float>(fit.height)));
     h.runScene(Classic::scene());
     h.step(294);
     Classic* game = runningGame();
@@ -100,9 +110,10 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
 }
 BENCHMARK(BM_ClassicFramePlaying)
-    ->ArgNames({"width", "height"})
-    ->Args({640, 960})
-    ->Args({1280, 1920})
+    ->ArgNames({"width", "height", "full_w", "full_h"})
+    ->Args({640, 960, 0, 0})
+    ->Args({1280, 1920, 0, 0})
+    ->Args({640, 960, 1920, 1080})
     ->Iterations(480)
     ->Unit(benchmark::kMillisecond);
 

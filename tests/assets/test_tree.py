@@ -127,6 +127,33 @@ class MenuShapes(unittest.TestCase):
             self.assertEqual(im.getpixel((x, y))[3], 0)
 
 
+class SideArt(unittest.TestCase):
+    """Band art ("NAME_side-hd.jpg") goes beside the frame of the screen whose background is
+    "NAME-hd.jpg": the same size, clearly darker, and with nothing crossing its left and right
+    edges (copies are laid side by side, every other one mirrored)."""
+
+    def test_each_band_art_is_darker_than_its_background_and_plain_at_its_sides(self):
+        files, _ = A.asset_list()
+        sides = [rel for rel, _ in files if rel.endswith("_side-hd.jpg")]
+        self.assertGreaterEqual(len(sides), 10)
+        for rel in sides:
+            background = rel.replace("_side-hd.jpg", "-hd.jpg")
+            if not os.path.isfile(A.path(background)):
+                background = rel.replace("_en_side-hd", "_en-hd").replace("_kr_side-hd", "_kr-hd")
+            with Image.open(A.path(rel)) as side, Image.open(A.path(background)) as bg:
+                self.assertEqual(side.size, bg.size, rel)
+                side_mean = sum(side.convert("L").getdata()) / (side.width * side.height)
+                bg_mean = sum(bg.convert("L").getdata()) / (bg.width * bg.height)
+                self.assertLess(side_mean, 0.6 * bg_mean, rel)
+                # Each row's two outer columns are the gradient alone: within JPEG noise of the
+                # row's darkest pixel (a shape's rim there stands out by 15 or more).
+                grey = side.convert("L")
+                for y in range(0, grey.height, 8):
+                    row = [grey.getpixel((x, y)) for x in range(grey.width)]
+                    for x in (0, 1, grey.width - 2, grey.width - 1):
+                        self.assertLessEqual(row[x] - min(row), 9, "%s row %d column %d" % (rel, y, x))
+
+
 class Sounds(unittest.TestCase):
     def _wavs(self):
         files, _ = A.asset_list()

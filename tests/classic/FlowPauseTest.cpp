@@ -20,6 +20,37 @@ protected:
     }
 };
 
+// The dim covers what the window shows, side bands included (full screen on a wide display), and
+// the panel stays on the design centre; taps on its buttons still land.
+TEST_F(PauseTest, TheDimCoversTheWholeVisibleAreaAndThePanelStaysCentred) {
+    startClassic();
+    tapPause();
+    const engine::Size win = h.director().getWinSize();
+    const engine::Vec2 centre(win.width / 2, win.height / 2);
+    auto worldRect = [](const engine::Node* n) {
+        const engine::Vec2 a = n->convertToWorldSpace({0, 0});
+        const engine::Vec2 b =
+            n->convertToWorldSpace({n->getContentSize().width, n->getContentSize().height});
+        return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    for (const engine::Rect& area : {engine::Rect(), engine::Rect(-win.width, 0, 3 * win.width, win.height),
+                                     engine::Rect(-37, 0, win.width + 74, win.height)}) {
+        h.director().setVisibleArea(area);
+        h.step();
+        const engine::Rect shown = h.director().getVisibleArea();
+        const engine::Rect dim = worldRect(game()->dimLayer());
+        EXPECT_LE(dim.getMinX(), shown.getMinX());
+        EXPECT_LE(dim.getMinY(), shown.getMinY());
+        EXPECT_GE(dim.getMaxX(), shown.getMaxX());
+        EXPECT_GE(dim.getMaxY(), shown.getMaxY());
+        const engine::Vec2 panel = game()->overlay()->convertToWorldSpace({320, 480});
+        EXPECT_NEAR(panel.x, centre.x, 0.01f);
+        EXPECT_NEAR(panel.y, centre.y, 0.01f);
+    }
+    h.tapNode(overlayChild(Classic::kTagResume));
+    EXPECT_FALSE(status().isPaused);
+}
+
 TEST_F(PauseTest, PauseButtonStopsEverythingAndResumeGoesOn) {
     startClassic();
     tapPause();

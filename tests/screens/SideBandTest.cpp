@@ -163,6 +163,9 @@ TEST(SideBands, ABackgroundWithoutBandArtRepeatsItsEdgeStripsMirrored) {
         EXPECT_TRUE(endsWith(band->getTexture()->getPath(), "game_pause-hd.jpg"))
             << band->getTexture()->getPath();
         EXPECT_FLOAT_EQ(band->getTextureRect().size.width, Common::kSideBandStrip);
+        // Dimmed by its tint, as dark as band art.
+        EXPECT_EQ(band->getColor(),
+                  engine::Color3B(Common::kSideBandTint, Common::kSideBandTint, Common::kSideBandTint));
         const bool left = band->getPositionX() < 0;
         // A strip of the nearer edge, the first copy out mirrored.
         EXPECT_FLOAT_EQ(band->getTextureRect().origin.x, left ? 0 : 640 - Common::kSideBandStrip);

@@ -11,6 +11,7 @@ from . import palette as P
 from .texts import HELP
 
 W, H = 640, 960
+SIDE_DIM = 115  # the band art's brightness, out of 255; the game tints edge strips the same
 
 
 def backdrop(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares", glow_at=(320, 300), glow=True,
@@ -43,9 +44,11 @@ def backdrop(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares", glow_at=(3
 
 def side(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares"):
     """The art beside a screen's frame on a wide window: its background's gradient and shapes
-    without the glow, panels or captions. Copies are laid side by side, every other one mirrored,
-    so no shape may cross a left or right edge."""
-    return backdrop(seed + 500, top, bottom, motif, glow=False, inside=True).convert("RGB")
+    without the glow, panels or captions, dimmed to 115/255 so that the frame stands out (drawn
+    as it is, the bands cost the renderer a copy). Copies are laid side by side, every other one
+    mirrored, so no shape may cross a left or right edge."""
+    img = backdrop(seed + 500, top, bottom, motif, glow=False, inside=True).convert("RGB")
+    return img.point(lambda v: (v * SIDE_DIM + 127) // 255)
 
 
 def panel(img, box, radius=24, colour_top=P.PANEL_TOP, colour_bottom=P.PANEL_BOTTOM, edge=P.PANEL_EDGE, alpha=235):
