@@ -128,6 +128,10 @@ public:
         return true;
     }
     void onKeyUp(const std::string& name) override { log().events.push_back("key-up " + name); }
+    bool onTextInput(const std::string& utf8) override {
+        log().events.push_back("text " + utf8);
+        return true;
+    }
 
     static void pushQuit() {
         SDL_Event quit{};
@@ -227,6 +231,14 @@ void pushMouseMotion(int x, int y) {
     SDL_PushEvent(&e);
 }
 
+void pushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    if (SDL_Window* w = hostWindow()) e.text.windowID = SDL_GetWindowID(w);
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
 bool fullscreen() {
     SDL_Window* w = hostWindow();
     return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -315,6 +327,36 @@ TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameNeverSeesIt) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log().events, (std::vector<std::string>{"key-down a", "key-up a"}));
+}
+
+TEST_F(WindowEvents, TypedTextArrivesOnlyWhileTheGameWantsTextAndTextInputFollowsThatWish) {
+    auto& keys = KeyDispatcher::instance();
+    int status = run({
+        // SDL starts with text input on; the host turns it off until text is wanted.
+        {[] {}, [] { return !SDL_IsTextInputActive(); }},
+        {[] {
+             pushText("a");
+             pushKey(SDL_KEYDOWN, SDLK_b);
+         },
+         [] { return log().has("key-down b"); }},
+        {[&] { keys.setTextWanted(true); }, [] { return SDL_IsTextInputActive() == SDL_TRUE; }},
+        {[] {
+             pushText("\xEB\xAF\xBC");  // 민
+             pushKey(SDL_KEYUP, SDLK_b);
+         },
+         [] { return log().has("key-up b"); }},
+        {[&] { keys.setTextWanted(false); }, [] { return !SDL_IsTextInputActive(); }},
+        {[] {
+             pushText("z");
+             pushKey(SDL_KEYDOWN, SDLK_c);
+         },
+         [] { return log().has("key-down c"); }},
+        {Driver::pushQuit, nullptr},
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(keys.hostSendsText());
+    EXPECT_EQ(log().events,
+              (std::vector<std::string>{"key-down b", "text \xEB\xAF\xBC", "key-up b", "key-down c"}));
 }
 
 TEST_F(WindowEvents, TwoFingersBecomeTwoTouchesAtTheirWindowPoints) {

@@ -312,3 +312,43 @@ TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesThe
 }
 
 }  // namespace
+
+#ifdef TESSEL_EXECUTABLE
+// Typing under X: the keyboard's own text (here Hangul that xdotool types through remapped keys)
+// reaches the options' name row through SDL's text input and is kept in the settings file, as
+// Python's plistlib reads it. Keys typed as text type once (the "a" pressed as a key).
+TEST_F(BareXServer, ANameTypedAtTheKeyboardInAnyScriptIsKept) {
+    game =
+        spawn({TESSEL_EXECUTABLE, "--offline", "--start", "options", "--data-dir", (dir / "data").string()},
+              {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
+    ASSERT_GT(game, 0);
+    auto gameLog = [&] { return readAll(dir / "game.txt"); };
+    ASSERT_TRUE(waitUntil([&] { return gameLog().find("desktop: first frame shown") != std::string::npos; }))
+        << gameLog();
+    std::string window;
+    ASSERT_TRUE(x("xdotool search --sync --onlyvisible --name '^Tessel$'", &window));
+    window = window.substr(0, window.find('\n'));
+    // Down and Up reach the name row, Return starts typing; sixteen backspaces clear the account's name.
+    std::string keys = "xdotool key --window " + window + " Down Up Return";
+    for (int i = 0; i < 16; ++i) keys += " BackSpace";
+    EXPECT_TRUE(x(keys));
+    EXPECT_TRUE(x("xdotool type --window " + window + " '민수 Kim'"));
+    EXPECT_TRUE(x("xdotool key --window " + window + " a Return"));
+    const fs::path settings = dir / "data" / "settings.plist";
+    EXPECT_TRUE(waitUntil([&] { return readAll(settings).find("Kima") != std::string::npos; }))
+        << readAll(settings) << gameLog();
+    stop(game);
+    game = 0;
+    std::ofstream(dir / "read.py") << "import plistlib, sys\n"
+                                      "with open(sys.argv[1], 'rb') as f:\n"
+                                      "    print(plistlib.load(f).get('USER_DEF_PLAYER_NAME', '<none>'))\n";
+    std::string out;
+    if (FILE* p = popen(("/usr/bin/python3 " + (dir / "read.py").string() + " " + settings.string()).c_str(),
+                        "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    EXPECT_EQ(out, "민수 Kima\n") << gameLog();
+}
+#endif
