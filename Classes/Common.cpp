@@ -140,6 +140,18 @@ void Common::fillSideBands() {
             addChild(copy, kDesignRootZ - 1, kSideBandTag);
         }
     }
+    // The frame's shadow on the bands: the background's shapes it cuts off look covered, not cut.
+    for (int side : {-1, 1}) {
+        auto* shadow = engine::Sprite::create(addImageSuffix(kSideShadowImage));
+        if (!shadow) break;
+        const engine::Size size = shadow->getContentSize();
+        shadow->setAnchorPoint({side < 0 ? 1.0f : 0.0f, 0});
+        shadow->setFlipX(side < 0);
+        shadow->setScaleX(designRoot->getScale());
+        shadow->setScaleY(area.size.height / size.height);
+        shadow->setPosition(side < 0 ? bgLeft : bgRight, area.origin.y);
+        addChild(shadow, kDesignRootZ - 1, kSideBandTag);
+    }
 }
 
 engine::Texture* Common::sideArt(const engine::Texture* background) {

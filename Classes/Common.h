@@ -31,7 +31,8 @@ public:
     static constexpr int kDesignRootTag = 999;
     static constexpr int kDesignRootZ = 100;
     static constexpr int kScreenRootZ = 101;
-    static constexpr int kSideBandTag = 998;            // every band copy
+    static constexpr int kSideBandTag = 998;                            // every band copy
+    static constexpr const char* kSideShadowImage = "side_shadow.png";  // the frame's shadow on them
     static constexpr std::uint8_t kSideBandTint = 115;  // edge strips' tint, as dark as band art
     static constexpr float kSideBandStrip = 16;         // design units of the background's edge repeated
     static constexpr float kSceneChangeSeconds = 0.3f;

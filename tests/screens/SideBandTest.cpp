@@ -18,11 +18,20 @@
 
 namespace {
 
-std::vector<engine::Sprite*> bandSprites(const engine::Node* screen) {
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isShadow(const engine::Sprite* sprite) {
+    return sprite->getTexture() && endsWith(sprite->getTexture()->getPath(), "side_shadow-hd.png");
+}
+
+// The band copies (shadows: the frame's two shadows on them instead).
+std::vector<engine::Sprite*> bandSprites(const engine::Node* screen, bool shadows = false) {
     std::vector<engine::Sprite*> sprites;
     for (engine::Node* child : screen->getChildren())
         if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            sprite && child->getTag() == Common::kSideBandTag)
+            sprite && child->getTag() == Common::kSideBandTag && isShadow(sprite) == shadows)
             sprites.push_back(sprite);
     return sprites;
 }
@@ -34,10 +43,6 @@ int bandNodes(harness::Harness& h) {
     for (engine::Node* child : menu->getChildren())
         if (child->getTag() == Common::kSideBandTag) ++bands;
     return bands;
-}
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Mean of r+g+b over the columns [x0, x1) of the rows [0, h).
@@ -129,6 +134,14 @@ TEST(SideBands, AFrameThatWidensLaterGetsBandsOverTheWholeAreaAndLosesThemWhenIt
     for (engine::Sprite* band : sprites)
         EXPECT_TRUE(endsWith(band->getTexture()->getPath(), "home_side-hd.jpg"))
             << band->getTexture()->getPath();
+    // The frame casts a shadow on each band, from its edge outward, as tall as the window.
+    const std::vector<engine::Sprite*> shadows = bandSprites(menu, true);
+    ASSERT_EQ(shadows.size(), 2u);
+    for (engine::Sprite* shadow : shadows) {
+        const engine::Rect box = shadow->boundingBox();
+        EXPECT_TRUE(box.getMaxX() == 0 || box.getMinX() == 320) << box.getMinX() << " to " << box.getMaxX();
+        EXPECT_FLOAT_EQ(box.size.height, 480);
+    }
 
     std::vector<std::uint8_t> rgba;
     int w = 0, ht = 0;

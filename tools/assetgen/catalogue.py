@@ -109,6 +109,7 @@ def _options_help(c):
     c.localized("help.jpg", S.help_picture)
     for lang in LANGS:
         c.image("help_%s_side.jpg" % lang, S.side(41))
+    c.image("side_shadow.png", S.side_shadow())
     # the in-game panels whose texts the game writes (dialogs, rankings): plain art, no captions
     c.image("popup_bg.png", S.popup_panel(560, 440))
     c.image("board_bg.png", S.popup_panel(600, 800))

@@ -51,6 +51,18 @@ def side(seed, top=P.BG_TOP, bottom=P.BG_BOTTOM, motif="squares"):
     return img.point(lambda v: (v * SIDE_DIM + 127) // 255)
 
 
+def side_shadow(w=24, h=8):
+    """The shadow the frame casts on the band art beside it: black, darkest at its left edge (the
+    frame's), gone at its right; drawn stretched to the window's height, mirrored on the left."""
+    img = D.new(w, h)
+    for x in range(w):
+        t = 1 - (x + 0.5) / w
+        a = int(round(150 * t * t))
+        for yy in range(h):
+            img.putpixel((x, yy), (0, 0, 0, a))
+    return img
+
+
 def panel(img, box, radius=24, colour_top=P.PANEL_TOP, colour_bottom=P.PANEL_BOTTOM, edge=P.PANEL_EDGE, alpha=235):
     x0, y0, x1, y1 = box
     m = D.rrect_mask(W, H, box, radius) if img.size == (W, H) else D.rrect_mask(img.width, img.height, box, radius)
