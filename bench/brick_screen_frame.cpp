@@ -2,10 +2,12 @@
 // sprite views, the actions (bursts, fades, coin labels) and the software rendering of the whole
 // screen, with 3 balls, a wall of over 100 bricks, 10 falling items and the shooter's bullets in
 // flight. Reported per frame as median and 99th percentile milliseconds and as a share of the
-// 16.7 ms budget of one 1/60 s frame (target: p99 under 12 %).
+// 16.7 ms budget of one 1/60 s frame (target: p99 under 12 %), the 99th percentile of its CPU
+// time too.
 #include "BrickBreak.h"
 #include "GameStatus.h"
 #include "Harness.h"
+#include "ThreadCpuClock.h"
 
 #include <engine/Engine.h>
 #include <engine/Keyboard.h>
@@ -61,14 +63,16 @@ void BM_BrickScreenFramePlaying(benchmark::State& state) {
     h.step(2);
     h.director().setRenderer(renderer.get());
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     std::size_t bricks = 0;
     for (auto _ : state) {
         keepBusy(field);
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = threadCpuMilliseconds();
         h.director().stepFrame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(threadCpuMilliseconds() - cpu0);
         if (game->isEnding()) break;
         bricks = std::max(bricks, static_cast<std::size_t>(field.bricksLeft()));
     }
@@ -78,12 +82,15 @@ void BM_BrickScreenFramePlaying(benchmark::State& state) {
         return;
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
     state.counters["median_budget_pct"] = median / kBudgetMs * 100;
     state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
+    state.counters["p99_cpu_budget_pct"] =
+        cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)] / kBudgetMs * 100;
     state.counters["balls"] = static_cast<double>(field.balls().size());
     state.counters["bullets"] = static_cast<double>(field.bullets().size());
     state.counters["bricks_standing"] = static_cast<double>(bricks);
