@@ -181,6 +181,73 @@ TEST_F(RendererShortcuts, AnOpaqueFillOverwritesLikeABlendedOneAndAFadedFillStil
     EXPECT_TRUE(near(at(3, 0), Color4B(0, 0, 250, 128), 2));     // half blue alone
 }
 
+// Opaque fills, drawn by the renderer's own loops on the frame and by SDL into a render target of
+// the frame's size: the same pixels. Each draws a backdrop and a faded square first, so that a fill
+// that is taken for the frame's clear must still cover what came before it.
+struct OpaqueFillCase {
+    const char* name;
+    Rect fill;
+    Rect clip;        // empty: none
+    bool imageAfter;  // an opaque full-window image after the fill
+};
+
+class OpaqueFillMatchesSdl : public RenderFixture, public ::testing::WithParamInterface<OpaqueFillCase> {
+protected:
+    void scene(Texture& back, Texture& square) {
+        const OpaqueFillCase& c = GetParam();
+        const Color4B white(255, 255, 255, 255);
+        renderer->drawTexture(back, Rect(0, 0, float(width), float(height)), AffineTransform::identity(),
+                              white, false, false, BlendMode::Alpha);
+        renderer->drawTexture(square, Rect(0, 0, 40, 40), AffineTransform::translation(30, 30),
+                              Color4B(255, 255, 255, 120), false, false, BlendMode::Alpha);
+        const bool clipped = c.clip.size.width > 0;
+        if (clipped) renderer->pushClip(c.clip);
+        renderer->drawSolidRect(c.fill, AffineTransform::identity(), Color4B(20, 140, 220, 255));
+        if (clipped) renderer->popClip();
+        if (c.imageAfter)
+            renderer->drawTexture(square, Rect(0, 0, 40, 40),
+                                  AffineTransform::scaling(float(width) / 40, float(height) / 40), white,
+                                  false, false, BlendMode::Alpha);
+        renderer->drawSolidRect(Rect(150, 30, 30, 30), AffineTransform::identity(), Color4B(250, 0, 0, 100));
+    }
+};
+
+TEST_P(OpaqueFillMatchesSdl, SamePixelsAsSdlsOwnFill) {
+    Texture* back = backdrop(width, height);
+    Texture* square = makeTexture(40, 40, [](int x, int y) { return Color4B(x * 6, 250 - y * 6, 90, 255); });
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    scene(*back, *square);
+    renderer->endFrame();
+    const Picture ours = readBack();
+
+    Texture* target = solidTexture(width, height, Color4B(0, 0, 0, 0));
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    ASSERT_TRUE(renderer->beginRenderTarget(*target, Color4B(0, 0, 0, 255)));
+    scene(*back, *square);
+    renderer->endRenderTarget();
+    renderer->endFrame();
+    Picture sdls{target->getPixels(), width, height};
+
+    std::string where;
+    // Opaque pixels agree exactly; the faded draws' blends may round a level or two apart.
+    EXPECT_LE(largestDifference(ours, sdls, &where), 2) << "worst at " << where;
+    // The fill is there (or, under the full-window image, nothing of it is).
+    const Rect& f = GetParam().clip.size.width > 0 ? GetParam().clip : GetParam().fill;
+    const Color4B inside = ours.at(static_cast<int>(f.getMidX()), static_cast<int>(f.getMidY()));
+    EXPECT_EQ(near(inside, Color4B(20, 140, 220, 255), 0), !GetParam().imageAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, OpaqueFillMatchesSdl,
+    ::testing::Values(OpaqueFillCase{"WholeFrame", Rect(0, 0, 256, 256), Rect(), false},
+                      OpaqueFillCase{"BeyondTheFrame", Rect(-10, -5, 300, 280), Rect(), false},
+                      OpaqueFillCase{"WholeFrameThenAnImage", Rect(0, 0, 256, 256), Rect(), true},
+                      OpaqueFillCase{"WholeFrameInAClip", Rect(0, 0, 256, 256), Rect(20, 40, 90, 70), false},
+                      OpaqueFillCase{"OnePixelShort", Rect(1, 0, 255, 256), Rect(), false},
+                      OpaqueFillCase{"FractionalCorners", Rect(10.6f, 20.3f, 50.7f, 33.5f), Rect(), false},
+                      OpaqueFillCase{"ThinnerThanAPixel", Rect(60.5f, 70, 0.4f, 20.2f), Rect(), false}),
+    [](const ::testing::TestParamInfo<OpaqueFillCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RendererShortcuts, DrawsOutsideTheClipAreSkippedButEdgeStraddlersDrawTheirPart) {
     Texture* t = solidTexture(20, 20, Color4B(255, 0, 0, 255));
     const Color4B white(255, 255, 255, 255);

@@ -4,8 +4,11 @@
 #include "FifoGuard.h"
 #include "engine/sdl/TextRaster.h"
 
+#include <SDL_ttf.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -85,6 +88,71 @@ TEST(TextRaster, FillAndStrokeColoursLandWhereExpected) {
     EXPECT_EQ(middle[0], 255);
     EXPECT_EQ(middle[2], 0);
     EXPECT_EQ(middle[3], 255);
+}
+
+// SDL_ttf's own coverage of `text` (white on clear), 32-bit pixels, or null.
+SDL_Surface* coverage(const char* text, int size, int outline) {
+    TTF_Font* font = TTF_OpenFont(kLatinFont, size);
+    if (!font) return nullptr;
+    TTF_SetFontOutline(font, outline);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);  // as the text of labels is hinted
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* argb = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+    return argb;
+}
+
+// Straight-alpha "over" of `c` at coverage `cover` (0..255) onto `d`, in double precision.
+void over(double d[4], const std::uint8_t c[4], int cover) {
+    const double sa = cover / 255.0 * (c[3] / 255.0), da = d[3];
+    const double oa = sa + da * (1 - sa);
+    if (oa <= 0) return;
+    for (int k = 0; k < 3; ++k) d[k] = (c[k] * sa + d[k] * da * (1 - sa)) / oa;
+    d[3] = oa;
+}
+
+TEST(TextRaster, StrokedTextIsTheFillOverTheStrokeOfTheCoverage) {
+    // Half-transparent colours, so that every case of the composition shows: fill over nothing,
+    // over the stroke, partial coverage at the edges.
+    TextStyle s = style(45);
+    const std::uint8_t fill[4] = {255, 211, 8, 200}, stroke[4] = {60, 20, 140, 230};
+    std::copy(fill, fill + 4, s.color);
+    s.stroke = true;
+    s.strokeWidth = 2;
+    std::copy(stroke, stroke + 4, s.strokeColor);
+    TextImage img;
+    ASSERT_TRUE(engine::sdl::rasterizeText("+30 Wg", s, img));
+    ASSERT_EQ(TTF_Init(), 0);
+    SDL_Surface* outer = coverage("+30 Wg", 45, 2);
+    SDL_Surface* inner = coverage("+30 Wg", 45, 0);
+    ASSERT_TRUE(outer && inner);
+    std::vector<double> expected(img.rgba.size(), 0.0);
+    auto paint = [&](SDL_Surface* cover, int at, const std::uint8_t colour[4]) {
+        for (int y = 0; y < cover->h && y + at < img.height; ++y)
+            for (int x = 0; x < cover->w && x + at < img.width; ++x) {
+                const auto* row = static_cast<const std::uint8_t*>(cover->pixels) + y * cover->pitch;
+                const int a = static_cast<int>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+                if (a > 0) over(&expected[(static_cast<size_t>(y + at) * img.width + x + at) * 4], colour, a);
+            }
+    };
+    paint(outer, 0, stroke);
+    paint(inner, 2, fill);
+    SDL_FreeSurface(outer);
+    SDL_FreeSurface(inner);
+    TTF_Quit();
+    int worst = 0, inked = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        inked += img.rgba[i + 3] > 0;
+        const double alpha = expected[i + 3] * 255;
+        worst = std::max(worst, std::abs(img.rgba[i + 3] - static_cast<int>(std::lround(alpha))));
+        if (img.rgba[i + 3] == 0) continue;  // no colour to compare
+        for (int k = 0; k < 3; ++k)
+            worst =
+                std::max(worst, std::abs(img.rgba[i + k] - static_cast<int>(std::lround(expected[i + k]))));
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(inked, 500);
 }
 
 struct AlignCase {

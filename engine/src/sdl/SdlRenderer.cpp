@@ -695,11 +695,19 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         // An opaque colour blended over anything is that colour (alpha 255 included): a plain fill,
         // many times cheaper than the software renderer's blended one.
         const bool unblended = color.a == 255 && blend == BlendMode::Alpha;
+        if (software_ && unblended && coversFrame(r)) {
+            // It overwrites the whole frame, whatever was drawn before: it is the frame's clear, and
+            // an opaque full-window image drawn next leaves it out as it would the clear.
+            pendingClear_ = true;
+            clearColor_ = color;
+            return;
+        }
         if (pendingClear_ && !(unblended && coversFrame(r))) flushClear();
         pendingClear_ = false;
         sdl::Canvas canvas;
-        if (!unblended && frameCanvas(canvas)) {
-            // SDL's blended fill is a generic per-pixel loop; ours blends four pixels at a time.
+        if (frameCanvas(canvas)) {
+            // SDL's blended fill is a generic per-pixel loop and its plain one writes past the
+            // caches; ours blends four pixels at a time and fills with ordinary stores.
             // Whole pixels as SDL takes them: the corner truncated, at least one pixel wide.
             const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
             const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);

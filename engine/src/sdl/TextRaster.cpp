@@ -148,19 +148,41 @@ std::vector<std::string> splitLines(TTF_Font* font, const std::string& utf8, int
 
 // Draws the coverage of `surface` (rendered white) in `color` over the image at (x, y).
 void blendOver(TextImage& img, SDL_Surface* surface, int x, int y, const uint8_t color[4]) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    for (int sy = 0; sy < rgba->h; ++sy) {
+    // The coverage is read where the rasteriser put it (32-bit pixels with an alpha mask), without
+    // a converted copy.
+    SDL_Surface* converted = nullptr;
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!converted) return;
+        surface = converted;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        if (converted) SDL_FreeSurface(converted);
+        return;
+    }
+    const Uint32 mask = surface->format->Amask;
+    const int shift = surface->format->Ashift;
+    // The coverage's share of the colour's alpha, for every coverage value.
+    float share[256];
+    for (int a = 0; a < 256; ++a) share[a] = a / 255.0f * (color[3] / 255.0f);
+    for (int sy = 0; sy < surface->h; ++sy) {
         int dy = y + sy;
         if (dy < 0 || dy >= img.height) continue;
-        const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + sy * rgba->pitch;
-        for (int sx = 0; sx < rgba->w; ++sx) {
+        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                          static_cast<size_t>(sy) * surface->pitch);
+        for (int sx = 0; sx < surface->w; ++sx) {
             int dx = x + sx;
             if (dx < 0 || dx >= img.width) continue;
-            float sa = src[sx * 4 + 3] / 255.0f * (color[3] / 255.0f);
+            float sa = share[(src[sx] & mask) >> shift];
             if (sa <= 0) continue;
             uint8_t* d = &img.rgba[(static_cast<size_t>(dy) * img.width + dx) * 4];
+            if (d[3] == 0 || sa >= 1) {
+                // Over nothing, or wholly covering: the formula below gives the colour itself (the
+                // division cancels to well within the rounding) and the coverage's alpha.
+                d[0] = color[0], d[1] = color[1], d[2] = color[2];
+                d[3] = static_cast<uint8_t>(std::lround(sa * 255));
+                continue;
+            }
             float da = d[3] / 255.0f;
             float oa = sa + da * (1 - sa);
             for (int c = 0; c < 3; ++c) {
@@ -170,8 +192,8 @@ void blendOver(TextImage& img, SDL_Surface* surface, int x, int y, const uint8_t
             d[3] = static_cast<uint8_t>(std::lround(oa * 255));
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (converted) SDL_FreeSurface(converted);
 }
 
 int pointsToPixels(float value) { return std::max(0, static_cast<int>(std::lround(value))); }
