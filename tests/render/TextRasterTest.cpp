@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -153,6 +156,47 @@ TEST(TextRaster, StrokedTextIsTheFillOverTheStrokeOfTheCoverage) {
     }
     EXPECT_LE(worst, 1);
     EXPECT_GT(inked, 500);
+}
+
+// Recently rasterised texts are kept: a repeat must be the same picture, and a text that differs
+// in any part of its style must not be taken for a kept one.
+TEST(TextRaster, ARepeatedTextIsTheSamePictureAndEveryStyleChangeIsANewOne) {
+    TextStyle base = style(30);
+    base.stroke = true;
+    base.strokeWidth = 2;
+    const std::vector<std::pair<const char*, std::function<void(TextStyle&)>>> changes = {
+        {"font", [](TextStyle& s) { s.fontPath = kKoreanFont; }},
+        {"size", [](TextStyle& s) { s.fontSize = 31; }},
+        {"box width", [](TextStyle& s) { s.boxWidth = 200; }},
+        {"box height", [](TextStyle& s) { s.boxHeight = 80; }},
+        {"alignment", [](TextStyle& s) { s.boxWidth = 200, s.hAlign = TextHAlign::Left; }},
+        {"vertical alignment", [](TextStyle& s) { s.boxHeight = 80, s.vAlign = TextVAlign::Top; }},
+        {"colour", [](TextStyle& s) { s.color[1] = 10; }},
+        {"opacity", [](TextStyle& s) { s.color[3] = 100; }},
+        {"stroke off", [](TextStyle& s) { s.stroke = false; }},
+        {"stroke colour", [](TextStyle& s) { s.strokeColor[2] = 200; }},
+        {"stroke width", [](TextStyle& s) { s.strokeWidth = 4; }},
+    };
+    TextImage first, again;
+    ASSERT_TRUE(engine::sdl::rasterizeText("+30", base, first));
+    ASSERT_TRUE(engine::sdl::rasterizeText("+30", base, again));
+    EXPECT_EQ(again.width, first.width);
+    EXPECT_EQ(again.rgba, first.rgba);
+    TextImage other;
+    ASSERT_TRUE(engine::sdl::rasterizeText("+50", base, other));
+    EXPECT_NE(other.rgba, first.rgba);
+    for (const auto& [name, change] : changes) {
+        TextStyle changed = base;
+        change(changed);
+        TextImage kept, fresh;
+        ASSERT_TRUE(engine::sdl::rasterizeText("+30", base, kept));  // the base is the latest one kept
+        ASSERT_TRUE(engine::sdl::rasterizeText("+30", changed, kept));
+        EXPECT_NE(kept.rgba, first.rgba) << name;
+        engine::sdl::closeCachedFonts();  // forgets the kept texts too
+        ASSERT_TRUE(engine::sdl::rasterizeText("+30", changed, fresh));
+        EXPECT_EQ(kept.width, fresh.width) << name;
+        EXPECT_EQ(kept.rgba, fresh.rgba) << name;
+    }
 }
 
 struct AlignCase {

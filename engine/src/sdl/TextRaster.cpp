@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -15,12 +18,62 @@
 namespace engine::sdl {
 namespace {
 
+// The images of recently rasterised texts by text and style: labels that come and go with the same
+// words (a coin's "+30", a score that returns) are copied, not laid out and composed again.
+class RecentTexts {
+public:
+    static std::string keyOf(const std::string& utf8, const TextStyle& s) {
+        std::string key = utf8;
+        key += '\0';
+        key += s.fontPath;
+        key += '\0';
+        auto add = [&key](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+        for (float f : {s.fontSize, s.boxWidth, s.boxHeight, s.strokeWidth}) add(&f, sizeof f);
+        const int layout[3] = {static_cast<int>(s.hAlign), static_cast<int>(s.vAlign), s.stroke ? 1 : 0};
+        add(layout, sizeof layout);
+        add(s.color, sizeof s.color);
+        add(s.strokeColor, sizeof s.strokeColor);
+        return key;
+    }
+    const TextImage* find(const std::string& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);
+        return &it->second->second;
+    }
+    void add(const std::string& key, const TextImage& image) {
+        const size_t size = image.rgba.size();
+        if (size > kBudgetBytes / 8 || index_.count(key)) return;  // big texts are rarely repeated
+        while (!order_.empty() && (bytes_ + size > kBudgetBytes || order_.size() >= kMaxTexts)) {
+            bytes_ -= order_.back().second.rgba.size();
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+        order_.emplace_front(key, image);
+        index_.emplace(key, order_.begin());
+        bytes_ += size;
+    }
+    void clear() {
+        index_.clear();
+        order_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    static constexpr size_t kBudgetBytes = 4u << 20;
+    static constexpr size_t kMaxTexts = 256;
+    std::list<std::pair<std::string, TextImage>> order_;  // most recently used first
+    std::unordered_map<std::string, std::list<std::pair<std::string, TextImage>>::iterator> index_;
+    size_t bytes_ = 0;
+};
+
 // Fonts are cached per (file, size, outline). The outline is a property of the font object and
 // changing it flushes the glyph cache, so stroked text keeps its own font object.
 struct FontCache {
     std::mutex mutex;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::map<std::string, std::vector<std::uint8_t>> fileBytes;
+    RecentTexts texts;
     bool initialised = false;
 
     TTF_Font* get(const std::string& path, int size, int outline, std::string* error) {
@@ -61,6 +114,7 @@ struct FontCache {
         for (auto& [key, font] : fonts) TTF_CloseFont(font);
         fonts.clear();
         fileBytes.clear();
+        texts.clear();
         if (initialised) TTF_Quit();
         initialised = false;
     }
@@ -208,9 +262,10 @@ std::vector<std::string> wrapTextLines(const std::string& utf8, const TextStyle&
     return splitLines(font, utf8, style.boxWidth > 0 ? pointsToPixels(style.boxWidth) - 2 * outline : 0);
 }
 
-bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& out, std::string* error) {
-    out = TextImage{};
-    std::lock_guard lock(cache().mutex);
+namespace {
+
+// rasterizeText without the recent texts (the cache's lock held).
+bool composeText(const std::string& utf8, const TextStyle& style, TextImage& out, std::string* error) {
     const int size = std::max(1, pointsToPixels(style.fontSize));
     const int outline = style.stroke ? pointsToPixels(style.strokeWidth) : 0;
     TTF_Font* fill = cache().get(style.fontPath, size, 0, error);
@@ -277,6 +332,21 @@ bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& o
         blendOver(out, s, left + outline, y + outline, style.color);
         SDL_FreeSurface(s);
     }
+    return true;
+}
+
+}  // namespace
+
+bool rasterizeText(const std::string& utf8, const TextStyle& style, TextImage& out, std::string* error) {
+    out = TextImage{};
+    std::lock_guard lock(cache().mutex);
+    const std::string key = RecentTexts::keyOf(utf8, style);
+    if (const TextImage* recent = cache().texts.find(key)) {
+        out = *recent;
+        return true;
+    }
+    if (!composeText(utf8, style, out, error)) return false;
+    cache().texts.add(key, out);
     return true;
 }
 
