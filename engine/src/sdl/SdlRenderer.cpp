@@ -15,6 +15,10 @@
 #include "engine/Texture.h"
 #include "engine/sdl/SoftwareCanvas.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -51,7 +55,19 @@ void toNative(const std::vector<std::uint8_t>& rgba, int w, int h, sdl::PixelIma
     out.width = w;
     out.height = h;
     out.pixels.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < out.pixels.size(); ++i) {
+    size_t i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: each little-endian word 0xAABBGGRR has its red and blue swapped.
+    const __m128i alphaGreen = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    for (; i + 4 <= out.pixels.size(); i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&rgba[i * 4]));
+        const __m128i blueRed = _mm_andnot_si128(alphaGreen, p);
+        const __m128i redBlue = _mm_shufflehi_epi16(_mm_shufflelo_epi16(blueRed, 0xB1), 0xB1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.pixels[i]),
+                         _mm_or_si128(_mm_and_si128(p, alphaGreen), redBlue));
+    }
+#endif
+    for (; i < out.pixels.size(); ++i) {
         const std::uint8_t* p = &rgba[i * 4];
         out.pixels[i] =
             std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
