@@ -721,9 +721,9 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
         if (pendingClear_ && !(unblended && coversFrame(r))) flushClear();
         pendingClear_ = false;
         sdl::Canvas canvas;
-        if (frameCanvas(canvas)) {
-            // SDL's blended fill is a generic per-pixel loop and its plain one writes past the
-            // caches; ours blends four pixels at a time and fills with ordinary stores.
+        if (!unblended && frameCanvas(canvas)) {
+            // SDL's blended fill is a generic per-pixel loop; ours blends four pixels at a time.
+            // (Its plain fill writes past the caches, the faster way for large areas.)
             // Whole pixels as SDL takes them: the corner truncated, at least one pixel wide.
             const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
             const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);

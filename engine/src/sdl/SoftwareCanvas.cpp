@@ -273,16 +273,6 @@ void fillBlended(const Canvas& canvas, const PixelBox& clip, const PixelBox& box
                  CanvasBlend blend) {
     const PixelBox b = intersect(box, bounds(canvas, clip));
     if (b.empty()) return;
-    if (color.a == 255 && blend == CanvasBlend::Alpha) {
-        // Blending an opaque colour gives that colour: a plain fill, one row filled and copied.
-        const size_t n = static_cast<size_t>(b.x1 - b.x0);
-        const std::uint32_t* first = canvas.pixels + static_cast<size_t>(b.y0) * canvas.pitch + b.x0;
-        std::fill_n(canvas.pixels + static_cast<size_t>(b.y0) * canvas.pitch + b.x0, n,
-                    argbOf(255, color.r, color.g, color.b));
-        for (int y = b.y0 + 1; y < b.y1; ++y)
-            std::memcpy(canvas.pixels + static_cast<size_t>(y) * canvas.pitch + b.x0, first, n * 4);
-        return;
-    }
     const std::vector<std::uint32_t> row(static_cast<size_t>(b.x1 - b.x0),
                                          argbOf(color.a, color.r, color.g, color.b));
     for (int y = b.y0; y < b.y1; ++y)
