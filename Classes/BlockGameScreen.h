@@ -88,6 +88,13 @@ protected:
     // The failure sound and picture over the board at game over.
     void showGameOverPicture();
 
+    // Moves the falling piece of `board` by one held command's step (Left, Right, SoftDrop), or
+    // turns or drops it (Rotate, Drop). False, with nothing done, for any other command.
+    template <class Board>
+    static bool stepPiece(Board& board, GameCommand command);
+    template <class Board>
+    static bool turnOrDropPiece(Board& board, GameCommand command);
+
     // The score result's panel: ranking (runs `onRanking`), retry and home, over `background`.
     void showScoreResult(const std::string& background, std::function<void()> onRanking);
     // The play commands other than the held ones (rotate, drop, hold).
@@ -109,3 +116,22 @@ private:
 
     engine::RefPtr<PlayControls> controls_;
 };
+
+template <class Board>
+bool BlockGameScreen::stepPiece(Board& board, GameCommand command) {
+    switch (command) {
+        case GameCommand::Left: board.blockMoveLeft(); return true;
+        case GameCommand::Right: board.blockMoveRight(); return true;
+        case GameCommand::SoftDrop: board.blockMoveDown(); return true;
+        default: return false;
+    }
+}
+
+template <class Board>
+bool BlockGameScreen::turnOrDropPiece(Board& board, GameCommand command) {
+    switch (command) {
+        case GameCommand::Rotate: board.blockRotate(); return true;
+        case GameCommand::Drop: board.blockFall(); return true;
+        default: return false;
+    }
+}

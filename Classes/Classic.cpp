@@ -152,13 +152,7 @@ void Classic::onUpBlockTimer(float) {
 void Classic::onStageTimer(float) { decreaseStageTime(); }
 
 void Classic::stepCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left: board_->blockMoveLeft(); break;
-        case GameCommand::Right: board_->blockMoveRight(); break;
-        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
-        default: return;
-    }
-    syncBoard();
+    if (stepPiece(*board_, command)) syncBoard();
 }
 
 void Classic::stopPlayTimers() {
@@ -180,23 +174,14 @@ void Classic::callbackMainMenu(engine::Node* sender) {
 }
 
 void Classic::playBoardCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Hold:
-            if (holdButton_ && holdButton_->getEnable()) {
-                board_->currentBlockHold();
-                syncBoard();
-            }
-            break;
-        case GameCommand::Rotate:
-            board_->blockRotate();
+    if (command == GameCommand::Hold) {
+        if (holdButton_ && holdButton_->getEnable()) {
+            board_->currentBlockHold();
             syncBoard();
-            break;
-        case GameCommand::Drop:
-            board_->blockFall();
-            syncBoard();
-            break;
-        default: break;
+        }
+        return;
     }
+    if (turnOrDropPiece(*board_, command)) syncBoard();
 }
 
 // ------------------------------------------------------------------ drawing the board

@@ -102,13 +102,7 @@ void Hexa::onFallTimer(float) {
 }
 
 void Hexa::stepCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left: board_->blockMoveLeft(); break;
-        case GameCommand::Right: board_->blockMoveRight(); break;
-        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
-        default: return;
-    }
-    syncBoard();
+    if (stepPiece(*board_, command)) syncBoard();
 }
 
 void Hexa::runChainStep() {
@@ -117,18 +111,9 @@ void Hexa::runChainStep() {
     syncBoard();
 }
 
+// No hold in Hexa.
 void Hexa::playBoardCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Rotate:
-            board_->blockRotate();
-            syncBoard();
-            break;
-        case GameCommand::Drop:
-            board_->blockFall();
-            syncBoard();
-            break;
-        default: break;  // no hold in Hexa
-    }
+    if (turnOrDropPiece(*board_, command)) syncBoard();
 }
 
 // ------------------------------------------------------------------ drawing the board
