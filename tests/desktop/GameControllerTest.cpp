@@ -24,9 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace engine;
-using hosttest::pushKey;
-using hosttest::pushQuit;
-using hosttest::SteppingClock;
+using namespace hosttest;
 
 // A stage pushes its input once, then is done when `until` holds (null: at once).
 struct Stage {

@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace engine;
-using hosttest::pushKey;
-using hosttest::pushQuit;
-using hosttest::SteppingClock;
+using namespace hosttest;
 
 constexpr int kWindowW = 320, kWindowH = 480;
 constexpr Uint32 kIterationMarker = SDL_USEREVENT;
