@@ -66,7 +66,7 @@ public:
     static void pulseCell(engine::Node* cell);
 
 protected:
-    // The steps of onEnter that are the game's own.
+    // The game's own steps of init (initLayer) and of onEnter (the others).
     virtual int sceneTag() const = 0;
     virtual void initLayer() = 0;
     virtual void displayBackground() = 0;
@@ -81,7 +81,7 @@ protected:
     void addPreviewNode();
     // Ends the game in GameStatus and resets its level, score and line count.
     virtual void clearAllLevelSetting();
-    // The pause menu's new game and quit: click, clear the level settings, leave for `makeScene`.
+    // Starting over and quitting: click, clear the level settings, leave for `makeScene`.
     // Quitting empties the screen at once, so that the fade shows only the window frame.
     void restartTo(const std::function<engine::Scene*()>& makeScene);
     void quitTo(const std::function<engine::Scene*()>& makeScene);
