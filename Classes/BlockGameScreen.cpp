@@ -5,10 +5,13 @@
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
 #include <engine/ActionInterval.h>
+#include <engine/Audio.h>
 #include <engine/CharMapLabel.h>
 #include <engine/Director.h>
 #include <engine/Layer.h>
+#include <engine/ParticleSystem.h>
 #include <engine/Sprite.h>
+#include <engine/TextureCache.h>
 
 namespace {
 
@@ -21,8 +24,94 @@ GameStatus& status() { return *GameStatus::getInstance(); }
 
 }  // namespace
 
+// ------------------------------------------------------------------ set-up and entry
+
+bool BlockGameScreen::init() {
+    if (!GameScreen::init()) return false;
+    initLayer();
+    return true;
+}
+
+void BlockGameScreen::onEnter() {
+    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    GameScreen::onEnter();
+    status().currentScene = sceneTag();
+
+    displayBackground();
+    addPlayControls();
+    displayGameButtons();
+    if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
+    enterGame();
+    setLocalBanner(this, &BlockGameScreen::moveToLink);
+}
+
+void BlockGameScreen::onExit() {
+    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
+    GameScreen::onExit();
+    engine::TextureCache::instance().removeUnusedTextures();
+}
+
 void BlockGameScreen::addPlayControls() {
     controls_ = PlayControls::create(this, [this](GameCommand c) { stepCommand(c); });
+}
+
+void BlockGameScreen::addBackground(const std::string& file) {
+    if (auto* bg = engine::Sprite::create(file)) {
+        bg->setPosition(320, 480);
+        designRoot->addChild(bg, 0);
+    }
+}
+
+void BlockGameScreen::addBackgroundParticles() {
+    if (auto* particles = engine::ParticleSystem::create("Images/bgparticle.plist")) {
+        particles->setAutoRemoveOnFinish(true);
+        particles->setAnchorPoint({0.5f, 0});
+        particles->setPosition(static_cast<float>(screenWidth) / 2, 0);
+        particles->setScale(2 * scale);
+        screenRoot->addChild(particles, 0);
+        particles_ = particles;
+    }
+}
+
+void BlockGameScreen::addPreviewNode() {
+    previewNode_ = engine::Sprite::create();
+    previewNode_->setPosition(0, 0);
+    designRoot->addChild(previewNode_.get(), 4);
+}
+
+// ------------------------------------------------------------------ leaving
+
+void BlockGameScreen::clearAllLevelSetting() {
+    GameStatus& st = status();
+    st.isGameEnded = true;
+    st.isBlockActive = false;
+    st.level = 1;
+    st.score = 0;
+    st.lineCount = 0;
+}
+
+void BlockGameScreen::restartTo(const std::function<engine::Scene*()>& makeScene) {
+    if (leaving()) return;
+    playSound(kClickSound);
+    clearAllLevelSetting();
+    leaveTo(makeScene);
+}
+
+void BlockGameScreen::quitTo(const std::function<engine::Scene*()>& makeScene) {
+    if (leaving()) return;
+    playSound(kClickSound);
+    clearAllLevelSetting();
+    if (particles_) particles_->removeFromParent(true);
+    designRoot->removeAllChildren(true);
+    leaveTo(makeScene);
+}
+
+void BlockGameScreen::showGameOverPicture() {
+    playSound("Sound/failed.wav");
+    if (auto* failed = engine::Sprite::create(image("game_failed.png"))) {
+        failed->setPosition(220, 420);
+        boardBox_->addChild(failed, 14);
+    }
 }
 
 // ------------------------------------------------------------------ commands and touches
@@ -48,7 +137,7 @@ void BlockGameScreen::showKeySide(std::optional<GameCommand> side) {
 
 bool BlockGameScreen::onTouchBegan(engine::Touch* touch) {
     if (!controls_ || !acceptsTouch()) return false;
-    return controls_->touchBegan(touch, gestureArea());
+    return controls_->touchBegan(touch, boardBox_.get());
 }
 
 void BlockGameScreen::onTouchMoved(engine::Touch* touch) {
@@ -69,15 +158,7 @@ void BlockGameScreen::displayPauseMenu() {
     const GameStatus& st = status();
     if (leaving() || st.isGameEnded || st.isPaused) return;
     if (controls()) controls()->setVisible(false);
-    showPanel(Panel::Pause, image("game_pause.jpg"),
-              {
-                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                   commandAction(GameCommand::Pause), true},
-                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
-                   commandAction(GameCommand::Restart)},
-                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
-                   commandAction(GameCommand::Quit)},
-              });
+    showPauseMenu(kTagResume, kTagNewGame, kTagQuit);
     engine::Director::instance().pause();
 }
 

@@ -16,9 +16,7 @@
 #include <engine/ActionInstant.h>
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
-#include <engine/Audio.h>
 #include <engine/Dictionary.h>
-#include <engine/Director.h>
 #include <engine/Log.h>
 #include <engine/ParticleSystem.h>
 #include <engine/ProgressBar.h>
@@ -26,7 +24,6 @@
 #include <engine/SpriteBatchNode.h>
 #include <engine/TextLabel.h>
 #include <engine/Texture.h>
-#include <engine/TextureCache.h>
 #include <engine/Value.h>
 
 #include <algorithm>
@@ -48,22 +45,13 @@ GameStatus& status() { return *GameStatus::getInstance(); }
 
 // ------------------------------------------------------------------ set-up
 
-bool Classic::init() {
-    if (!GameScreen::init()) return false;
-    initLayer();
-    return true;
-}
-
 void Classic::initLayer() {
     boardBox_ = engine::Sprite::create();
     boardBox_->setContentSize({430, 810});
     boardBox_->setAnchorPoint({0, 0});
     boardBox_->setPosition(182, 226);
     designRoot->addChild(boardBox_.get(), 4);
-
-    previewNode_ = engine::Sprite::create();
-    previewNode_->setPosition(0, 0);
-    designRoot->addChild(previewNode_.get(), 4);
+    addPreviewNode();
 
     status().isGameEnded = false;
 
@@ -82,18 +70,7 @@ void Classic::initLayer() {
     board_ = std::make_unique<ClassicBoard>(setup, [] { return engine::random(); });
 }
 
-void Classic::onEnter() {
-    // Registered before the children enter, so that the buttons (asked first, being added
-    // later) see their touches before the board does.
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
-    GameScreen::onEnter();
-    status().currentScene = kTag;
-
-    displayBackground();
-    addPlayControls();
-    displayHoldButton();
-    if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
-
+void Classic::enterGame() {
     if (status().isActionMode) {
         createActionBlock();
         displayStageTimer();
@@ -111,37 +88,19 @@ void Classic::onEnter() {
     lineLabel_->setPosition(100, status().isActionMode ? 446 : 266);
     designRoot->addChild(lineLabel_.get(), 3);
     displayNextBlock();
-    setLocalBanner(this, &Classic::moveToLink);
-}
-
-void Classic::onExit() {
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
-    GameScreen::onExit();
-    engine::TextureCache::instance().removeUnusedTextures();
 }
 
 void Classic::displayBackground() {
-    if (auto* bg = engine::Sprite::create(
-            image(status().isActionMode ? "game_bg_action.jpg" : "game_bg_classic.jpg"))) {
-        bg->setPosition(320, 480);
-        designRoot->addChild(bg, 0);
-    }
+    addBackground(image(status().isActionMode ? "game_bg_action.jpg" : "game_bg_classic.jpg"));
     if (auto* box = engine::Sprite::create(image("game_bg_box.png"))) {
         box->setAnchorPoint({0, 0});
         box->setPosition(2, 4);
         boardBox_->addChild(box, 7);
     }
-    if (auto* particles = engine::ParticleSystem::create("Images/bgparticle.plist")) {
-        particles->setAutoRemoveOnFinish(true);
-        particles->setAnchorPoint({0.5f, 0});
-        particles->setPosition(static_cast<float>(screenWidth) / 2, 0);
-        particles->setScale(2 * scale);
-        screenRoot->addChild(particles, 0);
-        particles_ = particles;
-    }
+    addBackgroundParticles();
 }
 
-void Classic::displayHoldButton() {
+void Classic::displayGameButtons() {
     holdButton_ =
         KaButton::create(this, image("hold_off.png"), "", &Classic::callbackMainMenu, KaButton::kTypeTint);
     if (holdButton_) {
@@ -193,13 +152,7 @@ void Classic::onUpBlockTimer(float) {
 void Classic::onStageTimer(float) { decreaseStageTime(); }
 
 void Classic::stepCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left: board_->blockMoveLeft(); break;
-        case GameCommand::Right: board_->blockMoveRight(); break;
-        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
-        default: return;
-    }
-    syncBoard();
+    if (stepPiece(*board_, command)) syncBoard();
 }
 
 void Classic::stopPlayTimers() {
@@ -221,23 +174,14 @@ void Classic::callbackMainMenu(engine::Node* sender) {
 }
 
 void Classic::playBoardCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Hold:
-            if (holdButton_ && holdButton_->getEnable()) {
-                board_->currentBlockHold();
-                syncBoard();
-            }
-            break;
-        case GameCommand::Rotate:
-            board_->blockRotate();
+    if (command == GameCommand::Hold) {
+        if (holdButton_ && holdButton_->getEnable()) {
+            board_->currentBlockHold();
             syncBoard();
-            break;
-        case GameCommand::Drop:
-            board_->blockFall();
-            syncBoard();
-            break;
-        default: break;
+        }
+        return;
     }
+    if (turnOrDropPiece(*board_, command)) syncBoard();
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -333,31 +277,9 @@ void Classic::pulseCells(const std::vector<int>& ids) {
 
 // ------------------------------------------------------------------ pause
 
-void Classic::doRestart() {
-    if (leaving()) return;
-    playSound(kClickSound);
-    clearAllLevelSetting();
-    leaveTo(&Classic::scene);
-}
+void Classic::doRestart() { restartTo(&Classic::scene); }
 
-void Classic::doQuit() {
-    if (leaving()) return;
-    playSound(kClickSound);
-    clearAllLevelSetting();
-    // The game disappears at once; the fade shows only the window frame.
-    if (particles_) particles_->removeFromParent(true);
-    designRoot->removeAllChildren(true);
-    leaveTo(status().isActionMode ? &Action::scene : &Menu::scene);
-}
-
-void Classic::clearAllLevelSetting() {
-    GameStatus& st = status();
-    st.isGameEnded = true;
-    st.isBlockActive = false;
-    st.level = 1;
-    st.score = 0;
-    st.lineCount = 0;
-}
+void Classic::doQuit() { quitTo(status().isActionMode ? &Action::scene : &Menu::scene); }
 
 engine::TextLabel* Classic::overlayCaption(const std::string& text, float x, float y) {
     engine::TextLabel* label =
@@ -383,11 +305,7 @@ void Classic::gameOver() {
         unschedule(&Classic::onStageTimer);
     }
     stopPlayTimers();
-    playSound("Sound/failed.wav");
-    if (auto* failed = engine::Sprite::create(image("game_failed.png"))) {
-        failed->setPosition(220, 420);
-        boardBox_->addChild(failed, 14);
-    }
+    showGameOverPicture();
     for (int i = 0; i <= 17; ++i) addStrip("end_no_%d.png", i);
     runEndStrips(kGameOverRounds, 0.0f, [this] { afterGameOver(); });
 }

@@ -46,10 +46,6 @@ public:
         kTagFall = 113,
     };
 
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
-
     // Button call-backs.
     void callbackMainMenu(engine::Node* sender);
     void doRestart() override;
@@ -64,7 +60,6 @@ public:
     const ActionStageClock* stageClock() const { return stageClock_.get(); }
     bool stageCleared() const { return stageCleared_; }
     int grade() const { return grade_; }
-    engine::Node* boardBox() const { return boardBox_.get(); }
     // Carries out the board's pending events and redraws its cells (after a test changed the
     // board directly).
     void syncBoard();
@@ -72,13 +67,16 @@ public:
 protected:
     void playBoardCommand(GameCommand command) override;
     void stepCommand(GameCommand command) override;
-    const engine::Node* gestureArea() const override { return boardBox_.get(); }
+    int sceneTag() const override { return kTag; }
+    void initLayer() override;
+    void displayBackground() override;
+    void displayGameButtons() override;  // the hold button
+    // The stage and its timer in Action mode, the level and score labels and the level
+    // picture in Classic mode; then the line label and the preview.
+    void enterGame() override;
 
 private:
-    // Set-up and entry.
-    void initLayer();
-    void displayBackground();
-    void displayHoldButton();
+    // Entry.
     void displayLabelImage();
     void displayReadyGoImage();
     void startGame();
@@ -105,7 +103,6 @@ private:
     void afterLevelClear();
     void afterGameOver();
     void moveToNextLevel();
-    void clearAllLevelSetting();
     void displayClassicResult();
     void registerGamecenter();
 
@@ -126,9 +123,6 @@ private:
 
     // Children kept for drawing; each stays valid for the layer's life even after it left the
     // stage.
-    engine::RefPtr<engine::Sprite> boardBox_;
-    engine::RefPtr<engine::Sprite> previewNode_;
-    engine::RefPtr<engine::Node> particles_;
     engine::RefPtr<engine::SpriteBatchNode> cellSheet_;
     engine::RefPtr<engine::SpriteBatchNode> nextSheet_;
     engine::RefPtr<engine::SpriteBatchNode> comboSheet_;

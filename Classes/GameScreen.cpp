@@ -226,6 +226,18 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
     dimLayer_->setVisible(true);
 }
 
+void GameScreen::showPauseMenu(int resumeTag, int newGameTag, int quitTag) {
+    showPanel(Panel::Pause, addImageSuffix("game_pause.jpg"),
+              {
+                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, resumeTag,
+                   commandAction(GameCommand::Pause), true},
+                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, newGameTag,
+                   commandAction(GameCommand::Restart)},
+                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, quitTag,
+                   commandAction(GameCommand::Quit)},
+              });
+}
+
 void GameScreen::showNewBest(float x, float y) {
     if (auto* burst = engine::ParticleSystem::create("Images/lineclear.plist")) {
         burst->setAutoRemoveOnFinish(true);

@@ -128,6 +128,9 @@ protected:
     // buttons on the overlay, and shows the dim layer. Buttons whose image does not load are left
     // out.
     void showPanel(Panel kind, const std::string& background, const std::vector<PanelButton>& buttons);
+    // The pause panel on "game_pause.jpg": resume (which works while the buttons are disabled),
+    // new game and quit, under the game's own tags.
+    void showPauseMenu(int resumeTag, int newGameTag, int quitTag);
     // Marks a new best on the open panel: "result_new_best.png" centred at (x, y) bounces in and
     // keeps pulsing, a burst of sparks behind it, and "Sound/newbest.wav".
     void showNewBest(float x, float y);

@@ -10,9 +10,7 @@
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
 #include <engine/ActionInterval.h>
-#include <engine/Audio.h>
 #include <engine/CharMapLabel.h>
-#include <engine/Director.h>
 #include <engine/Layer.h>
 #include <engine/ParticleSystem.h>
 #include <engine/Random.h>
@@ -34,12 +32,6 @@ GameStatus& status() { return *GameStatus::getInstance(); }
 
 // ------------------------------------------------------------------ set-up
 
-bool Hexa::init() {
-    if (!GameScreen::init()) return false;
-    initLayer();
-    return true;
-}
-
 void Hexa::initLayer() {
     boardBox_ = engine::Sprite::create(image("game_bg_hexa_box.png"));
     if (!boardBox_) {
@@ -50,10 +42,7 @@ void Hexa::initLayer() {
     boardBox_->setAnchorPoint({0, 0});
     boardBox_->setPosition(640 - box.width - 25, 960 - box.height);
     designRoot->addChild(boardBox_.get(), 4);
-
-    previewNode_ = engine::Sprite::create();
-    previewNode_->setPosition(0, 0);
-    designRoot->addChild(previewNode_.get(), 4);
+    addPreviewNode();
 
     comboSheet_ = engine::TextureCache::instance().addImage(image("combo_all.png"));
     status().isGameEnded = false;
@@ -65,41 +54,15 @@ void Hexa::initLayer() {
     board_ = std::make_unique<HexaBoard>(setup, [] { return engine::random(); });
 }
 
-void Hexa::onEnter() {
-    // Registered before the children enter, so that the buttons (asked first, being added
-    // later) see their touches before the board does.
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
-    GameScreen::onEnter();
-    status().currentScene = kTag;
-
-    displayBackground();
-    addPlayControls();
-    if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
+void Hexa::enterGame() {
     displayLabels();
     displayNextBlock();
     displayLevelImage();
-    setLocalBanner(this, &Hexa::moveToLink);
-}
-
-void Hexa::onExit() {
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
-    GameScreen::onExit();
-    engine::TextureCache::instance().removeUnusedTextures();
 }
 
 void Hexa::displayBackground() {
-    if (auto* bg = engine::Sprite::create(image("game_bg_hexa.jpg"))) {
-        bg->setPosition(320, 480);
-        designRoot->addChild(bg, 0);
-    }
-    if (auto* particles = engine::ParticleSystem::create("Images/bgparticle.plist")) {
-        particles->setAutoRemoveOnFinish(true);
-        particles->setAnchorPoint({0.5f, 0});
-        particles->setPosition(static_cast<float>(screenWidth) / 2, 0);
-        particles->setScale(2 * scale);
-        screenRoot->addChild(particles, 0);
-        particles_ = particles;
-    }
+    addBackground(image("game_bg_hexa.jpg"));
+    addBackgroundParticles();
 }
 
 void Hexa::displayLabels() {
@@ -139,13 +102,7 @@ void Hexa::onFallTimer(float) {
 }
 
 void Hexa::stepCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Left: board_->blockMoveLeft(); break;
-        case GameCommand::Right: board_->blockMoveRight(); break;
-        case GameCommand::SoftDrop: board_->blockMoveDown(); break;
-        default: return;
-    }
-    syncBoard();
+    if (stepPiece(*board_, command)) syncBoard();
 }
 
 void Hexa::runChainStep() {
@@ -154,18 +111,9 @@ void Hexa::runChainStep() {
     syncBoard();
 }
 
+// No hold in Hexa.
 void Hexa::playBoardCommand(GameCommand command) {
-    switch (command) {
-        case GameCommand::Rotate:
-            board_->blockRotate();
-            syncBoard();
-            break;
-        case GameCommand::Drop:
-            board_->blockFall();
-            syncBoard();
-            break;
-        default: break;  // no hold in Hexa
-    }
+    if (turnOrDropPiece(*board_, command)) syncBoard();
 }
 
 // ------------------------------------------------------------------ drawing the board
@@ -296,30 +244,12 @@ void Hexa::pulseCells(const std::vector<HexaCell>& cells) {
 
 // ------------------------------------------------------------------ pause and leaving
 
-void Hexa::doRestart() {
-    if (leaving()) return;
-    playSound(kClickSound);
-    clearAllLevelSetting();
-    leaveTo(&Hexa::scene);
-}
+void Hexa::doRestart() { restartTo(&Hexa::scene); }
 
-void Hexa::doQuit() {
-    if (leaving()) return;
-    playSound(kClickSound);
-    clearAllLevelSetting();
-    // The game disappears at once; the fade shows only the window frame.
-    if (particles_) particles_->removeFromParent(true);
-    designRoot->removeAllChildren(true);
-    leaveTo(&Menu::scene);
-}
+void Hexa::doQuit() { quitTo(&Menu::scene); }
 
 void Hexa::clearAllLevelSetting() {
-    GameStatus& st = status();
-    st.isGameEnded = true;
-    st.isBlockActive = false;
-    st.level = 1;
-    st.score = 0;
-    st.lineCount = 0;
+    BlockGameScreen::clearAllLevelSetting();
     engine::TextureCache::instance().removeUnusedTextures();
 }
 
@@ -330,11 +260,7 @@ void Hexa::gameOver() {
     st.isGameEnded = true;
     st.isBlockActive = false;
     unschedule(&Hexa::onFallTimer);
-    playSound("Sound/failed.wav");
-    if (auto* failed = engine::Sprite::create(image("game_failed.png"))) {
-        failed->setPosition(220, 420);
-        boardBox_->addChild(failed, 14);
-    }
+    showGameOverPicture();
     for (int i = 0; i < HexaMatrix::kRows; ++i)
         addEndStrip(boardBox_.get(), image("hexa_end_no_" + std::to_string(i % 5 + 1) + ".png"), 36,
                     32 + kCellPitch * static_cast<float>(i), 13);

@@ -40,10 +40,6 @@ public:
                 kFirstCellY + kCellPitch * static_cast<float>(row)};
     }
 
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
-
     void doRestart() override;
     void doQuit() override;
     void displayLeaderboard();
@@ -51,7 +47,6 @@ public:
     // State for the harness, the bench and the shell (read only).
     const HexaBoard& board() const { return *board_; }
     HexaBoard& boardForTests() { return *board_; }
-    engine::Node* boardBox() const { return boardBox_.get(); }
     // The sprite drawn for board cell `id`, or null.
     engine::Sprite* cellSprite(int id) const;
     // Carries out the board's pending events and redraws its cells (after a test changed the
@@ -61,13 +56,17 @@ public:
 protected:
     void playBoardCommand(GameCommand command) override;
     void stepCommand(GameCommand command) override;
-    const engine::Node* gestureArea() const override { return boardBox_.get(); }
+    int sceneTag() const override { return kTag; }
+    void initLayer() override;
+    void displayBackground() override;
+    // The level and score labels, the preview and the level picture.
+    void enterGame() override;
+    // Also drops the textures no longer used.
+    void clearAllLevelSetting() override;
     // Touches are claimed only while a piece falls under control.
     bool acceptsTouch() const override { return acceptsPlayInput() && board_->pieceActive(); }
 
 private:
-    void initLayer();
-    void displayBackground();
     void displayLabels();
     void displayLevelImage();
     void removeLevelImage(engine::Node* picture);
@@ -85,12 +84,8 @@ private:
 
     void gameOver();
     void displayResult();
-    void clearAllLevelSetting();
 
     std::unique_ptr<HexaBoard> board_;
-    engine::RefPtr<engine::Sprite> boardBox_;
-    engine::RefPtr<engine::Sprite> previewNode_;
-    engine::RefPtr<engine::Node> particles_;
     engine::RefPtr<engine::Texture> comboSheet_;
     engine::RefPtr<engine::TextLabel> levelLabel_;
     engine::RefPtr<engine::TextLabel> scoreLabel_;

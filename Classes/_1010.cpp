@@ -473,15 +473,7 @@ void _1010::displayPauseMenu() {
     touchId_ = -1;  // a finger still down is not followed any more
     releaseHand();
     holdClear(true);
-    showPanel(Panel::Pause, image("game_pause.jpg"),
-              {
-                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                   commandAction(GameCommand::Pause), true},
-                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagNewGame,
-                   commandAction(GameCommand::Restart)},
-                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
-                   commandAction(GameCommand::Quit)},
-              });
+    showPauseMenu(kTagResume, kTagNewGame, kTagQuit);
 }
 
 void _1010::doResume() {

@@ -15,6 +15,7 @@
 #include "Classic.h"
 #include "DesktopHost.h"
 #include "GameStatus.h"
+#include "HostTestSupport.h"
 #include "_1010.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -23,18 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace hosttest;
 
 // A stage pushes its input once, then is done when `until` holds (null: at once).
 struct Stage {
     std::function<void()> push;
     std::function<bool()> until;
 };
-
-void pushQuit() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
 
 // Runs the stages from the frame's drawing walk, which goes on while the director is paused (a
 // pause menu stops every timer and update).
@@ -82,16 +78,6 @@ Stage waitFrames(int n) {
     auto left = std::make_shared<int>(n);
     return {nullptr, [left] { return --*left <= 0; }};
 }
-
-// Every reading is one frame later than the one before: each pass of the host's loop runs one
-// step, whatever the machine's load.
-class SteppingClock final : public engine::Clock {
-public:
-    std::int64_t microseconds() const override { return now_ += 16'667; }
-
-private:
-    mutable std::int64_t now_ = 1'700'000'000'000'000;
-};
 
 // A controller made by SDL: the game-controller type maps its buttons in SDL's button order
 // (a b x y back guide start leftstick rightstick leftshoulder rightshoulder dpup dpdown dpleft
@@ -163,6 +149,30 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return desktop::hostMain(args, entry);
     }
+    // Runs the real game the host starts with `start` (seed 11) until the stages quit it, then
+    // resets the engine for the next run. The stage runner joins the game's scene once `running`
+    // holds (a first scene of its own would not be the game's).
+    void runGame(const char* start, std::function<bool()> running, std::vector<Stage>& stages) {
+        static int token;
+        desktop::GameEntry entry = desktop::gameEntry();
+        auto create = entry.create;
+        entry.create = [create, running, &stages] {
+            auto app = create();
+            Director::instance().getScheduler().scheduleUpdate(
+                &token,
+                [running, &stages](float) {
+                    if (!running()) return;
+                    Director::instance().getRunningScene()->addChild(StageRunner::create(&stages));
+                    Director::instance().getScheduler().unscheduleUpdate(&token);
+                },
+                0, false);
+            return app;
+        };
+        EXPECT_EQ(runHost(entry, {"--start", start, "--seed", "11"}), 0);
+        engine::resetEngine();
+        GameStatus::getInstance()->reset();
+        engine::setClock(&clock_);
+    }
     fs::path dir_;
     SteppingClock clock_;
 };
@@ -174,21 +184,9 @@ std::vector<std::string>& heard() {
     return keys;
 }
 
-class Recorder : public Layer, public KeyDelegate {
+class Recorder : public hosttest::KeyLayer {
 public:
-    static Recorder* create() {
-        auto* r = new Recorder();
-        r->init();
-        return autoreleased(r);
-    }
-    void onEnter() override {
-        Layer::onEnter();
-        KeyDispatcher::instance().addDelegate(this);
-    }
-    void onExit() override {
-        KeyDispatcher::instance().removeDelegate(this);
-        Layer::onExit();
-    }
+    static Recorder* create() { return make<Recorder>(); }
     bool onKeyDown(const std::string& name) override {
         heard().push_back("down " + name);
         return true;
@@ -505,13 +503,7 @@ protected:
         Outcome outcome;
         auto press = [&](bool down) {
             if (via == Via::Pad) row.pad(*pad, down);
-            if (via != Via::Key) return;
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = row.key;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(row.key);
-            SDL_PushEvent(&e);
+            if (via == Via::Key) pushKey(down ? SDL_KEYDOWN : SDL_KEYUP, row.key);
         };
         std::vector<Stage> stages = {
             {[&] { pad = std::make_unique<VirtualPad>("classic"); },
@@ -530,27 +522,8 @@ protected:
              },
              [] { return false; }},
         };
-        // The stage runner joins Classic's scene once it runs (a first scene of its own would
-        // not be Classic's).
-        static int token;
-        desktop::GameEntry entry = desktop::gameEntry();
-        auto create = entry.create;
-        entry.create = [create, &stages] {
-            auto app = create();
-            Director::instance().getScheduler().scheduleUpdate(
-                &token,
-                [&stages](float) {
-                    if (!runningClassic()) return;
-                    Director::instance().getRunningScene()->addChild(StageRunner::create(&stages));
-                    Director::instance().getScheduler().unscheduleUpdate(&token);
-                },
-                0, false);
-            return app;
-        };
-        EXPECT_EQ(runHost(entry, {"--start", "classic", "--seed", "11"}), 0);
-        engine::resetEngine();
-        GameStatus::getInstance()->reset();
-        engine::setClock(&clock_);
+        runGame(
+            "classic", [] { return runningClassic() != nullptr; }, stages);
         return outcome;
     }
 };
@@ -613,12 +586,7 @@ protected:
         std::string outcome;
         auto press = [&](std::size_t i, bool down) {
             if (byPad) return pad->button(steps[i].second, down);
-            SDL_Event e{};
-            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = steps[i].first;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(steps[i].first);
-            SDL_PushEvent(&e);
+            pushKey(down ? SDL_KEYDOWN : SDL_KEYUP, steps[i].first);
         };
         std::vector<Stage> stages = {
             {[&] { pad = std::make_unique<VirtualPad>("tenten"); },
@@ -636,25 +604,8 @@ protected:
                               pushQuit();
                           },
                           [] { return false; }});
-        static int token;
-        desktop::GameEntry entry = desktop::gameEntry();
-        auto create = entry.create;
-        entry.create = [create, &stages] {
-            auto app = create();
-            Director::instance().getScheduler().scheduleUpdate(
-                &token,
-                [&stages](float) {
-                    if (!running1010()) return;
-                    Director::instance().getRunningScene()->addChild(StageRunner::create(&stages));
-                    Director::instance().getScheduler().unscheduleUpdate(&token);
-                },
-                0, false);
-            return app;
-        };
-        EXPECT_EQ(runHost(entry, {"--start", "1010", "--seed", "11"}), 0);
-        engine::resetEngine();
-        GameStatus::getInstance()->reset();
-        engine::setClock(&clock_);
+        runGame(
+            "1010", [] { return running1010() != nullptr; }, stages);
         return outcome;
     }
 };

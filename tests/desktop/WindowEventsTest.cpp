@@ -6,18 +6,19 @@
 #include <SDL.h>
 
 #include <unistd.h>
-#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "DesktopHost.h"
+#include "HostTestSupport.h"
 #include "engine/Engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace engine;
+using namespace hosttest;
 
 constexpr int kWindowW = 320, kWindowH = 480;
 constexpr Uint32 kIterationMarker = SDL_USEREVENT;
@@ -39,9 +40,7 @@ Log& log() {
 }
 
 std::string touchLine(const char* what, Touch* t) {
-    return std::string(what) + " " + std::to_string(t->getId()) + " " +
-           std::to_string(std::lround(t->getLocation().x)) + " " +
-           std::to_string(std::lround(t->getLocation().y));
+    return std::string(what) + " " + std::to_string(t->getId()) + " " + hosttest::pointText(t->getLocation());
 }
 
 // A stage pushes its events once, then is done when `until` holds.
@@ -57,31 +56,19 @@ SDL_Window* hostWindow() {
     return nullptr;
 }
 
-class Driver : public Layer, public KeyDelegate {
+class Driver : public hosttest::KeyLayer {
 public:
     static std::vector<Stage>* stages;
     static long framesLeft;    // ceiling: the run gives up (and the test fails) after this many
     static bool measureBurst;  // set by the app on its return to the foreground
     static int burst;          // frames run in the first loop pass after that return
 
-    static Driver* create() {
-        auto* d = new Driver();
-        d->init();
-        return autoreleased(d);
-    }
+    static Driver* create() { return make<Driver>(); }
     bool init() override {
         Layer::init();
         setTouchEnabled(true);
         scheduleUpdate();
         return true;
-    }
-    void onEnter() override {
-        Layer::onEnter();
-        KeyDispatcher::instance().addDelegate(this);
-    }
-    void onExit() override {
-        KeyDispatcher::instance().removeDelegate(this);
-        Layer::onExit();
     }
     void update(float) override {
         // The host polls every queued event before it steps: a marker still queued means this
@@ -133,12 +120,6 @@ public:
         return true;
     }
 
-    static void pushQuit() {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
-
 private:
     size_t stage_ = 0;
     bool pushed_ = false;
@@ -148,16 +129,6 @@ long Driver::framesLeft = 0;
 bool Driver::measureBurst = false;
 int Driver::burst = 0;
 
-// Stands in for real time: every reading is one frame (1/60 s) later than the one before, so each
-// pass of the host's loop runs exactly one step and nothing depends on how busy the machine is.
-class SteppingClock final : public engine::Clock {
-public:
-    std::int64_t microseconds() const override { return now_ += 16'667; }
-    void advance(std::int64_t us) { now_ += us; }
-
-private:
-    mutable std::int64_t now_ = 1'700'000'000'000'000;
-};
 SteppingClock& time() {
     static SteppingClock clock;
     return clock;
@@ -186,15 +157,6 @@ void pushWindowEvent(Uint8 what) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     if (SDL_Window* w = hostWindow()) e.window.windowID = SDL_GetWindowID(w);
-    SDL_PushEvent(&e);
-}
-
-void pushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&e);
 }
 
@@ -299,7 +261,7 @@ TEST_F(WindowEvents, TheSlowReturnToTheForegroundIsNotReplayedAsABurstOfFrames) 
         {[] { pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [] { return log().has("background"); }},
         {[] { pushWindowEvent(SDL_WINDOWEVENT_RESTORED); },
          [] { return log().has("foreground") && !Driver::measureBurst; }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     // 400 ms spent returning is 24 steps of time (the backlog cap is 4); counted from the end of the
@@ -323,7 +285,7 @@ TEST_F(WindowEvents, F11TogglesFullScreenAndTheGameNeverSeesIt) {
          },
          [] { return log().has("key-up a"); }},
         {[] { EXPECT_FALSE(fullscreen()); }, [] { return true; }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log().events, (std::vector<std::string>{"key-down a", "key-up a"}));
@@ -351,7 +313,7 @@ TEST_F(WindowEvents, TypedTextArrivesOnlyWhileTheGameWantsTextAndTextInputFollow
              pushKey(SDL_KEYDOWN, SDLK_c);
          },
          [] { return log().has("key-down c"); }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(keys.hostSendsText());
@@ -375,7 +337,7 @@ TEST_F(WindowEvents, TwoFingersBecomeTwoTouchesAtTheirWindowPoints) {
          [] { return log().count("ended") == 2; }},
         // A finger the host never saw go down is ignored.
         {[] { pushFinger(SDL_FINGERUP, 1003, 0.1f, 0.1f); }, [] { return true; }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     ASSERT_EQ(log().events.size(), 5u);
@@ -409,7 +371,7 @@ TEST_F(WindowEvents, MouseButtonAndMotionAreOneTouchAndMotionWithoutAButtonIsNot
              pushKey(SDL_KEYDOWN, SDLK_a);
          },
          [] { return log().has("key-down a"); }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log().events, (std::vector<std::string>{"began 1 100 280", "moved 1 110 250", "ended 1 120 240",
@@ -432,7 +394,7 @@ TEST_F(WindowEvents, FocusLossCancelsTheTouchesThatAreDown) {
          },
          [] { return log().has("foreground"); }},
         {[] { pushKey(SDL_KEYDOWN, SDLK_a); }, [] { return log().has("key-down a"); }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log().count("cancelled"), 2);
@@ -529,7 +491,7 @@ TEST_F(WindowEvents, FullScreenShowsTheSideBandsAndClicksLandInTheWidenedArea) {
              click(100, 200);
          },
          [] { return log().count("ended") == 4; }},
-        {Driver::pushQuit, nullptr},
+        {pushQuit, nullptr},
     });
     EXPECT_EQ(status, 0);
     // The dummy display must be wider than the frame for bands to exist at all.
@@ -622,7 +584,7 @@ TEST_F(WindowEvents, AResizedWindowShowsTheAreaItsShapeAllowsAndClicksLandThere)
                           },
                           [ended] { return log().count("ended") == ended; }});
     }
-    stages.push_back({Driver::pushQuit, nullptr});
+    stages.push_back({pushQuit, nullptr});
     EXPECT_EQ(run(stages), 0);
 
     ASSERT_EQ(areas.size(), reshapes().size());

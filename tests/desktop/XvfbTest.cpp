@@ -17,6 +17,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "XKeymap.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -328,6 +330,8 @@ TEST_F(BareXServer, ANameTypedAtTheKeyboardInAnyScriptIsKept) {
     std::string window;
     ASSERT_TRUE(x("xdotool search --sync --onlyvisible --name '^Tessel$'", &window));
     window = window.substr(0, window.find('\n'));
+    // Hangul has no keys on this server's map: bound for good, xdotool types them as they are.
+    ASSERT_TRUE(xtest::bindCharacters(name, U"민수"));
     // Down and Up reach the name row, Return starts typing; sixteen backspaces clear the account's name.
     std::string keys = "xdotool key --window " + window + " Down Up Return";
     for (int i = 0; i < 16; ++i) keys += " BackSpace";

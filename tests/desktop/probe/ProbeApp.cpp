@@ -1,11 +1,9 @@
 #include "ProbeApp.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cmath>
 
 #include "AppSettings.h"
+#include "HostTestSupport.h"
 #include "engine/Engine.h"
 
 namespace probe {
@@ -15,36 +13,21 @@ using namespace engine;
 
 bool quitAfterTouch = false;
 
-std::string point(const char* what, Vec2 p) {
-    return std::string(what) + " " + std::to_string(static_cast<int>(std::lround(p.x))) + " " +
-           std::to_string(static_cast<int>(std::lround(p.y)));
-}
+std::string point(const char* what, Vec2 p) { return std::string(what) + " " + hosttest::pointText(p); }
 
 void note(const std::string& event) {
     record().events.push_back(event);
     logInfo("probe: %s", event.c_str());
 }
 
-class ProbeLayer : public Layer, public KeyDelegate {
+class ProbeLayer : public hosttest::KeyLayer {
 public:
-    static ProbeLayer* create() {
-        auto* l = new ProbeLayer();
-        l->init();
-        return autoreleased(l);
-    }
+    static ProbeLayer* create() { return make<ProbeLayer>(); }
     bool init() override {
         Layer::init();
         setTouchEnabled(true);
         addChild(ColorLayer::create(Color4B(40, 90, 160, 255)));
         return true;
-    }
-    void onEnter() override {
-        Layer::onEnter();
-        KeyDispatcher::instance().addDelegate(this);
-    }
-    void onExit() override {
-        KeyDispatcher::instance().removeDelegate(this);
-        Layer::onExit();
     }
     bool onTouchBegan(Touch* t) override {
         note(point("began", t->getLocation()));
@@ -58,11 +41,7 @@ public:
     void onTouchMoved(Touch* t) override { note(point("moved", t->getLocation())); }
     void onTouchEnded(Touch* t) override {
         note(point("ended", t->getLocation()));
-        if (quitAfterTouch) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
+        if (quitAfterTouch) hosttest::pushQuit();
     }
     void onTouchCancelled(Touch* t) override { note(point("cancelled", t->getLocation())); }
     bool onKeyDown(const std::string& name) override {
