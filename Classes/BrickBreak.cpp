@@ -323,15 +323,7 @@ bool BrickBreak::acceptsPlayInput() const {
 
 void BrickBreak::displayPauseMenu() {
     if (!acceptsPlayInput() || panel() != Panel::None) return;
-    showPanel(Panel::Pause, image("game_pause.jpg"),
-              {
-                  {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, kTagResume,
-                   commandAction(GameCommand::Pause), true},
-                  {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, kTagRetry,
-                   commandAction(GameCommand::Restart), true},
-                  {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, kTagQuit,
-                   commandAction(GameCommand::Quit), true},
-              });
+    showPauseMenu(kTagResume, kTagRetry, kTagQuit, true);
     // Everything of the field stops with the director: flights, falls, fades and waits.
     engine::Director::instance().pause();
 }

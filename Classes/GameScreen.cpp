@@ -226,15 +226,15 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
     dimLayer_->setVisible(true);
 }
 
-void GameScreen::showPauseMenu(int resumeTag, int newGameTag, int quitTag) {
+void GameScreen::showPauseMenu(int resumeTag, int newGameTag, int quitTag, bool allWhileDisabled) {
     showPanel(Panel::Pause, addImageSuffix("game_pause.jpg"),
               {
                   {"game_pause_resume.png", "game_pause_resume_on.png", 320, 540, resumeTag,
                    commandAction(GameCommand::Pause), true},
                   {"game_pause_newgame.png", "game_pause_newgame_on.png", 320, 420, newGameTag,
-                   commandAction(GameCommand::Restart)},
+                   commandAction(GameCommand::Restart), allWhileDisabled},
                   {"game_pause_quit.png", "game_pause_quit_on.png", 320, 300, quitTag,
-                   commandAction(GameCommand::Quit)},
+                   commandAction(GameCommand::Quit), allWhileDisabled},
               });
 }
 

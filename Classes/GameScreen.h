@@ -129,8 +129,9 @@ protected:
     // out.
     void showPanel(Panel kind, const std::string& background, const std::vector<PanelButton>& buttons);
     // The pause panel on "game_pause.jpg": resume (which works while the buttons are disabled),
-    // new game and quit, under the game's own tags.
-    void showPauseMenu(int resumeTag, int newGameTag, int quitTag);
+    // new game and quit, under the game's own tags. With allWhileDisabled, new game and quit work
+    // while the buttons are disabled too (the brick breaker's field disables them during play).
+    void showPauseMenu(int resumeTag, int newGameTag, int quitTag, bool allWhileDisabled = false);
     // Marks a new best on the open panel: "result_new_best.png" centred at (x, y) bounces in and
     // keeps pulsing, a burst of sparks behind it, and "Sound/newbest.wav".
     void showNewBest(float x, float y);
