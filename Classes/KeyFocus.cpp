@@ -50,9 +50,13 @@ public:
             target_->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
         const engine::Rect r = getParent()->worldToNodeTransform().applyToRect(world);
         const float m = kMargin, t = kThickness;
-        const float x0 = r.origin.x - m - t, y0 = r.origin.y - m - t;
-        const float w = r.size.width + 2 * (m + t), h = r.size.height + 2 * (m + t);
+        float x0 = r.origin.x - m - t, y0 = r.origin.y - m - t;
+        float w = r.size.width + 2 * (m + t), h = r.size.height + 2 * (m + t);
+        keepInside(
+            getParent()->worldToNodeTransform().applyToRect(engine::Director::instance().getVisibleArea()),
+            x0, y0, w, h);
         setPosition(x0, y0);
+        box_ = getParent()->nodeToWorldTransform().applyToRect(engine::Rect(x0, y0, w, h));
         place(0, 0, 0, w, t);          // bottom
         place(1, 0, h - t, w, t);      // top
         place(2, 0, t, t, h - 2 * t);  // left
@@ -69,7 +73,21 @@ public:
         engine::Node::visit(renderer, parentToWorld);
     }
 
+    engine::Rect box() const { return box_; }
+
 private:
+    // An item at the window's edge (a corner button) would push bars out of sight: the frame's
+    // sides stop at the edge instead. An item (nearly) out of sight keeps its whole frame.
+    static void keepInside(const engine::Rect& area, float& x0, float& y0, float& w, float& h) {
+        const float left = std::max(x0, area.getMinX()), bottom = std::max(y0, area.getMinY());
+        const float right = std::min(x0 + w, area.getMaxX()), top = std::min(y0 + h, area.getMaxY());
+        if (right - left < 4 * kThickness || top - bottom < 4 * kThickness) return;
+        x0 = left;
+        y0 = bottom;
+        w = right - left;
+        h = top - bottom;
+    }
+
     void place(int i, float x, float y, float w, float h) {
         bars_[i]->setPosition(x, y);
         bars_[i]->setContentSize(engine::Size(w, h));
@@ -79,6 +97,7 @@ private:
     }
 
     engine::RefPtr<engine::Node> target_;
+    engine::Rect box_;
     engine::ColorLayer* bars_[4] = {};
     engine::ColorLayer* edges_[4] = {};
     engine::ColorLayer* flash_ = nullptr;
@@ -170,6 +189,11 @@ void KeyFocus::setCurrentIndex(int index) {
         frameOf(frame_)->setTarget(items_[index].node.get());
         frame_->setVisible(shown_);
     }
+}
+
+engine::Rect KeyFocus::frameBox() const {
+    if (!frame_ || !shown_ || !frame_->isVisible()) return engine::Rect();
+    return frameOf(frame_)->box();
 }
 
 void KeyFocus::show() {

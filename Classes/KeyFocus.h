@@ -78,6 +78,8 @@ public:
     bool isShown() const { return shown_; }
     // Shows the frame without waiting for a key.
     void show();
+    // The frame's outer rectangle in world space as last drawn (empty while it is hidden).
+    engine::Rect frameBox() const;
 
     // What the keys do, for callers that route keys themselves.
     bool move(Direction direction);

@@ -111,6 +111,16 @@ TEST_P(KeyboardNavigation, KeysReachTheButton) {
     EXPECT_TRUE(focus->isShown());
     ASSERT_NE(focus->current(), nullptr);
     EXPECT_EQ(focus->current()->getTag(), r.tag);
+    // Once a turned page has slid in, the whole frame is in sight, even around a button in the
+    // window's corner.
+    h.step(60);
+    const engine::Rect frame = focus->frameBox();
+    const engine::Rect window = h.director().getVisibleArea();
+    EXPECT_GT(frame.size.width, 0);
+    EXPECT_GE(frame.getMinX(), window.getMinX());
+    EXPECT_GE(frame.getMinY(), window.getMinY());
+    EXPECT_LE(frame.getMaxX(), window.getMaxX());
+    EXPECT_LE(frame.getMaxY(), window.getMaxY());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeyboardNavigation, ::testing::ValuesIn(kReaches));
