@@ -220,7 +220,10 @@ void GameScreen::showPanel(Panel kind, const std::string& background,
     panelFocus_.attach(overlay_.get(), kPanelButtonZ + 20);  // above the panel's labels and stars
     panelFocus_.setBack(
         [this, kind] { runCommand(kind == Panel::Pause ? GameCommand::Pause : GameCommand::Back); });
-    panelFocus_.setPressGuard(kPanelPressGuardFrames, {"pad_a"});
+    if (kind == Panel::Result)
+        panelFocus_.setPressGuard(kPanelPressGuardFrames, {"pad_a", "pad_b"});
+    else
+        panelFocus_.setPressGuard(kPanelPressGuardFrames, {"pad_a"});
     panelFocus_.setSpacePresses(false);  // the drop key, perhaps still hammered
     panelFocus_.activate();              // before the game's own keys: the panel's come first
     dimLayer_->setVisible(true);

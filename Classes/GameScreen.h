@@ -50,7 +50,8 @@ public:
     static constexpr int kNewBestTag = 190;  // the new-best mark on the overlay
     static constexpr const char* kNewBestSound = "Sound/newbest.wav";
     // A panel's buttons take no press from the controller's A (it rotates in play) in their first
-    // half second: it may still be hammered when the result appears.
+    // half second, and a result is not left by B (it drops): either may still be hammered when
+    // the result appears. B resumes from the pause menu at once.
     static constexpr int kPanelPressGuardFrames = 30;
 
     static int endStripCounter;  // the next strip to reveal; lives for the whole process

@@ -326,7 +326,7 @@ bool KeyFocus::onKeyDown(const std::string& name) {
     else if (isPressKey(name) && (spacePresses_ || name != "space"))
         used = guarded(name) || pressCurrent();
     else if (isBackKey(name))
-        used = goBack();
+        used = guarded(name) || goBack();
     return used || modal_;
 }
 

@@ -50,9 +50,9 @@ public:
     // handler called setCurrent).
     void setEdgeHandler(std::function<bool(Direction)> handler) { edge_ = std::move(handler); }
     void setModal(bool modal) { modal_ = modal; }
-    // Presses by `keys` in the first `frames` frames after activate() are ignored: a panel that
-    // opens while the player is still hammering a play key (the controller's A rotates) is not
-    // pressed by it.
+    // Presses and back keys among `keys` in the first `frames` frames after activate() are
+    // ignored: a panel that opens while the player is still hammering a play key (the
+    // controller's A rotates, B drops) is not pressed or left by it.
     void setPressGuard(int frames, std::vector<std::string> keys) {
         pressGuard_ = frames;
         guardedKeys_ = std::move(keys);

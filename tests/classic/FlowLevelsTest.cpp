@@ -250,6 +250,30 @@ INSTANTIATE_TEST_SUITE_P(
         ResultKeys{"RRetries", {"r"}, 0, true, false}, ResultKeys{"BLeaves", {"pad_b"}, 0, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The controller's play buttons, still hammered as the result appears (A rotates, B drops), neither
+// press a button nor leave the result in its first half second.
+TEST_F(LevelTest, ResultIgnoresTheHammeredPlayButtonsAtFirst) {
+    enterClassic();
+    blockTheSpawn();
+    ASSERT_TRUE(h.stepUntil([&] { return resultShown(); }, kClassicStartFrames + 20 * 6));
+    Classic* shown = game();
+    auto& keys = engine::KeyDispatcher::instance();
+    for (int frame = 1; frame < GameScreen::kPanelPressGuardFrames; ++frame) {
+        for (const char* button : {"pad_b", "pad_a"}) {
+            keys.keyDown(button);
+            keys.keyUp(button);
+        }
+        h.step();
+    }
+    EXPECT_EQ(game(), shown);
+    EXPECT_TRUE(resultShown());
+    EXPECT_EQ(h.scene()->getChildByTag(9991), nullptr);
+    h.step();  // the half second is over: B leaves
+    keys.keyDown("pad_b");
+    keys.keyUp("pad_b");
+    EXPECT_TRUE(h.stepUntil([&] { return h.scene()->getChildByTag(9991) != nullptr; }, 60));
+}
+
 TEST_F(LevelTest, PauseMenuByKeys) {
     enterClassic();
     h.step(kClassicStartFrames + 10);
