@@ -36,6 +36,9 @@ const engine::Color3B kCaptionColour(176, 186, 230);
 constexpr float kCellPitch = 38.0f;
 constexpr int kGameOverRounds = 20;
 constexpr int kLastLevel = 50;
+// The new-best mark sits in the free band under the result's title, where it covers none of the
+// captions the result pictures print above their values.
+constexpr float kNewBestY = 755;
 
 std::string image(const char* name) { return Common::addImageSuffix(name, "Images/"); }
 
@@ -376,7 +379,7 @@ void Classic::displayClassicResult() {
     overlayLabel(std::to_string(best), 30, 200, 32, 200, 524);
     if (best < st.score) {
         GameRecords::saveBestScore(st.score);
-        showNewBest(400, 603);
+        showNewBest(320, kNewBestY);
     }
 
     registerGamecenter();
@@ -494,7 +497,7 @@ void Classic::displayActionResult() {
     const float shown = ActionGrading::shownBestTime(grade_, storedTime, elapsed);
     overlayCaption("BEST TIME", 198, 484);
     overlayLabel(bestTimeText(shown), 28, 180, 32, 198, 452);
-    if (ActionGrading::saveTime(grade_, storedTime, elapsed)) showNewBest(412, 566);
+    if (ActionGrading::saveTime(grade_, storedTime, elapsed)) showNewBest(320, kNewBestY);
 
     GameRecords::saveActionResult(stage, grade_, elapsed);
     registerGamecenter();

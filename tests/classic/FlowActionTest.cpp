@@ -231,6 +231,8 @@ TEST_P(BestTimeTest, ShowsTheBestTimeAndMarksANewOne) {
     EXPECT_TRUE(shown) << c.shown;
     EXPECT_EQ(overlayChild(GameScreen::kNewBestTag) != nullptr, c.newBest);
     EXPECT_EQ(countEffect(GameScreen::kNewBestSound), c.newBest ? 1 : 0);
+    // The panel's picture prints TIME above the playing time.
+    if (c.newBest) expectNewBestInTheClear({{297, 532, 230, 22}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, BestTimeTest,

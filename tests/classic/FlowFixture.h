@@ -85,6 +85,40 @@ protected:
         return game()->overlay() ? game()->overlay()->getChildByTag(tag) : nullptr;
     }
 
+    // A node's rectangle in the overlay's (the design frame's) units.
+    engine::Rect overlayRect(const engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        const engine::Rect world =
+            node->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, s.width, s.height));
+        return game()->overlay()->worldToNodeTransform().applyToRect(world);
+    }
+
+    // The new-best mark, at the largest of its pulse, covers no label, button or star of the
+    // result, nor a caption printed in the panel's picture (`printed`, design units).
+    void expectNewBestInTheClear(std::initializer_list<engine::Rect> printed) {
+        engine::Node* holder = overlayChild(GameScreen::kNewBestTag);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_FALSE(holder->getChildren().empty());
+        h.step(60);  // the bounce is over
+        engine::Rect mark = overlayRect(holder->getChildren().front());
+        const float grow = 1.08f / holder->getScale();
+        mark = engine::Rect(mark.getMidX() - mark.size.width * grow / 2,
+                            mark.getMidY() - mark.size.height * grow / 2, mark.size.width * grow,
+                            mark.size.height * grow);
+        for (engine::Node* child : game()->overlay()->getChildren()) {
+            if (child == holder || !child->isVisible() ||
+                child->getZOrder() == GameScreen::kPanelBackgroundZ ||
+                dynamic_cast<engine::ParticleSystem*>(child))
+                continue;
+            const engine::Rect r = overlayRect(child);
+            EXPECT_FALSE(mark.intersects(r)) << "covers the child of tag " << child->getTag() << " at ("
+                                             << r.getMidX() << ", " << r.getMidY() << ")";
+        }
+        for (const engine::Rect& caption : printed)
+            EXPECT_FALSE(mark.intersects(caption))
+                << "covers the caption at (" << caption.getMidX() << ", " << caption.getMidY() << ")";
+    }
+
     // The window point at the centre of a node.
     engine::Vec2 windowPointOf(const engine::Node* node) {
         const engine::Size s = node->getContentSize();

@@ -164,6 +164,8 @@ TEST_P(BestScoreTest, OnlyABetterScoreIsSavedAndTheOldBestIsShown) {
     // A new best says so, with its sound; an equal or lower score does not.
     EXPECT_EQ(overlayChild(GameScreen::kNewBestTag) != nullptr, c.saved);
     EXPECT_EQ(countEffect(GameScreen::kNewBestSound), c.saved ? 1 : 0);
+    // The panel's picture prints LEVEL and LINES above their values and SCORE above the score.
+    if (c.saved) expectNewBestInTheClear({{154, 686, 172, 24}, {334, 686, 172, 24}, {70, 578, 500, 22}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, BestScoreTest,
