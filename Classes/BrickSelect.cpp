@@ -55,9 +55,11 @@ void BrickSelect::onEnter() {
     focus_.setEdgeHandler([this](KeyFocus::Direction d) { return turnAtSide(d); });
     focusPage(-1);
     focus_.activate();
+    engine::KeyDispatcher::instance().addDelegate(this);
 }
 
 void BrickSelect::onExit() {
+    engine::KeyDispatcher::instance().removeDelegate(this);
     focus_.deactivate();
     Common::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
@@ -156,6 +158,15 @@ void BrickSelect::callbackClick(engine::Node* sender) {
             if (tag >= 0) openStage(tag + 1);
             break;
     }
+}
+
+bool BrickSelect::onKeyDown(const std::string& name) {
+    if (leaving_) return false;
+    const bool back = name == "page up" || name == "pad_leftshoulder";
+    if (!back && name != "page down" && name != "pad_rightshoulder") return false;
+    playSound(kClickSound);
+    movePage(back);
+    return true;
 }
 
 void BrickSelect::movePage(bool back) {

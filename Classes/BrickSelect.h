@@ -4,7 +4,8 @@
 // locked. The paging buttons step one page (a 0.2 s slide), the home button goes to the menu, and
 // a tap on a playable box opens the brick breaker on that stage. Keys and controllers: the arrows
 // (or the d-pad) move the keys' frame over the boxes and buttons and turn the pages at the sides,
-// Return (or A) presses what it frames (a locked box only clicks), Escape (or B, Back) goes home.
+// Return (or A) presses what it frames (a locked box only clicks), Escape (or B, Back) goes home;
+// Page Up and Page Down (or the shoulder buttons) step a page as the paging buttons do.
 //
 // The list is built from the records every time the screen is made (every quit from the brick
 // breaker comes back through a new one).
@@ -13,6 +14,8 @@
 #include "GameStatus.h"
 #include "KeyFocus.h"
 
+#include <engine/Keyboard.h>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -20,13 +23,14 @@
 class KaButton;
 class KaScrollView;
 
-class BrickSelect : public CommonScreen<BrickSelect, kSceneBrickSelect> {
+class BrickSelect : public CommonScreen<BrickSelect, kSceneBrickSelect>, public engine::KeyDelegate {
 public:
     enum Tag { kTagHome = 900, kTagPrevious = 901, kTagNext = 902, kTagPageBase = 1 };
 
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    bool onKeyDown(const std::string& name) override;
 
     void callbackClick(engine::Node* sender);
     void movePage(bool back);

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace brickscreen {
 namespace {
@@ -176,6 +178,40 @@ TEST_F(BrickSelectKeys, ThePagingButtonsKeepTheFramesPlaceOnTheNewPage) {
     h.step();
     EXPECT_EQ(framed(), select()->stageBox(31));
 }
+
+// Page Up and Page Down, and the controller's shoulder buttons, step a page as the paging buttons
+// do, the frame keeping its place; nothing turns before the first page or past the last.
+struct PageKeys {
+    const char* name;
+    std::vector<const char*> keys;
+    int page;    // shown afterwards
+    int framed;  // the framed stage afterwards
+};
+
+class BrickSelectPageKeys : public BrickSelectKeys, public ::testing::WithParamInterface<PageKeys> {};
+
+TEST_P(BrickSelectPageKeys, StepAPageKeepingTheFramesPlace) {
+    const PageKeys& c = GetParam();
+    open(0);
+    key("down");
+    key("down");
+    ASSERT_EQ(framed(), select()->stageBox(6));
+    for (const char* name : c.keys) {
+        key(name);
+        h.step(20);
+    }
+    EXPECT_EQ(select()->pages().page(), c.page);
+    EXPECT_EQ(framed(), select()->stageBox(c.framed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BrickSelectPageKeys,
+    ::testing::Values(PageKeys{"PageDown", {"page down"}, 1, 31},
+                      PageKeys{"RightShoulderTwice", {"pad_rightshoulder", "pad_rightshoulder"}, 2, 56},
+                      PageKeys{"PageDownAndUp", {"page down", "page up"}, 0, 6},
+                      PageKeys{"LeftShoulderOnTheFirstPage", {"pad_leftshoulder"}, 0, 6},
+                      PageKeys{"PastTheLastPage", std::vector<const char*>(7, "page down"), 5, 131}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace brickscreen
