@@ -5,6 +5,7 @@
 // 16.7 ms budget of one 1/60 s frame (target: p99 under 12 %), the 99th percentile of its CPU
 // time too.
 #include "BrickBreak.h"
+#include "FrameReport.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "ThreadCpuClock.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60;
 constexpr int kStage = 120;
 
 BrickBreak* runningGame() {
@@ -81,16 +81,8 @@ void BM_BrickScreenFramePlaying(benchmark::State& state) {
         state.SkipWithError("the stage ended during the measurement");
         return;
     }
-    std::sort(ms.begin(), ms.end());
-    std::sort(cpu.begin(), cpu.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_budget_pct"] = median / kBudgetMs * 100;
-    state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
-    state.counters["p99_cpu_budget_pct"] =
-        cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)] / kBudgetMs * 100;
+    reportFrameTimes(state, ms);
+    reportCpuP99(state, cpu);
     state.counters["balls"] = static_cast<double>(field.balls().size());
     state.counters["bullets"] = static_cast<double>(field.bullets().size());
     state.counters["bricks_standing"] = static_cast<double>(bricks);

@@ -8,6 +8,7 @@
 // game headless to its result and reports the process's peak resident memory (target: under
 // 150 MB).
 #include "Classic.h"
+#include "FrameReport.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "ThreadCpuClock.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60;
 
 Classic* runningGame() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -40,21 +40,6 @@ double peakResidentMb() {
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
-}
-
-void report(benchmark::State& state, std::vector<double>& ms, std::vector<double>& cpu) {
-    if (ms.empty() || cpu.size() != ms.size()) return;
-    std::sort(ms.begin(), ms.end());
-    std::sort(cpu.begin(), cpu.end());
-    // The frame's CPU time leaves out the time other processes held the core.
-    state.counters["p99_cpu_budget_pct"] =
-        cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)] / kBudgetMs * 100;
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_budget_pct"] = median / kBudgetMs * 100;
-    state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
 }
 
 void BM_ClassicFramePlaying(benchmark::State& state) {
@@ -106,7 +91,8 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
                                 std::to_string(game->board().matrix().highestFilledRow()) + ")";
         state.SkipWithError(why.c_str());
     }
-    report(state, ms, cpu);
+    reportFrameTimes(state, ms);
+    reportCpuP99(state, cpu);
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
 }
 BENCHMARK(BM_ClassicFramePlaying)

@@ -3,6 +3,7 @@
 // thirteen rows) and a chain of three removal steps running again and again. Reported per frame
 // as median and 99th percentile milliseconds and as a share of the 16.7 ms budget of one 1/60 s
 // frame (target: p99 under 12 %).
+#include "FrameReport.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "Hexa.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60;
 constexpr int kStackRows = 9;
 // The piece that sets the chain off, and its trigger cells above the stack: row 9 "AA.BB..",
 // row 10 "CC.....". Dropped into column 2 it removes row 9's A run, then the B run the fall
@@ -33,16 +33,6 @@ Hexa* runningGame() {
     return scene ? dynamic_cast<Hexa*>(scene->getChildByTag(Hexa::kTag)) : nullptr;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_budget_pct"] = median / kBudgetMs * 100;
-    state.counters["p99_budget_pct"] = p99 / kBudgetMs * 100;
-}
 
 // Rows 0 to 8 of types 1 to 4 without a run in any direction: neighbours along a row, a column
 // or a diagonal always differ.
@@ -104,7 +94,7 @@ void BM_HexaFramePlayingAChain(benchmark::State& state) {
     }
     h.director().setRenderer(nullptr);
     if (GameStatus::getInstance()->isGameEnded) state.SkipWithError("the game ended during the measurement");
-    report(state, ms);
+    reportFrameTimes(state, ms);
     state.counters["chains"] = chains;
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
     state.counters["removed"] = game->board().totalRemoved();

@@ -3,6 +3,7 @@
 // 99th percentile milliseconds and as a share of the 16.7 ms budget of one 1/60 s frame (target:
 // p99 under 12 %). The same figures in the thread's CPU time ("cpu_" counters) leave out the
 // time the thread waited for a core, which dominates the wall-clock tail on a loaded machine.
+#include "FrameReport.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "ThreadCpuClock.h"
@@ -21,18 +22,6 @@
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60;
-
-// Median and 99th percentile of `ms` (sorted here) as counters named with `prefix`.
-void report(benchmark::State& state, std::vector<double>& ms, const std::string& prefix) {
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters[prefix + "median_ms"] = median;
-    state.counters[prefix + "p99_ms"] = p99;
-    state.counters[prefix + "median_budget_pct"] = median / kBudgetMs * 100;
-    state.counters[prefix + "p99_budget_pct"] = p99 / kBudgetMs * 100;
-}
 
 _1010* runningGame() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
@@ -85,8 +74,8 @@ void BM_TenTenFrameDragging(benchmark::State& state) {
     }
     h.director().setRenderer(nullptr);
     if (board.selectedIndex() != 1) state.SkipWithError("the piece was let go during the measurement");
-    report(state, ms, "");
-    report(state, cpu, "cpu_");
+    reportFrameTimes(state, ms);
+    reportFrameTimes(state, cpu, "cpu_");
     state.counters["grid_cells"] = static_cast<double>(board.filledCells().size());
 }
 BENCHMARK(BM_TenTenFrameDragging)->Iterations(600)->Unit(benchmark::kMillisecond);
