@@ -1,11 +1,10 @@
 #include "Action.h"
 
-#include "Classic.h"
+#include "GameList.h"
 #include "GameRecords.h"
 #include "GameStatus.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
-#include "Menu.h"
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
@@ -176,7 +175,7 @@ void Action::goHome() {
     playSound(kClickSound);
     cleanLayer();
     leaving_ = true;
-    replaceFadeScene(this, Menu::scene());
+    replaceFadeScene(this, GameList::returnScene("action-select"));
 }
 
 void Action::turnPages(float dx) {
@@ -250,7 +249,7 @@ void Action::startStage(int n) {
     }
     playSound(kClickSound);
     leaving_ = true;
-    replaceFadeScene(this, Classic::scene());
+    replaceFadeScene(this, GameList::sceneNamed("action", n));
 }
 
 bool Action::onKeyDown(const std::string& name) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "KaUtil.h"
 
 namespace {
 
@@ -112,6 +111,6 @@ int Brick::oppositeDirection(int direction) {
 
 std::string Brick::imageName() const {
     if (type_ == kStrongType && damageStage_ > 0)
-        return KaUtil::string_format("Images/game_block_9_%d-hd.png", damageStage_);
-    return KaUtil::string_format("game_block_%d.png", type_);
+        return "Images/game_block_9_" + std::to_string(damageStage_) + "-hd.png";
+    return "game_block_" + std::to_string(type_) + ".png";
 }

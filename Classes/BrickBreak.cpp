@@ -1,7 +1,7 @@
 #include "BrickBreak.h"
 
-#include "BrickSelect.h"
 #include "BrickStage.h"
+#include "GameList.h"
 #include "GameRecords.h"
 #include "KaButton.h"
 #include "KaLib.h"
@@ -351,7 +351,7 @@ void BrickBreak::doNext() {
 void BrickBreak::doQuit() {
     if (leaving()) return;
     playSound(kClickSound);
-    leaveTo([] { return BrickSelect::scene(); });
+    leaveTo([] { return GameList::returnScene("brick"); });
 }
 
 bool BrickBreak::onKeyDown(const std::string& name) {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "BrickStage.h"
-#include "KaUtil.h"
 #include "engine/Random.h"
 
 namespace {
@@ -58,7 +57,7 @@ void BrickField::emit(BrickEventKind kind, int value, int id, engine::Vec2 at) {
 
 std::vector<BrickEvent> BrickField::takeEvents() { return std::exchange(events_, {}); }
 
-std::string BrickField::scoreText() const { return KaUtil::string_format("%d", static_cast<int>(score_)); }
+std::string BrickField::scoreText() const { return std::to_string(static_cast<int>(score_)); }
 
 int BrickField::bricksLeft() const {
     return static_cast<int>(std::count_if(bricks_.begin(), bricks_.end(),

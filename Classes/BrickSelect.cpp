@@ -1,12 +1,11 @@
 #include "BrickSelect.h"
 
-#include "BrickBreak.h"
+#include "GameList.h"
 #include "GameRecords.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaScrollView.h"
 #include "KaUtil.h"
-#include "Menu.h"
 
 #include <engine/CharMapLabel.h>
 #include <engine/ColorLayer.h>
@@ -180,7 +179,7 @@ void BrickSelect::movePage(bool back) {
 void BrickSelect::goHome() {
     if (leaving_) return;
     leaving_ = true;
-    replaceFadeScene(this, Menu::scene());
+    replaceFadeScene(this, GameList::returnScene("brick-select"));
 }
 
 void BrickSelect::focusPage(int place) {
@@ -219,5 +218,5 @@ bool BrickSelect::turnAtSide(KeyFocus::Direction direction) {
 void BrickSelect::openStage(int stage) {
     if (leaving_ || !pages_->playable(stage)) return;
     leaving_ = true;
-    replaceFadeScene(this, BrickBreak::scene(stage));
+    replaceFadeScene(this, GameList::sceneNamed("brick", stage));
 }

@@ -1,9 +1,9 @@
 #include "BrickStage.h"
 
 #include <map>
+#include <sstream>
 
 #include "BrickWalls.h"
-#include "KaUtil.h"
 
 namespace {
 
@@ -20,7 +20,13 @@ const char* BrickStage::wallString(int stage) {
     return BrickWalls::fallback();
 }
 
-std::vector<std::string> BrickStage::getBrickData(int stage) { return KaUtil::split(wallString(stage), ' '); }
+std::vector<std::string> BrickStage::getBrickData(int stage) {
+    std::vector<std::string> codes;
+    std::istringstream words(wallString(stage));
+    std::string code;
+    while (std::getline(words, code, ' ')) codes.push_back(code);
+    return codes;
+}
 
 std::optional<BrickStage::Code> BrickStage::readCode(const std::string& code) {
     if (code.size() != 3) return std::nullopt;

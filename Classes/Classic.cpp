@@ -1,16 +1,15 @@
 #include "Classic.h"
 
-#include "Action.h"
 #include "ActionGrading.h"
 #include "ActionStageFile.h"
 #include "AppSettings.h"
 #include "Cell.h"
+#include "GameList.h"
 #include "GameRecords.h"
 #include "GameStatus.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
-#include "Menu.h"
 
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
@@ -191,7 +190,7 @@ void Classic::playBoardCommand(GameCommand command) {
 
 void Classic::syncBoard() {
     if (!board_) return;
-    std::vector<BoardEvent> events = board_->takeEvents();
+    std::vector<ClassicBoardEvent> events = board_->takeEvents();
     cellSprites_.redraw(boardBox_.get(), cellSheet_ ? cellSheet_->getTexture() : nullptr,
                         board_->drawnCells());
     GameStatus& st = status();
@@ -199,29 +198,29 @@ void Classic::syncBoard() {
     st.lineCount = board_->lineCount();
     st.isBlockActive = board_->isBlockActive();
     st.currentBlockType = board_->currentBlockType();
-    for (const BoardEvent& e : events) handleEvent(e);
+    for (const ClassicBoardEvent& e : events) handleEvent(e);
 }
 
-void Classic::handleEvent(const BoardEvent& e) {
+void Classic::handleEvent(const ClassicBoardEvent& e) {
     if (const char* sound = e.sound()) playSound(sound);
     switch (e.kind) {
-        case BoardEventKind::PreviewChanged: displayNextBlock(); break;
-        case BoardEventKind::HoldShown:
+        case ClassicBoardEventKind::PreviewChanged: displayNextBlock(); break;
+        case ClassicBoardEventKind::HoldShown:
             if (holdButton_) holdButton_->setVisible(true);
             break;
-        case BoardEventKind::HoldHidden:
+        case ClassicBoardEventKind::HoldHidden:
             if (holdButton_) holdButton_->setVisible(false);
             break;
-        case BoardEventKind::HardDropped: bounceBoard(boardBox_.get()); break;
-        case BoardEventKind::Landed: pulseCells(e.cellIds); break;
-        case BoardEventKind::LineCleared:
+        case ClassicBoardEventKind::HardDropped: bounceBoard(boardBox_.get()); break;
+        case ClassicBoardEventKind::Landed: pulseCells(e.cellIds); break;
+        case ClassicBoardEventKind::LineCleared:
             particleEffect(e.value);
             updateLineLabel();
             break;
-        case BoardEventKind::Combo:
+        case ClassicBoardEventKind::Combo:
             showComboPicture(boardBox_.get(), comboSheet_ ? comboSheet_->getTexture() : nullptr, e.value);
             break;
-        case BoardEventKind::Achievement: {
+        case ClassicBoardEventKind::Achievement: {
             const AppSettings& ids = AppSettings::get();
             const std::string* id[] = {&ids.achievementA1, &ids.achievementA2, &ids.achievementA3,
                                        &ids.achievementA4};
@@ -229,9 +228,9 @@ void Classic::handleEvent(const BoardEvent& e) {
                 KaLib::getInstance()->KaProc(KaLib::kReportAchievement, kTag, *id[e.value - 1]);
             break;
         }
-        case BoardEventKind::ScoreChanged: updateScoreLabel(); break;
-        case BoardEventKind::LevelCleared: levelClear(e.value); break;
-        case BoardEventKind::GameOver: gameOver(); break;
+        case ClassicBoardEventKind::ScoreChanged: updateScoreLabel(); break;
+        case ClassicBoardEventKind::LevelCleared: levelClear(e.value); break;
+        case ClassicBoardEventKind::GameOver: gameOver(); break;
         default: break;
     }
 }
@@ -282,7 +281,10 @@ void Classic::pulseCells(const std::vector<int>& ids) {
 
 void Classic::doRestart() { restartTo(&Classic::scene); }
 
-void Classic::doQuit() { quitTo(status().isActionMode ? &Action::scene : &Menu::scene); }
+void Classic::doQuit() {
+    const char* from = status().isActionMode ? "action" : "classic";
+    quitTo([from] { return GameList::returnScene(from); });
+}
 
 engine::TextLabel* Classic::overlayCaption(const std::string& text, float x, float y) {
     engine::TextLabel* label =

@@ -14,8 +14,8 @@
 //   or leaves the stage.
 #include "ActionStageClock.h"
 #include "BlockGameScreen.h"
-#include "CellSprites.h"
 #include "ClassicBoard.h"
+#include "ClassicCellSprites.h"
 #include "GameStatus.h"
 
 #include "KaButton.h"
@@ -89,7 +89,7 @@ private:
     void stopPlayTimers();
 
     // Board drawing.
-    void handleEvent(const BoardEvent& event);
+    void handleEvent(const ClassicBoardEvent& event);
     void displayNextBlock();
     void particleEffect(int row);
     void pulseCells(const std::vector<int>& ids);
@@ -132,7 +132,7 @@ private:
     engine::RefPtr<engine::TextLabel> lineLabel_;
     engine::RefPtr<engine::TextLabel> timeLabel_;
     engine::RefPtr<engine::ProgressBar> timeBar_;
-    CellSprites cellSprites_;
+    ClassicCellSprites cellSprites_;
 
     bool stageCleared_ = false;
     int grade_ = 0;

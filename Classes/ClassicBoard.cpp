@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "BlockShapes.h"
+#include "ClassicBlockShapes.h"
 #include "engine/Random.h"
 
 namespace {
@@ -28,23 +28,23 @@ ClassicBoard::ClassicBoard(const ClassicSetup& setup, RandomDraw draw)
 
 std::uint32_t ClassicBoard::draw() { return draw_ ? draw_() : engine::random(); }
 
-void ClassicBoard::emit(BoardEventKind kind, int value, std::vector<int> ids) {
-    events_.push_back(BoardEvent{kind, value, std::move(ids)});
+void ClassicBoard::emit(ClassicBoardEventKind kind, int value, std::vector<int> ids) {
+    events_.push_back(ClassicBoardEvent{kind, value, std::move(ids)});
 }
 
-std::vector<BoardEvent> ClassicBoard::takeEvents() { return std::exchange(events_, {}); }
+std::vector<ClassicBoardEvent> ClassicBoard::takeEvents() { return std::exchange(events_, {}); }
 
 void ClassicBoard::addScore(int points) {
     score_ += points;
-    emit(BoardEventKind::ScoreChanged, score_);
+    emit(ClassicBoardEventKind::ScoreChanged, score_);
 }
 
 // ---------------------------------------------------------------- dealing, spawning, hold
 
 int ClassicBoard::setBlockType() {
     for (int attempt = 0; attempt < kMaxRedraws; ++attempt) {
-        const int r = static_cast<int>(draw() % BlockShapes::kTypeCount);
-        if (setup_.isActionMode || setup_.level >= BlockShapes::firstClassicLevel(r)) return r;
+        const int r = static_cast<int>(draw() % ClassicBlockShapes::kTypeCount);
+        if (setup_.isActionMode || setup_.level >= ClassicBlockShapes::firstClassicLevel(r)) return r;
     }
     return 0;
 }
@@ -54,14 +54,14 @@ void ClassicBoard::createBlockPool() {
     blockQueue_.erase(blockQueue_.begin());
     blockQueue_.insert(blockQueue_.begin() + 2, setBlockType());
     createBlock();
-    emit(BoardEventKind::PreviewChanged);
+    emit(ClassicBoardEventKind::PreviewChanged);
 }
 
 void ClassicBoard::createBlock() {
     blockCells_.clear();
     forecastCells_.clear();
     rotationAngle_ = 0;
-    for (const BoardPos& pos : BlockShapes::spawnCells(currentBlockType_)) {
+    for (const BoardPos& pos : ClassicBlockShapes::spawnCells(currentBlockType_)) {
         blockCells_.push_back(BoardCell::filled(currentBlockType_, newId(), pos.col, pos.row));
     }
     if (setup_.forecastOn) {
@@ -80,12 +80,12 @@ void ClassicBoard::createBlock() {
     }
     if (!canMakeMoreBlock()) {
         endPlay();
-        emit(BoardEventKind::GameOver);
+        emit(ClassicBoardEventKind::GameOver);
         return;
     }
     checkForeCast();
     isBlockActive_ = true;
-    emit(BoardEventKind::Spawned, currentBlockType_);
+    emit(ClassicBoardEventKind::Spawned, currentBlockType_);
     addScore(2);
 }
 
@@ -99,15 +99,15 @@ void ClassicBoard::currentBlockHold() {
     blockCells_.clear();  // the falling block leaves the board
     if (blockQueue_.size() == 3) {
         blockQueue_.push_back(currentBlockType_);
-        emit(BoardEventKind::PreviewChanged);
+        emit(ClassicBoardEventKind::PreviewChanged);
         createBlockPool();
     } else {
         std::swap(blockQueue_[3], currentBlockType_);
-        emit(BoardEventKind::PreviewChanged);
+        emit(ClassicBoardEventKind::PreviewChanged);
         createBlock();
     }
     holdUsed_ = true;
-    emit(BoardEventKind::HoldShown);
+    emit(ClassicBoardEventKind::HoldShown);
     checkForeCast();
 }
 
@@ -121,7 +121,7 @@ bool ClassicBoard::canMoveLeft() const {
 
 bool ClassicBoard::canMoveRight() const {
     return std::none_of(blockCells_.begin(), blockCells_.end(), [this](const BoardCell& cell) {
-        return cell.posX == CellMatrix::kColumns - 1 || matrix_.isFilled(cell.posX + 1, cell.posY);
+        return cell.posX == ClassicCellMatrix::kColumns - 1 || matrix_.isFilled(cell.posX + 1, cell.posY);
     });
 }
 
@@ -156,14 +156,14 @@ void ClassicBoard::moveBlock(int dx, int dy) {
 void ClassicBoard::blockMoveLeft() {
     if (!isBlockActive_ || !canMoveLeft()) return;
     moveBlock(-1, 0);
-    emit(BoardEventKind::Moved);
+    emit(ClassicBoardEventKind::Moved);
     checkForeCast();
 }
 
 void ClassicBoard::blockMoveRight() {
     if (!isBlockActive_ || !canMoveRight()) return;
     moveBlock(1, 0);
-    emit(BoardEventKind::Moved);
+    emit(ClassicBoardEventKind::Moved);
     checkForeCast();
 }
 
@@ -174,20 +174,20 @@ void ClassicBoard::blockMoveDown() {
     } else {
         fixCellAtMatrix();
     }
-    emit(BoardEventKind::Stepped);
+    emit(ClassicBoardEventKind::Stepped);
 }
 
 void ClassicBoard::blockFall() {
     if (!isBlockActive_) return;
     while (canMoveDown()) moveBlock(0, -1);
-    emit(BoardEventKind::HardDropped);
+    emit(ClassicBoardEventKind::HardDropped);
     fixCellAtMatrix();
 }
 
 // ---------------------------------------------------------------- rotation
 
 void ClassicBoard::applyEdgeCorrection() {
-    int minCol = CellMatrix::kColumns, maxCol = -1, maxRow = -1;
+    int minCol = ClassicCellMatrix::kColumns, maxCol = -1, maxRow = -1;
     for (const BoardCell& cell : blockCells_) {
         minCol = std::min(minCol, cell.willPosX);
         maxCol = std::max(maxCol, cell.willPosX);
@@ -196,10 +196,11 @@ void ClassicBoard::applyEdgeCorrection() {
     int dx = 0;
     if (minCol < 0) {
         dx = -minCol;
-    } else if (maxCol > CellMatrix::kColumns - 1) {
-        dx = CellMatrix::kColumns - 1 - maxCol;
+    } else if (maxCol > ClassicCellMatrix::kColumns - 1) {
+        dx = ClassicCellMatrix::kColumns - 1 - maxCol;
     }
-    const int dy = maxRow > CellMatrix::kVisibleRows - 1 ? CellMatrix::kVisibleRows - 1 - maxRow : 0;
+    const int dy =
+        maxRow > ClassicCellMatrix::kVisibleRows - 1 ? ClassicCellMatrix::kVisibleRows - 1 - maxRow : 0;
     for (BoardCell& cell : blockCells_) {
         cell.willPosX += dx;
         cell.willPosY += dy;
@@ -208,7 +209,7 @@ void ClassicBoard::applyEdgeCorrection() {
 
 bool ClassicBoard::canRotate() const {
     return std::all_of(blockCells_.begin(), blockCells_.end(), [this](const BoardCell& cell) {
-        return CellMatrix::inBoard(cell.willPosX, cell.willPosY) &&
+        return ClassicCellMatrix::inBoard(cell.willPosX, cell.willPosY) &&
                !matrix_.isFilled(cell.willPosX, cell.willPosY);
     });
 }
@@ -218,7 +219,7 @@ void ClassicBoard::blockRotate() {
     rotationAngle_ %= 360;
     const int k = rotationAngle_ / 90;
     if (currentBlockType_ != 0) {
-        const auto deltas = BlockShapes::rotationDeltas(currentBlockType_, k);
+        const auto deltas = ClassicBlockShapes::rotationDeltas(currentBlockType_, k);
         for (std::size_t i = 0; i < blockCells_.size(); ++i) {
             BoardCell& cell = blockCells_[i];
             cell.setWillRotatePosition();
@@ -232,7 +233,7 @@ void ClassicBoard::blockRotate() {
         for (BoardCell& cell : blockCells_) cell.setRotationPosition();
     }
     rotationAngle_ += 90;
-    emit(BoardEventKind::Rotated);
+    emit(ClassicBoardEventKind::Rotated);
     checkForeCast();
 }
 
@@ -246,11 +247,11 @@ void ClassicBoard::fixCellAtMatrix() {
         landed.push_back(cell.id);
         if (!old.isEmpty()) replaced.push_back(old.id);
     }
-    emit(BoardEventKind::Landed, 0, std::move(landed));
-    if (!replaced.empty()) emit(BoardEventKind::CellsReplaced, 0, std::move(replaced));
+    emit(ClassicBoardEventKind::Landed, 0, std::move(landed));
+    if (!replaced.empty()) emit(ClassicBoardEventKind::CellsReplaced, 0, std::move(replaced));
 
     int cleared = 0;
-    for (int r = CellMatrix::kVisibleRows - 1; r >= 0; --r) {
+    for (int r = ClassicCellMatrix::kVisibleRows - 1; r >= 0; --r) {
         if (matrix_.isRowFull(r)) {
             clearRow_ = r;
             clearLine();
@@ -259,21 +260,21 @@ void ClassicBoard::fixCellAtMatrix() {
     }
     if (cleared == 2) score_ += 10;
     if (cleared == 3) score_ += 25;
-    emit(BoardEventKind::ScoreChanged, score_);
+    emit(ClassicBoardEventKind::ScoreChanged, score_);
 
     holdUsed_ = false;
-    emit(BoardEventKind::HoldHidden);
+    emit(ClassicBoardEventKind::HoldHidden);
 
     if (cleared > 0) {
         if (lastFixCleared_) {
             ++comboCount_;
             addScore(10 * comboCount_);
-            emit(BoardEventKind::Combo, comboCount_);
+            emit(ClassicBoardEventKind::Combo, comboCount_);
             switch (comboCount_) {
-                case 3: emit(BoardEventKind::Achievement, 1); break;
-                case 5: emit(BoardEventKind::Achievement, 2); break;
-                case 10: emit(BoardEventKind::Achievement, 3); break;
-                case 15: emit(BoardEventKind::Achievement, 4); break;
+                case 3: emit(ClassicBoardEventKind::Achievement, 1); break;
+                case 5: emit(ClassicBoardEventKind::Achievement, 2); break;
+                case 10: emit(ClassicBoardEventKind::Achievement, 3); break;
+                case 15: emit(ClassicBoardEventKind::Achievement, 4); break;
                 default: break;
             }
         }
@@ -295,8 +296,8 @@ void ClassicBoard::clearLine() {
     params_.linesLeft = std::max(0, params_.linesLeft - 1);
     ++lineCount_;
     score_ += 10;
-    emit(BoardEventKind::LineCleared, r);
-    emit(BoardEventKind::ScoreChanged, score_);
+    emit(ClassicBoardEventKind::LineCleared, r);
+    emit(ClassicBoardEventKind::ScoreChanged, score_);
 }
 
 void ClassicBoard::levelClear() {
@@ -305,8 +306,8 @@ void ClassicBoard::levelClear() {
     forecastCells_.clear();
     const int h = matrix_.highestFilledRow();
     score_ += levelClearBonus();
-    emit(BoardEventKind::ScoreChanged, score_);
-    emit(BoardEventKind::LevelCleared, h);
+    emit(ClassicBoardEventKind::ScoreChanged, score_);
+    emit(ClassicBoardEventKind::LevelCleared, h);
 }
 
 int ClassicBoard::levelClearBonus() const { return 340 - 20 * matrix_.highestFilledRow(); }
@@ -317,20 +318,20 @@ void ClassicBoard::createUpBlock() {
     if (setup_.isActionMode) return;
     const int rows = ClassicLevel::risingRowCount(setup_.level, [this] { return draw(); });
     for (int i = 0; i < rows; ++i) {
-        CellMatrix::Row row;
+        ClassicCellMatrix::Row row;
         row.fill(BoardCell::placeholder());
         const int count = 7 + static_cast<int>(draw() % 3);
         for (int n = 0; n < count; ++n) {
-            int c = static_cast<int>(draw() % CellMatrix::kColumns);
+            int c = static_cast<int>(draw() % ClassicCellMatrix::kColumns);
             for (int attempt = 1; !row[c].isEmpty(); ++attempt) {
-                c = attempt < kMaxRedraws ? static_cast<int>(draw() % CellMatrix::kColumns)
-                                          : (c + 1) % CellMatrix::kColumns;
+                c = attempt < kMaxRedraws ? static_cast<int>(draw() % ClassicCellMatrix::kColumns)
+                                          : (c + 1) % ClassicCellMatrix::kColumns;
             }
             row[c] = BoardCell::filled(kRisingRowTile, newId(), c, 0);
         }
         matrix_.insertBottomRow(row);
     }
-    emit(BoardEventKind::RowsRose, rows);
+    emit(ClassicBoardEventKind::RowsRose, rows);
     checkForeCast();
 }
 
@@ -355,7 +356,7 @@ void ClassicBoard::endPlay() {
 }
 
 bool ClassicBoard::placeCell(int col, int row, int tile) {
-    if (!CellMatrix::inBoard(col, row) || tile < 0 || tile > kRisingRowTile) return false;
+    if (!ClassicCellMatrix::inBoard(col, row) || tile < 0 || tile > kRisingRowTile) return false;
     matrix_.put(BoardCell::filled(tile, newId(), col, row));
     return true;
 }
@@ -366,7 +367,7 @@ std::vector<ClassicBoard::DrawnCell> ClassicBoard::drawnCells() const {
     auto add = [&](const BoardCell& cell, bool ghost) {
         if (!cell.isEmpty() && seen.insert(cell.id).second) drawn.push_back({cell, ghost});
     };
-    for (const CellMatrix::Row& row : matrix_.rows()) {
+    for (const ClassicCellMatrix::Row& row : matrix_.rows()) {
         for (const BoardCell& cell : row) add(cell, false);
     }
     for (const BoardCell& cell : blockCells_) add(cell, false);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "BoardCell.h"
-#include "BoardEvent.h"
-#include "CellMatrix.h"
+#include "ClassicBoardEvent.h"
+#include "ClassicCellMatrix.h"
 #include "ClassicLevel.h"
 
 // What a board needs from the shared game state when it is built; the board keeps its own copy
@@ -73,7 +73,7 @@ public:
     int levelClearBonus() const;
 
     // --- State ---
-    const CellMatrix& matrix() const { return matrix_; }
+    const ClassicCellMatrix& matrix() const { return matrix_; }
     const std::vector<BoardCell>& blockCells() const { return blockCells_; }
     const std::vector<BoardCell>& forecastCells() const { return forecastCells_; }
     // Entries 0-2: the next three types, nearest first; entry 3 (after the first hold): held.
@@ -102,12 +102,12 @@ public:
     std::vector<DrawnCell> drawnCells() const;
 
     // The events since the last call, oldest first; the list is emptied.
-    std::vector<BoardEvent> takeEvents();
+    std::vector<ClassicBoardEvent> takeEvents();
 
 private:
     std::uint32_t draw();
     int newId() { return nextId_++; }
-    void emit(BoardEventKind kind, int value = 0, std::vector<int> ids = {});
+    void emit(ClassicBoardEventKind kind, int value = 0, std::vector<int> ids = {});
     void addScore(int points);
     void moveBlock(int dx, int dy);
     void applyEdgeCorrection();
@@ -119,12 +119,12 @@ private:
     ClassicSetup setup_;
     ClassicLevel params_;
     RandomDraw draw_;
-    CellMatrix matrix_;
+    ClassicCellMatrix matrix_;
     std::vector<BoardCell> blockCells_;
     std::vector<BoardCell> forecastCells_;
     std::vector<BoardCell> strayCells_;  // drawn but in no list: a block left by a game over
     std::vector<int> blockQueue_;
-    std::vector<BoardEvent> events_;
+    std::vector<ClassicBoardEvent> events_;
     int currentBlockType_ = 0;
     int rotationAngle_ = 0;
     bool holdUsed_ = false;

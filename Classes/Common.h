@@ -37,6 +37,7 @@ public:
     static constexpr float kSideBandStrip = 16;         // design units of the background's edge repeated
     static constexpr float kSceneChangeSeconds = 0.3f;
     static constexpr const char* kClickSound = "Sound/button_click_01.wav";
+    static constexpr const char* kMenuMusic = "Sound/mainbgm.mp3";  // the menu and the options
     static constexpr const char* kBannerImage = "Images/banner.png";
     static constexpr const char* kRecordsFileName = "gamedata.plist";
 

@@ -1,10 +1,10 @@
 #include "Controls.h"
 
 #include "ControlSettings.h"
+#include "GameList.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaUtil.h"
-#include "Option.h"
 
 #include <engine/Touch.h>
 
@@ -300,7 +300,7 @@ void Controls::restoreDefaults() {
 
 void Controls::goBack() {
     endCapture();
-    replaceSlideScene(this, Option::scene());
+    replaceSlideScene(this, GameList::returnScene("controls"));
     playSound(kClickSound);
 }
 

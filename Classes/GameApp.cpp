@@ -75,7 +75,7 @@ bool GameApp::onLaunchFinished() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
     engine::Scene* first = g_firstScene ? g_firstScene() : nullptr;
-    director.runWithScene(first ? first : Intro::scene());
+    director.runWithScene(first ? first : GameList::sceneNamed("intro"));
     return true;
 }
 

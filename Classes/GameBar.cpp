@@ -1,8 +1,7 @@
 #include "GameBar.h"
 
 #include <cmath>
-
-#include "KaUtil.h"
+#include <string>
 
 GameBar::GameBar(int type, engine::Vec2 position, const BrickSizes& sizes)
     : sizes_(sizes), barType_(type), position_(position), previousPosition_(position) {}
@@ -61,6 +60,5 @@ std::optional<float> GameBar::isCollision(engine::Size s, engine::Vec2 p, float 
 }
 
 std::string GameBar::imageName() const {
-    return KaUtil::string_format("Images/game_bar_%d-hd.png",
-                                 (barType_ >= 0 && barType_ <= 4) ? barType_ : 0);
+    return "Images/game_bar_" + std::to_string((barType_ >= 0 && barType_ <= 4) ? barType_ : 0) + "-hd.png";
 }

@@ -1,47 +1,10 @@
 #include "GameList.h"
 
-#include "Action.h"
-#include "BrickBreak.h"
-#include "BrickSelect.h"
-#include "Classic.h"
-#include "Controls.h"
-#include "GameStatus.h"
-#include "Help.h"
-#include "Hexa.h"
-#include "Intro.h"
-#include "Menu.h"
-#include "Option.h"
-#include "_1010.h"
+#include <engine/Log.h>
 
 #include <charconv>
 
 namespace {
-
-engine::Scene* classicScene(int) {
-    GameStatus::getInstance()->isActionMode = false;
-    return Classic::scene();
-}
-
-engine::Scene* actionStageScene(int stage) {
-    GameStatus* status = GameStatus::getInstance();
-    status->isActionMode = true;
-    status->actionStage = stage;
-    return Classic::scene();
-}
-
-// A new Hexa game from level 1.
-engine::Scene* hexaScene(int) {
-    GameStatus* status = GameStatus::getInstance();
-    status->level = 1;
-    status->score = 0;
-    status->lineCount = 0;
-    return Hexa::scene();
-}
-
-engine::Scene* actionSelectScene(int) {
-    GameStatus::getInstance()->isActionMode = true;
-    return Action::scene();
-}
 
 // A whole decimal number in [lo, hi]: no sign, spaces or trailing characters.
 bool parseStage(const std::string& text, int lo, int hi, int& out) {
@@ -55,39 +18,53 @@ bool parseStage(const std::string& text, int lo, int hi, int& out) {
     return true;
 }
 
+const std::vector<GameList::Row> kNoRows;
+const std::vector<GameList::Row>* g_games = &kNoRows;
+const std::vector<GameList::Row>* g_screens = &kNoRows;
+const std::vector<GameList::Row>* g_unbuilt = &kNoRows;
 }  // namespace
 
-const std::vector<GameList::Row>& GameList::games() {
-    static const std::vector<Row> rows = {
-        {"classic", "Classic", 0, 0, kSceneClassic, Menu::kClassic, &classicScene, true, true},
-        {"action", "Action", 1, 100, kSceneClassic, 0, &actionStageScene, true, true},
-        {"hexa", "Hexa", 0, 0, kSceneHexa, Menu::kHexa, &hexaScene, true, false},
-        // The phone host's pause does not pause the brick breaker; leaving the foreground does.
-        {"brick", "the brick breaker", 1, 150, kSceneBrickBreak, 0,
-         [](int stage) { return BrickBreak::scene(stage); }, true, false},
-        // Nothing timed runs in 1010: the shell leaves it as it is when the app goes away.
-        {"1010", "1010", 0, 0, kScene1010, Menu::k1010, [](int) { return _1010::scene(); }, false, false},
-    };
-    return rows;
+const std::vector<GameList::Row>& GameList::games() { return *g_games; }
+const std::vector<GameList::Row>& GameList::screens() { return *g_screens; }
+const std::vector<GameList::Row>& GameList::unbuilt() { return *g_unbuilt; }
+
+void GameList::install(const std::vector<Row>* games, const std::vector<Row>* screens,
+                       const std::vector<Row>* unbuilt) {
+    g_games = games ? games : &kNoRows;
+    g_screens = screens ? screens : &kNoRows;
+    g_unbuilt = unbuilt ? unbuilt : &kNoRows;
 }
 
-const std::vector<GameList::Row>& GameList::screens() {
-    static const std::vector<Row> rows = {
-        {"intro", "the intro", 0, 0, kSceneIntro, 0, [](int) { return Intro::scene(); }},
-        {"menu", "the menu", 0, 0, kSceneMenu, 0, [](int) { return Menu::scene(); }},
-        {"options", "the options", 0, 0, kSceneOption, 0, [](int) { return Option::scene(); }},
-        {"controls", "the controls page", 0, 0, kSceneControls, 0, [](int) { return Controls::scene(); }},
-        {"help", "the help", 0, 0, kSceneHelp, 0, [](int) { return Help::scene(); }},
-        {"action-select", "the Action stage select", 0, 0, kSceneActionSelect, Menu::kAction,
-         &actionSelectScene},
-        {"brick-select", "the brick stage select", 0, 0, kSceneBrickSelect, Menu::kBurster,
-         [](int) { return BrickSelect::scene(); }},
-    };
-    return rows;
+const GameList::Row* GameList::rowNamed(std::string_view name) {
+    for (const std::vector<Row>* table : {&games(), &screens(), &unbuilt()})
+        for (const Row& row : *table)
+            if (name == row.name) return &row;
+    return nullptr;
 }
 
-const std::vector<GameList::Row>& GameList::unbuilt() {
-    static const std::vector<Row> rows = {};
+engine::Scene* GameList::sceneNamed(std::string_view name, int stage) {
+    const Row* row = rowNamed(name);
+    if (!row || !row->makeScene) {
+        engine::logInfo("game list: no screen \"%.*s\" in this build", int(name.size()), name.data());
+        return nullptr;
+    }
+    return row->makeScene(stage);
+}
+
+engine::Scene* GameList::returnScene(std::string_view from) {
+    const Row* row = rowNamed(from);
+    if (!row || !row->returnsTo) {
+        engine::logInfo("game list: \"%.*s\" has nowhere to go back to", int(from.size()), from.data());
+        return nullptr;
+    }
+    return sceneNamed(row->returnsTo);
+}
+
+std::vector<const GameList::Row*> GameList::menuRows() {
+    std::vector<const Row*> rows;
+    for (const std::vector<Row>* table : {&games(), &screens(), &unbuilt()})
+        for (const Row& row : *table)
+            if (row.menuButton) rows.push_back(&row);
     return rows;
 }
 

@@ -1,8 +1,8 @@
 #include "Help.h"
 
+#include "GameList.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
-#include "Menu.h"
 
 bool Help::init() {
     if (!Common::init()) return false;
@@ -40,5 +40,5 @@ void Help::onExit() {
 
 void Help::callbackClick(engine::Ref* sender) {
     playSound(kClickSound);
-    replaceSlideScene(sender, Menu::scene());
+    replaceSlideScene(sender, GameList::returnScene("help"));
 }

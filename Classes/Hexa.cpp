@@ -1,11 +1,11 @@
 #include "Hexa.h"
 
 #include "AppSettings.h"
+#include "GameList.h"
 #include "GameRecords.h"
 #include "HexaEffects.h"
 #include "HexaRules.h"
 #include "KaLib.h"
-#include "Menu.h"
 
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
@@ -246,7 +246,9 @@ void Hexa::pulseCells(const std::vector<HexaCell>& cells) {
 
 void Hexa::doRestart() { restartTo(&Hexa::scene); }
 
-void Hexa::doQuit() { quitTo(&Menu::scene); }
+void Hexa::doQuit() {
+    quitTo([] { return GameList::returnScene("hexa"); });
+}
 
 void Hexa::clearAllLevelSetting() {
     BlockGameScreen::clearAllLevelSetting();

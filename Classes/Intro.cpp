@@ -1,8 +1,8 @@
 #include "Intro.h"
 
 #include "AppSettings.h"
+#include "GameList.h"
 #include "KaLib.h"
-#include "Menu.h"
 #include "PromotionFetch.h"
 
 #include <engine/ActionInstant.h>
@@ -230,5 +230,5 @@ void Intro::checkThread(float) {
 void Intro::moveToMainScene() {
     if (left_) return;
     left_ = true;
-    replaceFadeScene(this, Menu::scene());
+    replaceFadeScene(this, GameList::returnScene("intro"));
 }

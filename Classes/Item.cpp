@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KaUtil.h"
 
 namespace {
 
@@ -56,6 +55,4 @@ int Item::coinValue() const {
     return isCoin() ? kValues[type_ - kFirstCoin] : 0;
 }
 
-std::string Item::imageName() const {
-    return KaUtil::string_format("game_item_%d.png", isCoin() ? 0 : type_);
-}
+std::string Item::imageName() const { return "game_item_" + std::to_string(isCoin() ? 0 : type_) + ".png"; }

@@ -4,12 +4,10 @@
 #include "ChoicePanel.h"
 #include "GameList.h"
 #include "GameRecords.h"
-#include "Help.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
 #include "KaUtil.h"
-#include "Option.h"
 
 #include <engine/ActionInstant.h>
 #include <engine/Audio.h>
@@ -36,6 +34,11 @@ constexpr float kBannerMaxWidth = 560, kBannerMaxHeight = 800;
 
 std::string localizedImage(const char* key) {
     return Common::addImageSuffix(KALocalizedString(key, nullptr));
+}
+
+// Top to bottom, then left to right, as a player reads the menu.
+bool readsBefore(const GameList::MenuLook& a, const GameList::MenuLook& b) {
+    return a.y > b.y || (a.y == b.y && a.x < b.x);
 }
 
 }  // namespace
@@ -126,25 +129,16 @@ void Menu::buildContent() {
         designRoot->addChild(all, 999);
     }
 
-    // The four mode buttons first, in a 2 × 2 block around the Classic button.
-    struct Mode {
-        int tag;
-        const char* normal;
-        const char* pressed;
-    };
-    const Mode modes[] = {
-        {kAction, "bt_action.png", "bt_action_on.png"},
-        {kHexa, "bt_hexa.png", "bt_hexa_on.png"},
-        {kBurster, "bt_burster.png", "bt_burster_on.png"},
-        {k1010, "bt_1010.png", "bt_1010_on.png"},
-    };
-    for (int i = 0; i < 4; ++i) {
-        const float x = i % 2 == 0 ? 196 : 444;
-        const float y = i < 2 ? 606 : 416;
-        addButton(modes[i].tag, modes[i].normal, modes[i].pressed, x, y, 1, true);
-    }
-    const engine::Vec2 classic = designPoint(160, 240) + engine::Vec2(0, 30);
-    addButton(kClassic, "bt_classic.png", "bt_classic_on.png", classic.x, classic.y, 0, true);
+    // The games' buttons from their rows: those that take touches first (the mode buttons over
+    // the Classic button) are added first, so the Classic button draws over their edges.
+    std::vector<const GameList::Row*> games = GameList::menuRows();
+    std::stable_sort(games.begin(), games.end(), [](const GameList::Row* a, const GameList::Row* b) {
+        return a->menu.priority > b->menu.priority ||
+               (a->menu.priority == b->menu.priority && readsBefore(a->menu, b->menu));
+    });
+    for (const GameList::Row* row : games)
+        addButton(row->menuButton, row->menu.normal, row->menu.pressed, row->menu.x, row->menu.y,
+                  row->menu.priority, true);
 
     addButton(kOption, "bt_option.png", "bt_option_on.png", 130, 190, 0, false);
     addButton(kMore, "bt_more.png", "bt_more_on.png", 320, 260, 0, false);
@@ -152,8 +146,13 @@ void Menu::buildContent() {
     addButton(kAchieve, "bt_achieve.png", "bt_achieve_on.png", 320, 120, 0, false);
     addButton(kHelp, "bt_help.png", "bt_help_on.png", 510, 190, 0, false);
 
-    // The frame in reading order, starting on Classic.
-    for (int tag : {kAction, kHexa, kClassic, kBurster, k1010, kMore, kOption, kRanking, kHelp, kAchieve})
+    // The frame in reading order (the games' buttons, then the others), starting on Classic.
+    std::stable_sort(games.begin(), games.end(), [](const GameList::Row* a, const GameList::Row* b) {
+        return readsBefore(a->menu, b->menu);
+    });
+    for (const GameList::Row* row : games)
+        focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(row->menuButton)));
+    for (int tag : {kMore, kOption, kRanking, kHelp, kAchieve})
         focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(tag)));
     focus_.attach(designRoot, 1000);
     focus_.setCurrent(designRoot->getChildByTag(kClassic));
@@ -172,11 +171,6 @@ void Menu::askQuit() {
     ChoicePanel::show(this, KALocalizedString("quit_msg", nullptr), std::move(choices), 0);
 }
 
-engine::Scene* Menu::gameScene(int tag) {
-    const GameList::Row* row = GameList::rowForMenuButton(tag);
-    return row && row->makeScene ? row->makeScene(0) : nullptr;
-}
-
 void Menu::callbackClick(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || !menuActive) {
@@ -186,22 +180,16 @@ void Menu::callbackClick(engine::Ref* sender) {
     KaUtil::getInstance()->resetTouchGate();
     playSound(kClickSound);
     const int tag = node->getTag();
-    switch (tag) {
-        case kClassic:
-        case kAction:
-        case kHexa:
-        case kBurster:
-        case k1010: {
-            engine::Scene* scene = gameScene(tag);
-            if (!scene) {
-                const GameList::Row* row = GameList::rowForMenuButton(tag);
-                engine::logInfo("menu: %s (button %d) is not part of this build",
-                                row ? row->title : "this screen", tag);
-                return;
-            }
-            replaceFadeScene(sender, scene);
-            break;
+    if (const GameList::Row* row = GameList::rowForMenuButton(tag)) {
+        engine::Scene* scene = row->makeScene ? row->makeScene(0) : nullptr;
+        if (!scene) {
+            engine::logInfo("menu: %s (button %d) is not part of this build", row->title, tag);
+            return;
         }
+        replaceFadeScene(sender, scene);
+        return;
+    }
+    switch (tag) {
         case kMore:
             createCrossBanner(true);
             if (!designRoot->getChildByTag(kCrossBanner))
@@ -209,8 +197,8 @@ void Menu::callbackClick(engine::Ref* sender) {
             break;
         case kRanking: KaLib::getInstance()->KaProc(KaLib::kShowGameCenter, kSceneMenu, ""); break;
         case kAchieve: KaLib::getInstance()->KaProc(KaLib::kShowAchievement, kSceneMenu, ""); break;
-        case kOption: replaceSlideScene(sender, Option::scene()); break;
-        case kHelp: replaceSlideScene(sender, Help::scene()); break;
+        case kOption: replaceSlideScene(sender, GameList::sceneNamed("options")); break;
+        case kHelp: replaceSlideScene(sender, GameList::sceneNamed("help")); break;
         default: break;
     }
 }

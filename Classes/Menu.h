@@ -46,7 +46,6 @@ public:
         kCrossBannerClose = 112,
     };
     static constexpr int kRatingInterval = 30;
-    static constexpr const char* kMenuMusic = "Sound/mainbgm.mp3";
 
     bool init() override;
     void onEnter() override;
@@ -71,9 +70,6 @@ public:
     void callbackClick(engine::Ref* sender);
     void callbackBanner(engine::Ref* sender);
     void callbackRate(engine::Ref* object);
-
-    // The scene a game button leads to, or null when that game is not part of this build.
-    static engine::Scene* gameScene(int tag);
 
     int32_t playTimes = 0;   // "USER_DEF_PLAY_TIMES" after this visit was counted
     int32_t reviewed = 0;    // "USER_DEF_REVIEWED" as read when the layer was built

@@ -1,11 +1,10 @@
 #include "Option.h"
 
-#include "Controls.h"
+#include "GameList.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLabelTTF.h"
 #include "KaUtil.h"
-#include "Menu.h"
 #include "ModalPanel.h"
 #include "PlayerName.h"
 
@@ -228,7 +227,7 @@ void Option::callbackClick(engine::Ref* sender) {
         case kForecast: forecastOnOff(); break;
         case kGesture: gestureOnOff(); break;
         case kControls:
-            replaceSlideScene(sender, Controls::scene());
+            replaceSlideScene(sender, GameList::sceneNamed("controls"));
             playSound(kClickSound);
             return;
         case kName:
@@ -239,7 +238,7 @@ void Option::callbackClick(engine::Ref* sender) {
                 startNameEntry();
             return;
         default:
-            replaceSlideScene(sender, Menu::scene());
+            replaceSlideScene(sender, GameList::returnScene("options"));
             playSound(kClickSound);
             return;
     }
@@ -262,7 +261,7 @@ void Option::bgMusicOnOff() {
         audio.resumeBackgroundMusic();
     } else {
         musicStarted = true;
-        audio.playBackgroundMusic(Menu::kMenuMusic, true);
+        audio.playBackgroundMusic(kMenuMusic, true);
     }
 }
 

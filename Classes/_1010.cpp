@@ -1,10 +1,10 @@
 #include "_1010.h"
 
 #include "AppSettings.h"
+#include "GameList.h"
 #include "KaButton.h"
 #include "KaLabelTTF.h"
 #include "KaLib.h"
-#include "Menu.h"
 
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
@@ -513,7 +513,7 @@ void _1010::doQuit() {
     removeAllPieces();
     for (auto& [id, cell] : gridCells_) cell->removeFromParent(true);
     gridCells_.clear();
-    leaveTo(&Menu::scene);
+    leaveTo([] { return GameList::returnScene("1010"); });
 }
 
 // ------------------------------------------------------------------ end of a game

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "GameApp.h"
+#include "GameCatalog.h"
 #include "GameList.h"
 #include "GameStatus.h"
 #include "Menu.h"
@@ -10,6 +11,7 @@
 namespace desktop {
 
 GameEntry gameEntry() {
+    GameCatalog::install();
     GameEntry entry;
     entry.create = []() -> std::unique_ptr<engine::Application> {
         const GameList::Start start = GameList::parseStart(engine::hostServices().startScreen());

@@ -5,6 +5,7 @@
 
 #include "AppIdentity.h"
 #include "GameApp.h"
+#include "GameCatalog.h"
 #include "GameStatus.h"
 #include "HostBridge.h"
 #include "RatingCallbacks.h"
@@ -51,6 +52,7 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_loadEnv = nullptr;
     AppIdentity::apply();
+    GameCatalog::install();
     engine::logInfo("JNI_OnLoad");
     if (vm->GetEnv(reinterpret_cast<void**>(&g_loadEnv), JNI_VERSION_1_4) != JNI_OK || g_loadEnv == nullptr)
         return -1;

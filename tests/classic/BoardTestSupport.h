@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "BlockShapes.h"
+#include "ClassicBlockShapes.h"
 #include "ClassicBoard.h"
 #include "ScriptedDraw.h"
 
@@ -46,15 +46,15 @@ inline void fillRow(ClassicBoard& board, int row, std::vector<int> holes = {}) {
     }
 }
 
-inline int count(const std::vector<BoardEvent>& events, BoardEventKind kind) {
+inline int count(const std::vector<ClassicBoardEvent>& events, ClassicBoardEventKind kind) {
     int n = 0;
-    for (const BoardEvent& e : events) n += e.kind == kind;
+    for (const ClassicBoardEvent& e : events) n += e.kind == kind;
     return n;
 }
 
-inline std::vector<int> values(const std::vector<BoardEvent>& events, BoardEventKind kind) {
+inline std::vector<int> values(const std::vector<ClassicBoardEvent>& events, ClassicBoardEventKind kind) {
     std::vector<int> out;
-    for (const BoardEvent& e : events) {
+    for (const ClassicBoardEvent& e : events) {
         if (e.kind == kind) out.push_back(e.value);
     }
     return out;

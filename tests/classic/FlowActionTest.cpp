@@ -86,7 +86,7 @@ protected:
 TEST_F(ActionTest, StageCellsAreOnTheBoardAndDrawn) {
     writeStage(4, "45", cell(3, 0, 0) + cell(9, 9, 17) + cell(1, 2, 3) + cell(5, 2, 3) + cell(2, 10, 0));
     enterAction(4);
-    const CellMatrix& m = game()->board().matrix();
+    const ClassicCellMatrix& m = game()->board().matrix();
     EXPECT_TRUE(m.isFilled(0, 0));
     EXPECT_TRUE(m.isFilled(9, 17));
     EXPECT_EQ(m.at(2, 3).tile, 5);  // the later entry holds the slot

@@ -3,10 +3,13 @@
 #include "FuzzSupport.h"
 
 #include "CommandLine.h"
+#include "GameCatalog.h"
 
 #include <engine/SurfaceSize.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool listed = (GameCatalog::install(), true);  // the "--start" names, as the host has
+    (void)listed;
     std::vector<std::string> args(1);
     for (std::size_t i = 0; i < size; ++i) {
         if (data[i] == 0)

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "BrickStage.h"
-#include "KaUtil.h"
 #include "WallPlay.h"
 
 namespace {
@@ -64,6 +63,14 @@ bool parse(int argc, char** argv, Options& o) {
     return o.seeds > 0;
 }
 
+std::vector<std::string> split(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    std::istringstream stream(text);
+    std::string piece;
+    while (std::getline(stream, piece, delimiter)) pieces.push_back(piece);
+    return pieces;
+}
+
 std::vector<Wall> loadWalls(const Options& o) {
     std::vector<Wall> walls;
     if (o.candidates.empty()) {
@@ -73,9 +80,9 @@ std::vector<Wall> loadWalls(const Options& o) {
     std::ifstream in(o.candidates);
     std::string line;
     while (std::getline(in, line)) {
-        const std::vector<std::string> parts = KaUtil::split(line, '\t');
+        const std::vector<std::string> parts = split(line, '\t');
         if (parts.size() != 3) continue;
-        walls.push_back({parts[0], std::atoi(parts[1].c_str()), KaUtil::split(parts[2], ' ')});
+        walls.push_back({parts[0], std::atoi(parts[1].c_str()), split(parts[2], ' ')});
     }
     return walls;
 }

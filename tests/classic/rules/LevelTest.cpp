@@ -70,7 +70,7 @@ TEST(RisingRows, InsertsAGreyRowAndLiftsTheStackButNotTheBlock) {
 
     board.createUpBlock();
     const auto events = board.takeEvents();
-    EXPECT_EQ(values(events, BoardEventKind::RowsRose), (std::vector<int>{1}));
+    EXPECT_EQ(values(events, ClassicBoardEventKind::RowsRose), (std::vector<int>{1}));
     EXPECT_EQ(board.matrix().rowCount(), 19);
     std::string row0;
     for (int c = 0; c < 10; ++c) {
@@ -142,8 +142,9 @@ TEST(RisingRows, ALandingOnRaisedCellsRemovesTheirSprites) {
     EXPECT_EQ(board.matrix().at(4, 0).tile, 1);
     EXPECT_EQ(board.matrix().at(5, 0).tile, 1);
     std::set<int> replaced;
-    for (const BoardEvent& e : events) {
-        if (e.kind == BoardEventKind::CellsReplaced) replaced.insert(e.cellIds.begin(), e.cellIds.end());
+    for (const ClassicBoardEvent& e : events) {
+        if (e.kind == ClassicBoardEventKind::CellsReplaced)
+            replaced.insert(e.cellIds.begin(), e.cellIds.end());
     }
     EXPECT_EQ(replaced, (std::set<int>{replacedA, replacedB}));
     for (const auto& d : board.drawnCells()) {
@@ -186,9 +187,9 @@ TEST(RisingRows, TheSpawnCounterRaisesOnTheRightSpawn) {
                 dropSingleInto(board, (i - 1) % 9);  // never column 9: no row is ever full
             }
             const auto events = board.takeEvents();
-            spawns += count(events, BoardEventKind::Spawned);
-            if (count(events, BoardEventKind::RowsRose) > 0) raisedAt = spawns;
-            ASSERT_EQ(count(events, BoardEventKind::LineCleared), 0);
+            spawns += count(events, ClassicBoardEventKind::Spawned);
+            if (count(events, ClassicBoardEventKind::RowsRose) > 0) raisedAt = spawns;
+            ASSERT_EQ(count(events, ClassicBoardEventKind::LineCleared), 0);
         }
         EXPECT_EQ(raisedAt, c.raisedAt);
         EXPECT_EQ(board.blocksSinceUpBlock(), 0);
@@ -208,8 +209,8 @@ TEST(RisingRows, ARowRisingAtASpawnCanBlockIt) {
 
     dropSingleInto(board, 4);  // lands on top of column 4; the 21st spawn raises the column
     const auto events = board.takeEvents();
-    EXPECT_GE(count(events, BoardEventKind::RowsRose), 1);
-    EXPECT_EQ(count(events, BoardEventKind::GameOver), 1);
+    EXPECT_GE(count(events, ClassicBoardEventKind::RowsRose), 1);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::GameOver), 1);
     EXPECT_FALSE(board.isBlockActive());
 }
 
@@ -233,15 +234,15 @@ TEST(RisingRows, AStuckSourceStillFillsTheRow) {
 }
 
 TEST(Matrix, ClearingARowBelowPushedOutRowsKeepsRowsAndPositionsInStep) {
-    CellMatrix m;
-    CellMatrix::Row grey;
+    ClassicCellMatrix m;
+    ClassicCellMatrix::Row grey;
     grey.fill(BoardCell::placeholder());
     for (int c = 0; c < 9; ++c) grey[c] = BoardCell::filled(9, 100 + c, c, 0);
     m.put(BoardCell::filled(1, 1, 3, 17));
     m.insertBottomRow(grey);  // (3,17) passes to index 18 with posY 17
     ASSERT_EQ(m.rowCount(), 19);
     EXPECT_EQ(m.at(3, 18).posY, 17);
-    CellMatrix::Row full;
+    ClassicCellMatrix::Row full;
     for (int c = 0; c < 10; ++c) full[c] = BoardCell::filled(2, 200 + c, c, 0);
     m.insertBottomRow(full);
     ASSERT_EQ(m.rowCount(), 20);

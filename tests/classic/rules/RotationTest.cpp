@@ -194,7 +194,7 @@ void expectStep(ClassicBoard& board, const EdgeCase& c) {
     if (c.after) {
         EXPECT_EQ(blockAt(board), *c.after);
         EXPECT_EQ(board.rotationAngle(), angle % 360 + 90);
-        EXPECT_EQ(count(events, BoardEventKind::Rotated), 1);
+        EXPECT_EQ(count(events, ClassicBoardEventKind::Rotated), 1);
     } else {
         EXPECT_EQ(blockAt(board), c.before);
         EXPECT_EQ(board.rotationAngle() % 360, angle % 360);
@@ -282,12 +282,12 @@ TEST(Rotation, ASingleCellTurnsInPlaceButCountsTheTurn) {
     const auto events = board.takeEvents();
     EXPECT_EQ(blockAt(board), (Cells{{4, 17}}));
     EXPECT_EQ(board.rotationAngle(), 90);
-    EXPECT_EQ(count(events, BoardEventKind::Rotated), 1);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Rotated), 1);
     EXPECT_EQ(ghostAt(board), (Cells{{4, 0}}));
 }
 
 TEST(Rotation, FourTurnsRestoreTheSpawnShapeAndTheAngleWraps) {
-    for (int type = 1; type < BlockShapes::kTypeCount; ++type) {
+    for (int type = 1; type < ClassicBlockShapes::kTypeCount; ++type) {
         ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
         const Cells spawn = blockAt(board);
         for (int i = 0; i < 4; ++i) board.blockMoveDown();  // away from the top correction

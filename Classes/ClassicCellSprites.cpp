@@ -1,15 +1,15 @@
-#include "CellSprites.h"
+#include "ClassicCellSprites.h"
 
 #include <engine/Node.h>
 #include <engine/Texture.h>
 
 
-Cell* CellSprites::find(int id) const {
+Cell* ClassicCellSprites::find(int id) const {
     auto it = sprites_.find(id);
     return it == sprites_.end() ? nullptr : it->second.get();
 }
 
-void CellSprites::show(engine::Node* parent, engine::Texture* sheet, const BoardCell& c, bool ghost) {
+void ClassicCellSprites::show(engine::Node* parent, engine::Texture* sheet, const BoardCell& c, bool ghost) {
     auto it = sprites_.find(c.id);
     if (it == sprites_.end()) {
         Cell* sprite = sheet ? Cell::createForBoard(sheet, c) : nullptr;
@@ -21,7 +21,7 @@ void CellSprites::show(engine::Node* parent, engine::Texture* sheet, const Board
     it->second->show(c);
 }
 
-void CellSprites::removeAllBut(const std::set<int>& ids) {
+void ClassicCellSprites::removeAllBut(const std::set<int>& ids) {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (ids.count(it->first)) {
             ++it;

@@ -13,22 +13,22 @@ using namespace boardtest;
 namespace {
 
 void expectConsistent(const ClassicBoard& board) {
-    const CellMatrix& m = board.matrix();
+    const ClassicCellMatrix& m = board.matrix();
     std::set<int> ids;
     for (int r = 0; r < m.rowCount(); ++r) {
-        for (int c = 0; c < CellMatrix::kColumns; ++c) {
+        for (int c = 0; c < ClassicCellMatrix::kColumns; ++c) {
             const BoardCell& cell = m.at(c, r);
             if (cell.isEmpty()) continue;
             ASSERT_EQ(cell.posX, c);
             // Visible rows hold their own row; rows pushed above the top stay drawn on row 17.
-            ASSERT_EQ(cell.posY, std::min(r, CellMatrix::kVisibleRows - 1));
+            ASSERT_EQ(cell.posY, std::min(r, ClassicCellMatrix::kVisibleRows - 1));
             ASSERT_TRUE(ids.insert(cell.id).second) << "a cell in two slots";
         }
     }
-    for (int r = 0; r < CellMatrix::kVisibleRows; ++r) ASSERT_FALSE(m.isRowFull(r));
+    for (int r = 0; r < ClassicCellMatrix::kVisibleRows; ++r) ASSERT_FALSE(m.isRowFull(r));
     if (board.isBlockActive()) {
         for (const BoardCell& cell : board.blockCells()) {
-            ASSERT_TRUE(CellMatrix::inBoard(cell.posX, cell.posY));
+            ASSERT_TRUE(ClassicCellMatrix::inBoard(cell.posX, cell.posY));
             ASSERT_FALSE(ids.count(cell.id));
         }
     }
@@ -81,15 +81,15 @@ GameStats playSeeded(std::uint64_t seed, ClassicSetup setup) {
         }
         const auto events = board.takeEvents();
         if (hardDrop && setup.forecastOn) {
-            for (const BoardEvent& e : events) {
-                if (e.kind == BoardEventKind::Landed) {
+            for (const ClassicBoardEvent& e : events) {
+                if (e.kind == ClassicBoardEventKind::Landed) {
                     EXPECT_EQ(e.cellIds.size(), ghostBefore.size());
                 }
             }
         }
-        stats.lines += count(events, BoardEventKind::LineCleared);
-        stats.over = stats.over || count(events, BoardEventKind::GameOver) > 0;
-        stats.cleared = stats.cleared || count(events, BoardEventKind::LevelCleared) > 0;
+        stats.lines += count(events, ClassicBoardEventKind::LineCleared);
+        stats.over = stats.over || count(events, ClassicBoardEventKind::GameOver) > 0;
+        stats.cleared = stats.cleared || count(events, ClassicBoardEventKind::LevelCleared) > 0;
         EXPECT_GE(board.score(), lastScore);
         lastScore = board.score();
         EXPECT_GE(board.linesLeft(), 0);

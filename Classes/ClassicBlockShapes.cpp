@@ -1,4 +1,4 @@
-#include "BlockShapes.h"
+#include "ClassicBlockShapes.h"
 
 #include <array>
 #include <vector>
@@ -7,7 +7,7 @@ namespace {
 
 using Cells = std::vector<BoardPos>;
 
-const std::array<Cells, BlockShapes::kTypeCount> kSpawn = {{
+const std::array<Cells, ClassicBlockShapes::kTypeCount> kSpawn = {{
     {{4, 17}},                    // 0 single cell
     {{4, 17}, {5, 17}},           // 1 horizontal pair
     {{3, 17}, {4, 17}, {5, 17}},  // 2 horizontal line of three
@@ -20,7 +20,7 @@ const std::array<Cells, BlockShapes::kTypeCount> kSpawn = {{
 }};
 
 // kTurns[type][k]: deltas for the step from orientation k to k + 1.
-const std::array<std::array<Cells, 4>, BlockShapes::kTypeCount> kTurns = {{
+const std::array<std::array<Cells, 4>, ClassicBlockShapes::kTypeCount> kTurns = {{
     {{{}, {}, {}, {}}},
     {{{{1, 1}, {0, 0}}, {{0, -1}, {-1, 0}}, {{0, 0}, {1, 1}}, {{-1, 0}, {0, -1}}}},
     {{{{1, 2}, {0, 1}, {-1, 0}},
@@ -52,17 +52,17 @@ const std::array<std::array<Cells, 4>, BlockShapes::kTypeCount> kTurns = {{
 
 }  // namespace
 
-std::span<const BoardPos> BlockShapes::spawnCells(int type) {
+std::span<const BoardPos> ClassicBlockShapes::spawnCells(int type) {
     if (!isValidType(type)) return {};
     return kSpawn[type];
 }
 
-std::span<const BoardPos> BlockShapes::rotationDeltas(int type, int k) {
+std::span<const BoardPos> ClassicBlockShapes::rotationDeltas(int type, int k) {
     if (!isValidType(type)) return {};
     return kTurns[type][((k % 4) + 4) % 4];
 }
 
-int BlockShapes::firstClassicLevel(int type) {
+int ClassicBlockShapes::firstClassicLevel(int type) {
     switch (type) {
         case 5: return 4;
         case 8: return 6;

@@ -11,7 +11,7 @@ struct BoardPos {
 
 // The nine block types of the falling-block games: their cells at spawn, the fixed per-type
 // rotation table and the first Classic level that deals them. Pure data; types are 0 to 8.
-class BlockShapes {
+class ClassicBlockShapes {
 public:
     static constexpr int kTypeCount = 9;
 

@@ -16,7 +16,7 @@ class Node;
 class Texture;
 }  // namespace engine
 
-class CellSprites {
+class ClassicCellSprites {
 public:
     static constexpr int kCellZ = 10;
     static constexpr int kGhostZ = 9;

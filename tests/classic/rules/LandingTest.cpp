@@ -13,16 +13,16 @@ using Cells = std::vector<BoardPos>;
 
 namespace {
 
-std::vector<BoardEventKind> kinds(const std::vector<BoardEvent>& events) {
-    std::vector<BoardEventKind> out;
-    for (const BoardEvent& e : events) out.push_back(e.kind);
+std::vector<ClassicBoardEventKind> kinds(const std::vector<ClassicBoardEvent>& events) {
+    std::vector<ClassicBoardEventKind> out;
+    for (const ClassicBoardEvent& e : events) out.push_back(e.kind);
     return out;
 }
 
 // Every filled slot sits on the row and column of its index (rows 0-17).
 void expectPositionsMatchSlots(const ClassicBoard& board) {
-    for (int r = 0; r < CellMatrix::kVisibleRows; ++r) {
-        for (int c = 0; c < CellMatrix::kColumns; ++c) {
+    for (int r = 0; r < ClassicCellMatrix::kVisibleRows; ++r) {
+        for (int c = 0; c < ClassicCellMatrix::kColumns; ++c) {
             const BoardCell& cell = board.matrix().at(c, r);
             if (cell.isEmpty()) continue;
             EXPECT_EQ(cell.posX, c);
@@ -43,7 +43,7 @@ TEST(Moves, SidewaysStopsAtWallsAndFilledSlots) {
     ClassicBoard board = actionBoardFalling({1});
     for (int i = 0; i < 4; ++i) board.blockMoveLeft();
     EXPECT_EQ(blockAt(board), (Cells{{0, 17}, {1, 17}}));
-    EXPECT_EQ(count(board.takeEvents(), BoardEventKind::Moved), 4);
+    EXPECT_EQ(count(board.takeEvents(), ClassicBoardEventKind::Moved), 4);
     board.blockMoveLeft();
     EXPECT_EQ(blockAt(board), (Cells{{0, 17}, {1, 17}}));
     EXPECT_TRUE(board.takeEvents().empty()) << "a refused move makes no sound";
@@ -62,13 +62,13 @@ TEST(Moves, TheBlockLandsOnTheFallStepAfterItComesToRest) {
     for (int i = 0; i < 17; ++i) board.blockMoveDown();
     EXPECT_EQ(blockAt(board), (Cells{{3, 0}, {4, 0}, {5, 0}}));
     auto events = board.takeEvents();
-    EXPECT_EQ(count(events, BoardEventKind::Stepped), 17);
-    EXPECT_EQ(count(events, BoardEventKind::Landed), 0) << "touching the floor is not landing";
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Stepped), 17);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Landed), 0) << "touching the floor is not landing";
 
     board.blockMoveDown();
     events = board.takeEvents();
-    EXPECT_EQ(count(events, BoardEventKind::Landed), 1);
-    EXPECT_EQ(events.back().kind, BoardEventKind::Stepped) << "the step sound follows the landing";
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Landed), 1);
+    EXPECT_EQ(events.back().kind, ClassicBoardEventKind::Stepped) << "the step sound follows the landing";
     EXPECT_EQ(rowPattern(board, 0), "...###....");
     EXPECT_EQ(board.currentBlockType(), 0);
 }
@@ -149,12 +149,12 @@ TEST(HardDrop, DropsToRestThenLandsWithoutPointsOfItsOwn) {
     board.blockFall();
     const auto events = board.takeEvents();
     const auto k = kinds(events);
-    const auto drop = std::find(k.begin(), k.end(), BoardEventKind::HardDropped);
-    const auto land = std::find(k.begin(), k.end(), BoardEventKind::Landed);
+    const auto drop = std::find(k.begin(), k.end(), ClassicBoardEventKind::HardDropped);
+    const auto land = std::find(k.begin(), k.end(), ClassicBoardEventKind::Landed);
     ASSERT_NE(drop, k.end());
     ASSERT_NE(land, k.end());
     EXPECT_LT(drop, land);
-    EXPECT_EQ(count(events, BoardEventKind::Stepped), 0);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Stepped), 0);
     EXPECT_EQ(rowPattern(board, 10), "....##....");
     EXPECT_EQ(rowPattern(board, 11), "....#.....");
     EXPECT_EQ(board.score(), score + 2) << "only the next spawn scores";
@@ -172,7 +172,8 @@ TEST(Clearing, NonAdjacentRowsInOneLanding) {
     const int score = board.score();
     board.blockFall();
     const auto events = board.takeEvents();
-    EXPECT_EQ(values(events, BoardEventKind::LineCleared), (std::vector<int>{5, 3})) << "walking downwards";
+    EXPECT_EQ(values(events, ClassicBoardEventKind::LineCleared), (std::vector<int>{5, 3}))
+        << "walking downwards";
     EXPECT_EQ(board.lineCount(), 2);
     EXPECT_EQ(board.linesLeft(), 8);
     EXPECT_EQ(rowPattern(board, 3), "#######.##") << "row 4 with the block's middle cell";
@@ -238,11 +239,11 @@ TEST(Combos, StepsAndAchievements) {
         const int score = board.score();
         board.blockFall();
         const auto events = board.takeEvents();
-        ASSERT_EQ(count(events, BoardEventKind::LineCleared), 1);
+        ASSERT_EQ(count(events, ClassicBoardEventKind::LineCleared), 1);
         comboPoints.push_back(board.score() - score - 10 - 2);
         EXPECT_EQ(board.comboCount(), landing - 1);
-        EXPECT_EQ(count(events, BoardEventKind::Combo), landing > 1 ? 1 : 0);
-        for (int a : values(events, BoardEventKind::Achievement)) {
+        EXPECT_EQ(count(events, ClassicBoardEventKind::Combo), landing > 1 ? 1 : 0);
+        for (int a : values(events, ClassicBoardEventKind::Achievement)) {
             achievementsAt.push_back(landing);
             EXPECT_EQ(a, static_cast<int>(achievementsAt.size()));
         }
@@ -258,7 +259,7 @@ TEST(Combos, ActionModeReportsTheAchievementsToo) {
     std::vector<int> achievements;
     for (int landing = 1; landing <= 10; ++landing) {
         board.blockFall();
-        for (int a : values(board.takeEvents(), BoardEventKind::Achievement)) {
+        for (int a : values(board.takeEvents(), ClassicBoardEventKind::Achievement)) {
             achievements.push_back(a * 100 + landing);
         }
     }
@@ -300,8 +301,8 @@ TEST(LevelClear, TheLastLinesEndTheLevelWithoutASpawn) {
     const auto events = board.takeEvents();
     EXPECT_EQ(board.linesLeft(), 0) << "held at 0";
     EXPECT_EQ(board.lineCount(), 12);
-    EXPECT_EQ(values(events, BoardEventKind::LevelCleared), (std::vector<int>{0}));
-    EXPECT_EQ(count(events, BoardEventKind::Spawned), 0);
+    EXPECT_EQ(values(events, ClassicBoardEventKind::LevelCleared), (std::vector<int>{0}));
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Spawned), 0);
     EXPECT_FALSE(board.isBlockActive());
     EXPECT_TRUE(board.blockCells().empty());
     EXPECT_TRUE(board.forecastCells().empty());
@@ -329,29 +330,29 @@ TEST(LevelClear, EvenWithAHighStack) {
     }
     EXPECT_FALSE(board.isBlockActive());
     const auto events = board.takeEvents();
-    ASSERT_EQ(count(events, BoardEventKind::LevelCleared), 1);
-    EXPECT_EQ(values(events, BoardEventKind::LevelCleared).front(), 7);
+    ASSERT_EQ(count(events, ClassicBoardEventKind::LevelCleared), 1);
+    EXPECT_EQ(values(events, ClassicBoardEventKind::LevelCleared).front(), 7);
 }
 
 TEST(Events, SoundsOfPlay) {
     struct Case {
-        BoardEventKind kind;
+        ClassicBoardEventKind kind;
         const char* sound;
     };
     const Case cases[] = {
-        {BoardEventKind::Moved, "Sound/move.wav"},
-        {BoardEventKind::Stepped, "Sound/move_01.wav"},
-        {BoardEventKind::Rotated, "Sound/rotate_01.wav"},
-        {BoardEventKind::HardDropped, "Sound/fall.wav"},
-        {BoardEventKind::LineCleared, "Sound/lineclear.wav"},
-        {BoardEventKind::Combo, "Sound/comboclear.wav"},
-        {BoardEventKind::RowsRose, "Sound/upblock.wav"},
-        {BoardEventKind::Landed, nullptr},
-        {BoardEventKind::Spawned, nullptr},
-        {BoardEventKind::Achievement, nullptr},
+        {ClassicBoardEventKind::Moved, "Sound/move.wav"},
+        {ClassicBoardEventKind::Stepped, "Sound/move_01.wav"},
+        {ClassicBoardEventKind::Rotated, "Sound/rotate_01.wav"},
+        {ClassicBoardEventKind::HardDropped, "Sound/fall.wav"},
+        {ClassicBoardEventKind::LineCleared, "Sound/lineclear.wav"},
+        {ClassicBoardEventKind::Combo, "Sound/comboclear.wav"},
+        {ClassicBoardEventKind::RowsRose, "Sound/upblock.wav"},
+        {ClassicBoardEventKind::Landed, nullptr},
+        {ClassicBoardEventKind::Spawned, nullptr},
+        {ClassicBoardEventKind::Achievement, nullptr},
     };
     for (const Case& c : cases) {
-        const char* got = BoardEvent{c.kind, 0, {}}.sound();
+        const char* got = ClassicBoardEvent{c.kind, 0, {}}.sound();
         if (c.sound == nullptr) {
             EXPECT_EQ(got, nullptr);
         } else {

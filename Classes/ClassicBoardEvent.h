@@ -4,7 +4,7 @@
 
 // What the square board reports to its screen, in the order it happened. The board changes its
 // own state; the screen plays the sounds, runs the animations and updates the labels.
-enum class BoardEventKind {
+enum class ClassicBoardEventKind {
     Spawned,         // value: the type now falling (2 points already added)
     PreviewChanged,  // the queue or the held type changed: redraw the preview
     HoldShown,       // a hold happened: show the hold picture
@@ -24,8 +24,8 @@ enum class BoardEventKind {
     GameOver,        // a spawn found its slots filled; the block stays drawn over the stack
 };
 
-struct BoardEvent {
-    BoardEventKind kind;
+struct ClassicBoardEvent {
+    ClassicBoardEventKind kind;
     int value = 0;
     std::vector<int> cellIds;
 

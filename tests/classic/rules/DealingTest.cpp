@@ -49,7 +49,7 @@ TEST(Dealing, TypesDealtByLevelAndMode) {
             constexpr int kDraws = 9000;
             for (int i = 0; i < kDraws; ++i) {
                 const int t = board.setBlockType();
-                ASSERT_TRUE(BlockShapes::isValidType(t));
+                ASSERT_TRUE(ClassicBlockShapes::isValidType(t));
                 ++seen[t];
             }
             int allowed = 0;
@@ -115,8 +115,8 @@ TEST(Queue, ThreeUpcomingTypesAdvanceFirstInFirstOut) {
     EXPECT_EQ(board.blockQueue(), (std::vector<int>{2, 3, 4}));
     const auto events = board.takeEvents();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, BoardEventKind::PreviewChanged) << "preview after the spawn";
-    EXPECT_EQ(values(events, BoardEventKind::Spawned), (std::vector<int>{1}));
+    EXPECT_EQ(events.back().kind, ClassicBoardEventKind::PreviewChanged) << "preview after the spawn";
+    EXPECT_EQ(values(events, ClassicBoardEventKind::Spawned), (std::vector<int>{1}));
 
     board.blockFall();
     EXPECT_EQ(board.currentBlockType(), 2);
@@ -158,8 +158,8 @@ TEST(Spawn, ABlockedSpawnEndsTheGameAndStaysDrawn) {
     board.placeCell(5, 17, 1);
     board.createBlockPool();
     const auto events = board.takeEvents();
-    EXPECT_EQ(count(events, BoardEventKind::GameOver), 1);
-    EXPECT_EQ(count(events, BoardEventKind::Spawned), 0);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::GameOver), 1);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::Spawned), 0);
     EXPECT_FALSE(board.isBlockActive());
     EXPECT_EQ(board.score(), 100) << "a blocked spawn scores nothing";
     EXPECT_TRUE(board.blockCells().empty());
@@ -203,8 +203,8 @@ TEST(Hold, FirstHoldTakesTheNextTypeThenIgnoredThenSwapsAfterLanding) {
     EXPECT_EQ(blockAt(board), (Cells{{3, 17}, {4, 17}, {5, 17}}));
     EXPECT_TRUE(board.holdUsed());
     auto events = board.takeEvents();
-    EXPECT_EQ(count(events, BoardEventKind::HoldShown), 1);
-    EXPECT_GE(count(events, BoardEventKind::PreviewChanged), 1);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::HoldShown), 1);
+    EXPECT_GE(count(events, ClassicBoardEventKind::PreviewChanged), 1);
 
     board.currentBlockHold();  // again before the landing: ignored
     EXPECT_EQ(board.currentBlockType(), 2);
@@ -213,7 +213,7 @@ TEST(Hold, FirstHoldTakesTheNextTypeThenIgnoredThenSwapsAfterLanding) {
 
     board.blockFall();  // lands; type 3 falls
     events = board.takeEvents();
-    EXPECT_EQ(count(events, BoardEventKind::HoldHidden), 1);
+    EXPECT_EQ(count(events, ClassicBoardEventKind::HoldHidden), 1);
     EXPECT_FALSE(board.holdUsed());
     EXPECT_EQ(board.currentBlockType(), 3);
     EXPECT_EQ(board.blockQueue(), (std::vector<int>{4, 6, 7, 1}));
