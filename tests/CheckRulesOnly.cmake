@@ -4,19 +4,8 @@
 # and other files of the rules (a screen, a node, a widget, SDL). The programs also link the rules
 # alone, so a rule class that calls into the rest of the game or the engine does not link.
 cmake_policy(VERSION 3.25)
-execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${READELF} -d ${PROGRAM} failed (${status})")
-endif()
-string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
-if(NOT needed)
-  message(FATAL_ERROR "${PROGRAM}: no NEEDED entries read")
-endif()
-foreach(entry ${needed})
-  if(entry MATCHES "SDL|GL|EGL|jvm")
-    message(FATAL_ERROR "${PROGRAM} needs ${entry}")
-  endif()
-endforeach()
+set(FORBIDDEN "SDL|GL|EGL|jvm")
+include(${CMAKE_CURRENT_LIST_DIR}/CheckNoSdl.cmake)
 
 set(headers)
 foreach(file ${RULE_FILES})
