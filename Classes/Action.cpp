@@ -60,9 +60,9 @@ bool Action::init() {
 
 void Action::onEnter() {
     // Registered before the buttons enter, so that they are asked first.
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    touchRegistration_.emplace(this, -128, true);
     Common::onEnter();
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
     GameStatus::getInstance()->currentScene = kTag;
     setLocalBanner(this, &Action::moveToLink);
     displayBackground();
@@ -75,8 +75,8 @@ void Action::onEnter() {
 void Action::onExit() {
     focus_.deactivate();
     Common::onExit();
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    touchRegistration_.reset();
+    keyRegistration_.reset();
 }
 
 void Action::displayBackground() {

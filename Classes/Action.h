@@ -15,9 +15,11 @@
 #include "Common.h"
 #include "KeyFocus.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
 
 #include <memory>
+#include <optional>
 
 namespace engine {
 class SpriteBatchNode;
@@ -70,4 +72,6 @@ private:
     int openStage_ = ActionStagePages::kStages + 1;
     bool leaving_ = false;
     KeyFocus focus_;
+    std::optional<engine::TouchRegistration> touchRegistration_;  // while on stage
+    std::optional<engine::KeyRegistration> keyRegistration_;      // while on stage
 };

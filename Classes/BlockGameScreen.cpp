@@ -33,7 +33,7 @@ bool BlockGameScreen::init() {
 }
 
 void BlockGameScreen::onEnter() {
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    touchRegistration_.emplace(this, -128, true);
     GameScreen::onEnter();
     status().currentScene = sceneTag();
 
@@ -46,7 +46,7 @@ void BlockGameScreen::onEnter() {
 }
 
 void BlockGameScreen::onExit() {
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
+    touchRegistration_.reset();
     GameScreen::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
 }

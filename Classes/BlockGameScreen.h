@@ -10,12 +10,14 @@
 #include "GameScreen.h"
 #include "PlayControls.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Ref.h>
 #include <engine/Sprite.h>
 #include <engine/TextLabel.h>
 #include <engine/Texture.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class BlockGameScreen : public GameScreen {
@@ -115,6 +117,7 @@ private:
     void addPlayControls();
 
     engine::RefPtr<PlayControls> controls_;
+    std::optional<engine::TouchRegistration> touchRegistration_;  // while on stage
 };
 
 template <class Board>

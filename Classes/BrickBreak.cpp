@@ -86,12 +86,7 @@ int BrickBreak::gradeFor(int lives) {
 }
 
 BrickBreak* BrickBreak::create(int stage) {
-    auto* layer = new BrickBreak(stage);
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    return engine::autoreleased(layer);
+    return engine::initOrRelease(new BrickBreak(stage), [](BrickBreak& layer) { return layer.init(); });
 }
 
 engine::Scene* BrickBreak::scene(int stage) {
@@ -189,7 +184,7 @@ void BrickBreak::buildWall() {
 
 void BrickBreak::onEnter() {
     // Registered before the children enter, so that the pause button sees its touches first.
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    touchRegistration_.emplace(this, -128, true);
     GameScreen::onEnter();
     status().currentScene = kTag;
     if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
@@ -198,7 +193,7 @@ void BrickBreak::onEnter() {
 }
 
 void BrickBreak::onExit() {
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
+    touchRegistration_.reset();
     GameScreen::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
 }

@@ -20,11 +20,13 @@
 #include "GameScreen.h"
 #include "GameStatus.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Sprite.h>
 #include <engine/TextLabel.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,4 +152,5 @@ private:
     bool ending_ = false;
     bool offersNext_ = false;
     int grade_ = 0;
+    std::optional<engine::TouchRegistration> touchRegistration_;  // while on stage
 };

@@ -54,11 +54,11 @@ void BrickSelect::onEnter() {
     focus_.setEdgeHandler([this](KeyFocus::Direction d) { return turnAtSide(d); });
     focusPage(-1);
     focus_.activate();
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
 }
 
 void BrickSelect::onExit() {
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    keyRegistration_.reset();
     focus_.deactivate();
     Common::onExit();
     engine::TextureCache::instance().removeUnusedTextures();

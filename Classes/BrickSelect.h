@@ -14,10 +14,12 @@
 #include "GameStatus.h"
 #include "KeyFocus.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 class KaButton;
@@ -61,4 +63,5 @@ private:
     KaScrollView* scroll_ = nullptr;  // child of the design frame
     KeyFocus focus_;
     bool leaving_ = false;
+    std::optional<engine::KeyRegistration> keyRegistration_;  // while on stage
 };

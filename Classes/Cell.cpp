@@ -4,24 +4,20 @@
 #include "engine/TextureCache.h"
 
 Cell* Cell::create() {
-    Cell* cell = new Cell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
-    cell->empty = true;
-    return engine::autoreleased(cell);
+    return engine::initOrRelease(new Cell(), [](Cell& cell) {
+        if (!cell.init()) return false;
+        cell.empty = true;
+        return true;
+    });
 }
 
 Cell* Cell::createWithTexture(engine::Texture* texture, const engine::Rect& rect) {
     if (texture == nullptr) return nullptr;
-    Cell* cell = new Cell();
-    if (!cell->initWithTexture(texture, rect)) {
-        delete cell;
-        return nullptr;
-    }
-    cell->setFill();
-    return engine::autoreleased(cell);
+    return engine::initOrRelease(new Cell(), [&](Cell& cell) {
+        if (!cell.initWithTexture(texture, rect)) return false;
+        cell.setFill();
+        return true;
+    });
 }
 
 Cell* Cell::create(const std::string& file) {

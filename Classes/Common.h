@@ -129,12 +129,7 @@ public:
     static constexpr int kTag = Tag;
 
     static Screen* create() {
-        auto* layer = new Screen();
-        if (!layer->init()) {
-            layer->release();
-            return nullptr;
-        }
-        return engine::autoreleased(layer);
+        return engine::initOrRelease(new Screen(), [](Screen& layer) { return layer.init(); });
     }
 
     static engine::Scene* scene() {

@@ -72,13 +72,13 @@ bool Controls::init() {
 void Controls::onEnter() {
     Common::onEnter();
     GameStatus::getInstance()->currentScene = kSceneControls;
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
     focus_.activate();  // before the page: it hears the keys first unless a slot waits
 }
 
 void Controls::onExit() {
     focus_.deactivate();
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    keyRegistration_.reset();
     Common::onExit();
 }
 

@@ -18,6 +18,7 @@
 #include "GameStatus.h"
 #include "KeyFocus.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
 #include <engine/Ref.h>
 #include <engine/TextLabel.h>
@@ -93,4 +94,5 @@ private:
     std::vector<engine::RefPtr<engine::Sprite>> knobs_;      // per timing row
     std::vector<engine::RefPtr<engine::TextLabel>> keyTexts_, padTexts_;
     std::optional<Capture> capture_;
+    std::optional<engine::KeyRegistration> keyRegistration_;  // while on stage
 };

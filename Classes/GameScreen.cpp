@@ -70,14 +70,14 @@ void GameScreen::visit(engine::Renderer* renderer, const engine::AffineTransform
 
 void GameScreen::onEnter() {
     Common::onEnter();
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
     // Every frame, so the keys' delays count whole frames; the director's pause holds it.
     schedule(&GameScreen::onKeyFrame);
 }
 
 void GameScreen::onExit() {
     panelFocus_.deactivate();
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    keyRegistration_.reset();
     Common::onExit();
 }
 

@@ -20,6 +20,7 @@
 #include "KeyFocus.h"
 #include "KeyRepeat.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
 #include <engine/Ref.h>
 
@@ -168,4 +169,5 @@ private:
     Panel panel_ = Panel::None;
     bool leaving_ = false;
     KeyFocus panelFocus_;
+    std::optional<engine::KeyRegistration> keyRegistration_;  // while on stage
 };

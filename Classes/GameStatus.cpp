@@ -1,8 +1,6 @@
 #include "GameStatus.h"
 
-GameStatus::GameStatus() : promotion(new PromotionInfo()) {}
-
-GameStatus::~GameStatus() { delete promotion; }
+GameStatus::GameStatus() : promotion(std::make_unique<PromotionInfo>()) {}
 
 GameStatus* GameStatus::getInstance() {
     static GameStatus* instance = new GameStatus();
@@ -10,8 +8,7 @@ GameStatus* GameStatus::getInstance() {
 }
 
 void GameStatus::reset() {
-    PromotionInfo* record = promotion;
-    *record = PromotionInfo();
+    *promotion = PromotionInfo();
     buttonsEnabled = bgMusicOn = effectSoundOn = forecastOn = gestureOn = true;
     isActionMode = isGameEnded = isBlockActive = isPaused = false;
     currentBlockType = currentScene = score = lineCount = 0;

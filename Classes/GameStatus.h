@@ -8,6 +8,7 @@
 #include <engine/Ref.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The tag under which each screen's layer is added to its scene; currentScene takes these values.
@@ -47,14 +48,12 @@ public:
     int32_t lineCount = 0;
     int32_t actionStage = 1;
 
-    std::string bannerLinkUrl;  // opened by the bottom banner of every screen
-    PromotionInfo* promotion;   // owned; never null
+    std::string bannerLinkUrl;                       // opened by the bottom banner of every screen
+    const std::unique_ptr<PromotionInfo> promotion;  // never null, never replaced
     bool crossBannerShown = false;
 
     // Back to the values of a fresh process, promotion record included (tests, a new run).
     void reset();
-
-    ~GameStatus() override;
 
 private:
     GameStatus();

@@ -1,8 +1,8 @@
 #pragma once
-// The library's calls into its host. With a Java VM cached (libtessel.so loaded by a Java host)
-// they call the activity's "hostEventType2", "hostGetNetworkStatus" and "hostKaRate" on a bare
-// instance of the class named by the activity class name; without one they go to the desktop
-// services (DesktopBridge). GL thread only.
+// The library's calls into its host, through the bridge the host installed at start-up: the Java
+// host's (over JNI, beside the JNI entries) or the desktop's (its local game service and panels).
+// Without one, commands are dropped, the network counts as down and no rating dialog can be
+// shown. GL thread only.
 
 #include <engine/ActionInstant.h>
 
@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-// Sends one command with its argument. Dropped when the host lacks the class or the method.
+// Sends one command with its argument to the installed bridge.
 void java_funcType2(const std::string& command, const std::string& argument);
 // The host's network state; false when the host cannot be asked.
 bool java_getNetworkStatus();
@@ -22,20 +22,26 @@ bool java_KaRateHandle(const std::string& message, int64_t handle);
 
 class HostBridge {
 public:
-    // Cached by the library-load hook; a JavaVM*. Null selects the desktop services.
-    static void setJavaVM(void* vm);
-    static void* javaVM();
+    virtual ~HostBridge() = default;
 
-    // The activity class in slash form. Longer names are cut to 99 characters.
-    static void setActivityClassName(const char* name);
-    static const char* activityClassName();
+    // One command with its argument; the host drops those it does not know.
+    virtual void command(const std::string& command, const std::string& argument) = 0;
+    virtual bool networkAvailable() = 0;
+    // Shows the rating dialog for `handle`, which the host completes with its answer; false when
+    // the request could not be delivered.
+    virtual bool rate(const std::string& message, int64_t handle) = 0;
+    // Whether the host opens store links ("market://...") as well as web addresses.
+    virtual bool opensStoreLinks() const { return false; }
 
-    // Sees every command on its way out, on either path (the test harness records them).
+    // Installs the host's bridge; the host keeps ownership and uninstalls it (nullptr) before it
+    // goes away.
+    static void install(HostBridge* bridge);
+    static HostBridge* installed();
+
+    // Sees every command on its way out, whichever host takes it (the test harness records them).
     using CommandObserver = std::function<void(const std::string& command, const std::string& argument)>;
     static void setCommandObserver(CommandObserver observer);
     // Sees every rating request (message and handle) on its way out.
     using RateObserver = std::function<void(const std::string& message, int64_t handle)>;
     static void setRateObserver(RateObserver observer);
-
-    static constexpr size_t kClassNameCapacity = 100;  // bytes, terminator included
 };

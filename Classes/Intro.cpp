@@ -192,7 +192,7 @@ void Intro::callbackNetwork(engine::Ref*, engine::HttpResponse* response) {
         moveToMainScene();
         return;
     }
-    PromotionInfo* promotion = status_->promotion;
+    PromotionInfo* promotion = status_->promotion.get();
     {
         std::lock_guard<std::mutex> lock(PromotionFetch::downloadMutex());
         promotion->imageUrl = answer->imageUrl;
@@ -209,7 +209,7 @@ void Intro::callbackNetwork(engine::Ref*, engine::HttpResponse* response) {
 }
 
 void Intro::checkDownload() {
-    PromotionInfo* promotion = status_->promotion;
+    PromotionInfo* promotion = status_->promotion.get();
     if (promotion->imagePath.empty() || promotion->imageUrl.empty() ||
         engine::FileUtils::instance().isFileExist(promotion->imagePath)) {
         moveToMainScene();

@@ -22,18 +22,15 @@ constexpr int kLookActionTag = 0x4B42;  // the deferred pressed/released look
 
 KaButton* KaButton::make(const std::string& normalImage, const std::string& selectedImage, int32_t buttonType,
                          bool inScroll, KaScrollView* scrollView) {
-    auto* button = new KaButton();
-    button->buttonType = buttonType;
-    button->normalImage = normalImage;
-    button->selectedImage = selectedImage;
-    button->inScroll = inScroll;
-    button->swallow = !inScroll;
-    button->scrollView = scrollView;
-    if (!button->initButton(normalImage)) {
-        button->release();
-        return nullptr;
-    }
-    return engine::autoreleased(button);
+    return engine::initOrRelease(new KaButton(), [&](KaButton& button) {
+        button.buttonType = buttonType;
+        button.normalImage = normalImage;
+        button.selectedImage = selectedImage;
+        button.inScroll = inScroll;
+        button.swallow = !inScroll;
+        button.scrollView = scrollView;
+        return button.initButton(normalImage);
+    });
 }
 
 bool KaButton::initButton(const std::string& image) {
@@ -50,21 +47,15 @@ bool KaButton::initButton(const std::string& image) {
         texture, engine::Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
 }
 
-KaButton::~KaButton() {
-    if (registered) engine::Director::instance().getTouchDispatcher().removeDelegate(this);
-}
-
 void KaButton::onEnter() {
     engine::Sprite::onEnter();
     // The pixel test reads the image's alpha: that much of its decoded copy stays beside the upload.
     if (const engine::Texture* texture = getTexture()) texture->keepAlpha();
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, kDispatchPriority, swallow);
-    registered = true;
+    touchRegistration_.emplace(this, kDispatchPriority, swallow);
 }
 
 void KaButton::onExit() {
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
-    registered = false;
+    touchRegistration_.reset();
     engine::Sprite::onExit();
 }
 

@@ -20,11 +20,13 @@
 // it has run. The button registers with the touch dispatch (priority −128) while it is running.
 
 #include <engine/ActionInstant.h>
+#include <engine/DelegateRegistration.h>
 #include <engine/Sprite.h>
 #include <engine/Touch.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -123,7 +125,6 @@ public:
     void onExit() override;
 
     KaButton() = default;
-    ~KaButton() override;
 
 private:
     static KaButton* make(const std::string& normalImage, const std::string& selectedImage,
@@ -150,5 +151,5 @@ private:
     bool moved = false;
     bool inPopup = false;
     int32_t touchPriority = 0;
-    bool registered = false;
+    std::optional<engine::TouchRegistration> touchRegistration_;  // while on stage
 };

@@ -10,12 +10,9 @@ KaLabelTTF* KaLabelTTF::create(const std::string& text, const std::string& fontN
 KaLabelTTF* KaLabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                                const engine::Size& dimensions, engine::TextHAlign hAlign,
                                engine::TextVAlign vAlign) {
-    auto* wrapper = new KaLabelTTF();
-    if (!wrapper->init() || !wrapper->initLabel(text, fontName, fontSize, dimensions, hAlign, vAlign)) {
-        wrapper->release();
-        return nullptr;
-    }
-    return engine::autoreleased(wrapper);
+    return engine::initOrRelease(new KaLabelTTF(), [&](KaLabelTTF& wrapper) {
+        return wrapper.init() && wrapper.initLabel(text, fontName, fontSize, dimensions, hAlign, vAlign);
+    });
 }
 
 bool KaLabelTTF::initLabel(const std::string& text, const std::string& fontName, float fontSize,

@@ -1,7 +1,7 @@
 #pragma once
 // The game's door to the phone's services: commands with one argument string for the host
 // (fields inside an argument are joined by "/--/"), the network state, links and the rating
-// dialog. Goes to the Java host when one loaded the library, to the desktop services otherwise.
+// dialog. Goes to the bridge the host installed (HostBridge).
 // One instance, created on first use; GL thread only.
 
 #include <engine/ActionInstant.h>
@@ -19,8 +19,12 @@ public:
     // ("market://...", which the phone opens in its store); other addresses (they may come from
     // the promotion server) are refused and logged.
     void openUrl(const std::string& address);
-    // Whether openUrl passes `address` on; `javaHost` selects the Java host's rule.
+    // Whether openUrl passes `address` on; `javaHost` selects the Java host's rule (a host that
+    // opens store links).
     static bool isOpenable(const std::string& address, bool javaHost);
+    // An address a browser may be handed: "http://" or "https://" (any case), a non-empty host,
+    // and no blank or control character anywhere.
+    static bool isWebAddress(const std::string& address);
     bool getNetworkState();
     // Shows the rating dialog. `message` is "text/--/later/--/rate now/--/cancel"; `callback`
     // is kept until the host answers and is then run once with an engine string holding the

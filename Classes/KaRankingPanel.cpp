@@ -29,24 +29,18 @@ int truncAbs(float v) { return std::abs(static_cast<int>(v)); }
 }  // namespace
 
 KaRankingPanel* KaRankingPanel::create(engine::Node* scaleSource, const engine::Size& size) {
-    auto* panel = new KaRankingPanel();
-    panel->scaleSource = scaleSource;
-    if (!panel->initPanel(engine::Color4B(0, 0, 0, 128), size)) {
-        panel->release();
-        return nullptr;
-    }
-    return engine::autoreleased(panel);
+    return engine::initOrRelease(new KaRankingPanel(), [&](KaRankingPanel& panel) {
+        panel.scaleSource = scaleSource;
+        return panel.initPanel(engine::Color4B(0, 0, 0, 128), size);
+    });
 }
 
 KaRankingPanel* KaRankingPanel::create(float scaleX, float scaleY, const engine::Size& size) {
-    auto* panel = new KaRankingPanel();
-    panel->fixedScaleX = scaleX;
-    panel->fixedScaleY = scaleY;
-    if (!panel->initPanel(engine::Color4B(0, 0, 0, 0), size)) {
-        panel->release();
-        return nullptr;
-    }
-    return engine::autoreleased(panel);
+    return engine::initOrRelease(new KaRankingPanel(), [&](KaRankingPanel& panel) {
+        panel.fixedScaleX = scaleX;
+        panel.fixedScaleY = scaleY;
+        return panel.initPanel(engine::Color4B(0, 0, 0, 0), size);
+    });
 }
 
 bool KaRankingPanel::initPanel(const engine::Color4B& colour, const engine::Size& size) {

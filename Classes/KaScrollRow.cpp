@@ -6,35 +6,24 @@
 #include <engine/Texture.h>
 #include <engine/TextureCache.h>
 
-namespace {
-
-KaScrollRow* made(KaScrollRow* row, bool ok) {
-    if (!ok) {
-        row->release();
-        return nullptr;
-    }
-    return engine::autoreleased(row);
-}
-
-}  // namespace
-
 KaScrollRow* KaScrollRow::create() {
-    auto* row = new KaScrollRow();
-    return made(row, row->init());
+    return engine::initOrRelease(new KaScrollRow(), [](KaScrollRow& row) { return row.init(); });
 }
 
 KaScrollRow* KaScrollRow::create(const std::string& file) {
     engine::Texture* texture = engine::TextureCache::instance().addImage(file);
     if (!texture) return nullptr;
-    auto* row = new KaScrollRow();
-    return made(row, row->initWithTexture(texture, engine::Rect(0, 0, float(texture->getPixelsWide()),
-                                                                float(texture->getPixelsHigh()))));
+    return engine::initOrRelease(new KaScrollRow(), [&](KaScrollRow& row) {
+        return row.initWithTexture(
+            texture, engine::Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
+    });
 }
 
 KaScrollRow* KaScrollRow::createWithSpriteFrame(engine::SpriteFrame* frame) {
     if (!frame) return nullptr;
-    auto* row = new KaScrollRow();
-    return made(row, row->initWithTexture(frame->getTexture(), frame->getRect()));
+    return engine::initOrRelease(new KaScrollRow(), [&](KaScrollRow& row) {
+        return row.initWithTexture(frame->getTexture(), frame->getRect());
+    });
 }
 
 KaScrollRow* KaScrollRow::createWithSpriteFrameName(const std::string& name) {

@@ -1,26 +1,23 @@
 #include "KaScrollView.h"
 
 KaScrollView* KaScrollView::create(engine::Node* scaleSource, const engine::Size& size) {
-    auto* view = new KaScrollView();
-    view->scaleSource = scaleSource;
-    if (!view->initView(engine::Color4B(255, 255, 255, 0), size, KaRankingPanel::create(scaleSource, size))) {
-        view->release();
-        return nullptr;
-    }
-    view->setIgnoresAnchorForPosition(false);
-    view->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    return engine::autoreleased(view);
+    return engine::initOrRelease(new KaScrollView(), [&](KaScrollView& view) {
+        view.scaleSource = scaleSource;
+        if (!view.initView(engine::Color4B(255, 255, 255, 0), size,
+                           KaRankingPanel::create(scaleSource, size)))
+            return false;
+        view.setIgnoresAnchorForPosition(false);
+        view.setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        return true;
+    });
 }
 
 KaScrollView* KaScrollView::create(float scaleX, float scaleY, const engine::Size& size) {
-    auto* view = new KaScrollView();
-    view->scaleX = scaleX;
-    view->scaleY = scaleY;
-    if (!view->initView(engine::Color4B(0, 0, 0, 0), size, KaRankingPanel::create(scaleX, scaleY, size))) {
-        view->release();
-        return nullptr;
-    }
-    return engine::autoreleased(view);
+    return engine::initOrRelease(new KaScrollView(), [&](KaScrollView& view) {
+        view.scaleX = scaleX;
+        view.scaleY = scaleY;
+        return view.initView(engine::Color4B(0, 0, 0, 0), size, KaRankingPanel::create(scaleX, scaleY, size));
+    });
 }
 
 bool KaScrollView::initView(const engine::Color4B& colour, const engine::Size& size,

@@ -163,12 +163,12 @@ void KeyFocus::clear() {
 
 void KeyFocus::activate() {
     activatedAt_ = engine::Director::instance().getTotalFrames();
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
     active_ = true;
 }
 
 void KeyFocus::deactivate() {
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    keyRegistration_.reset();
     active_ = false;
     shiftHeld_ = false;
 }

@@ -16,12 +16,14 @@
 // The frame is drawn in the node given to attach(), above the items it frames, and follows its
 // item when the item moves (a sliding page). Not a Ref: the screen owns it as a member; it leaves
 // the key dispatcher when it is destroyed. GL thread only.
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
 #include <engine/Node.h>
 #include <engine/Ref.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,4 +122,5 @@ private:
     bool active_ = false;
     bool shown_ = false;
     bool shiftHeld_ = false;
+    std::optional<engine::KeyRegistration> keyRegistration_;  // while active
 };

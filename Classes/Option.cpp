@@ -128,7 +128,7 @@ void Option::startNameEntry() {
     draft_ = PlayerName::clean(engine::Settings::instance().getString(PlayerName::kSettingKey));
     if (draft_.empty()) draft_ = PlayerName::current();
     // Above the focus: while typing, every key is a letter or an edit.
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
     engine::KeyDispatcher::instance().setTextWanted(true);
     showName();
 }
@@ -137,7 +137,7 @@ void Option::finishNameEntry(bool keep) {
     if (!entering_) return;
     entering_ = false;
     shiftHeld_ = false;
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    keyRegistration_.reset();
     engine::KeyDispatcher::instance().setTextWanted(false);
     if (keep) PlayerName::set(draft_);
     showName();

@@ -16,7 +16,10 @@
 #include "GameStatus.h"
 #include "KeyFocus.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
+
+#include <optional>
 
 class KaLabelTTF;
 
@@ -71,4 +74,5 @@ private:
     std::string draft_;
     bool entering_ = false;
     bool shiftHeld_ = false;
+    std::optional<engine::KeyRegistration> keyRegistration_;  // while the name is typed
 };

@@ -15,12 +15,8 @@ std::string image(const char* name) { return Common::addImageSuffix(name, "Image
 }  // namespace
 
 PlayControls* PlayControls::create(GameScreen* screen, Step step) {
-    auto* controls = new PlayControls();
-    if (!controls->build(screen, std::move(step))) {
-        controls->release();
-        return nullptr;
-    }
-    return engine::autoreleased(controls);
+    return engine::initOrRelease(
+        new PlayControls(), [&](PlayControls& controls) { return controls.build(screen, std::move(step)); });
 }
 
 bool PlayControls::build(GameScreen* screen, Step step) {

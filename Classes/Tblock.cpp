@@ -12,12 +12,8 @@ constexpr int kFadeActionTag = 6101;
 }
 
 Tblock* Tblock::create(int trayIndex, int kind) {
-    auto* piece = new Tblock();
-    if (!piece->init() || !piece->initBlock(trayIndex, kind)) {
-        piece->release();
-        return nullptr;
-    }
-    return engine::autoreleased(piece);
+    return engine::initOrRelease(
+        new Tblock(), [&](Tblock& piece) { return piece.init() && piece.initBlock(trayIndex, kind); });
 }
 
 bool Tblock::initBlock(int trayIndex_, int kind) {

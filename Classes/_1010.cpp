@@ -115,7 +115,7 @@ void _1010::playGame() {
 void _1010::onEnter() {
     // Registered before the children enter, so that the buttons (asked first, being added
     // later) see their touches before the grid does.
-    engine::Director::instance().getTouchDispatcher().addDelegate(this, -128, true);
+    touchRegistration_.emplace(this, -128, true);
     GameScreen::onEnter();
     status().currentScene = kTag;
 }
@@ -130,7 +130,7 @@ void _1010::onEnterTransitionDidFinish() {
 }
 
 void _1010::onExit() {
-    engine::Director::instance().getTouchDispatcher().removeDelegate(this);
+    touchRegistration_.reset();
     GameScreen::onExit();
     engine::TextureCache::instance().removeUnusedTextures();
 }

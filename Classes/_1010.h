@@ -25,6 +25,7 @@
 #include "Tblock.h"
 #include "TenTenBoard.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Ref.h>
 
 #include <array>
@@ -155,4 +156,5 @@ private:
     bool outlineFits_ = false;
     int resultsShown_ = 0;
     bool started_ = false;
+    std::optional<engine::TouchRegistration> touchRegistration_;  // while on stage
 };

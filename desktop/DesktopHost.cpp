@@ -15,9 +15,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "AppIdentity.h"
+#include "DesktopBridge.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
 #include "FullScreen.h"
@@ -121,6 +123,8 @@ private:
     InputScript script_;
     size_t nextScripted_ = 0;
     std::unique_ptr<DesktopServices> services_;
+    // The bridge installed before this host's, put back at shutdown (a test process runs hosts).
+    std::optional<HostBridge*> previousBridge_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::Application> app_;
     engine::ManualClock manualClock_;
@@ -185,6 +189,8 @@ int Host::prepare() {
     }
     services_ = std::make_unique<DesktopServices>(!o_.offline, o_.promoUrl, o_.start, o_.headless);
     engine::setHostServices(services_.get());
+    previousBridge_ = HostBridge::installed();
+    HostBridge::install(&DesktopBridge::instance());
     imageInit_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     return 0;
 }
@@ -587,6 +593,7 @@ void Host::shutdown() {
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    if (previousBridge_) HostBridge::install(*previousBridge_);
     engine::setHostServices(nullptr);
     engine::setClock(nullptr);
     if (imageInit_) IMG_Quit();

@@ -2,12 +2,12 @@
 // activity class.
 #include "EngineJni.h"
 #include "GlThread.h"
+#include "JavaHostBridge.h"
 
 #include "AppIdentity.h"
 #include "GameApp.h"
 #include "GameCatalog.h"
 #include "GameStatus.h"
-#include "HostBridge.h"
 #include "RatingCallbacks.h"
 
 #include "GameList.h"
@@ -58,7 +58,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         return -1;
     JavaVM* cached = nullptr;
     if (g_loadEnv->GetJavaVM(&cached) < 0 || cached == nullptr) return -1;
-    HostBridge::setJavaVM(cached);
+    JavaHostBridge::attach(cached);
     return JNI_VERSION_1_4;
 }
 
@@ -77,7 +77,7 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, 
             env->ReleaseStringUTFChars(activityClassName, chars);
         }
     }
-    HostBridge::setActivityClassName(name.c_str());
+    JavaHostBridge::setActivityClassName(name.c_str());
 
     if (tessel_jni::hasSurface()) {
         tessel_jni::restoreSurface(width, height);

@@ -4,6 +4,7 @@
 #include "DesktopHost.h"
 #include "GameEntry.h"
 #include "GameRecords.h"
+#include "GameState.h"
 #include "GameStatus.h"
 
 #include <engine/Engine.h>
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         engine::resetEngine();
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }

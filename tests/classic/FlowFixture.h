@@ -2,6 +2,7 @@
 // Shared set-up of the Classic flow tests: a harness with the manual clock, a fresh GameStatus,
 // and helpers that enter the game, find its parts and steer its board.
 #include "Classic.h"
+#include "GameState.h"
 #include "GameStatus.h"
 #include "Harness.h"
 
@@ -26,8 +27,8 @@ protected:
     ClassicFlow() : h(engine::Size{640, 960}) {}
     explicit ClassicFlow(engine::Size window) : h(window) {}
 
-    void SetUp() override { GameStatus::getInstance()->reset(); }
-    void TearDown() override { GameStatus::getInstance()->reset(); }
+    void SetUp() override { harness::resetGameState(); }
+    void TearDown() override { harness::resetGameState(); }
 
     GameStatus& status() { return *GameStatus::getInstance(); }
 

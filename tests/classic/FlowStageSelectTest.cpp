@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "Classic.h"
 #include "GameRecords.h"
+#include "GameState.h"
 #include "GameStatus.h"
 #include "Harness.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 class StageSelectTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameStatus::getInstance()->reset(); }
+    void SetUp() override { harness::resetGameState(); }
 
     void grade(int last, int g = 2) {
         GameRecords::initUserData();

@@ -8,6 +8,7 @@
 #include "DesktopHost.h"
 #include "GameBindings.h"
 #include "GameEntry.h"
+#include "GameState.h"
 #include "GameStatus.h"
 
 #include <engine/Director.h>
@@ -192,7 +193,7 @@ protected:
     }
     static void reset() {
         engine::resetEngine();
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
         GameBindings::instance().reset();
     }
     // One run from a fresh data directory; every frame up to `frames` is looked at.

@@ -14,6 +14,7 @@
 
 #include "Classic.h"
 #include "DesktopHost.h"
+#include "GameState.h"
 #include "GameStatus.h"
 #include "HostTestSupport.h"
 #include "_1010.h"
@@ -138,7 +139,7 @@ protected:
     }
     void TearDown() override {
         engine::resetEngine();
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
         unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
         std::error_code ec;
         fs::remove_all(dir_, ec);

@@ -5,6 +5,7 @@
 // opened nothing.
 #include "DesktopHost.h"
 #include "GameEntry.h"
+#include "GameState.h"
 
 #include "AppSettings.h"
 #include "GameStatus.h"
@@ -26,11 +27,11 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tessel-start-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
     }
     void TearDown() override {
         engine::resetEngine();
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }

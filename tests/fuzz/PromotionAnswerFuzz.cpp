@@ -4,7 +4,6 @@
 
 #include <cctype>
 
-#include "DesktopBridge.h"
 #include "KaLib.h"
 #include "PromotionFetch.h"
 
@@ -26,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(c >= 0x20 && c != 0x7f, "the name has no control character");
     }
     const std::string& link = answer->linkUrl;
-    if (DesktopBridge::isOpenableUrl(link)) {
+    if (KaLib::isWebAddress(link)) {
         for (unsigned char c : link) fuzz::require(c > 0x20 && c != 0x7f, "an openable link has no blank");
     }
     if (KaLib::isOpenable(link, true))
         fuzz::require(link.rfind("http", 0) == 0 || link.rfind("HTTP", 0) == 0 ||
                           link.rfind("Http", 0) == 0 || link.rfind("market://", 0) == 0 ||
-                          DesktopBridge::isOpenableUrl(link),
+                          KaLib::isWebAddress(link),
                       "the Java host opens web and store links only");
     return 0;
 }

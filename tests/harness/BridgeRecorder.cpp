@@ -1,26 +1,16 @@
 #include "BridgeRecorder.h"
 
-#include "GameStatus.h"
+#include "GameState.h"
 #include "HostBridge.h"
-#include "KaUtil.h"
 #include "RatingCallbacks.h"
-#include "SaveFailureNotice.h"
 
 #include <cstdlib>
 
 namespace {
 
-// Puts the shell's process-wide state back as a fresh process has it.
-void resetShellState() {
-    GameStatus::getInstance()->reset();
-    KaUtil::getInstance()->resetTouchGate();
-    RatingCallbacks::instance().withdrawAll();
-    SaveFailureNotice::reset();
-}
-
 class ShellReset : public harness::HarnessExtension {
 public:
-    void onBoot(harness::Harness&) override { resetShellState(); }
+    void onBoot(harness::Harness&) override { harness::resetGameState(); }
     void onShutdown(harness::Harness&) override { RatingCallbacks::instance().withdrawAll(); }
 };
 
@@ -34,7 +24,7 @@ const bool registered = [] {
 
 BridgeRecorder::BridgeRecorder() {
     (void)registered;
-    resetShellState();
+    harness::resetGameState();
     HostBridge::setCommandObserver([this](const std::string& name, const std::string& argument) {
         commands_.push_back({name, argument});
     });

@@ -2,6 +2,7 @@
 // Shared set-up of the Hexa flow tests: a harness with the manual clock, a fresh GameStatus, and
 // helpers that enter the game, find its parts and steer its board.
 #include "BridgeRecorder.h"
+#include "GameState.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "Hexa.h"
@@ -31,8 +32,8 @@ protected:
     HexaFlow() : h(engine::Size{640, 960}) {}
     explicit HexaFlow(engine::Size window) : h(window) {}
 
-    void SetUp() override { GameStatus::getInstance()->reset(); }
-    void TearDown() override { GameStatus::getInstance()->reset(); }
+    void SetUp() override { harness::resetGameState(); }
+    void TearDown() override { harness::resetGameState(); }
 
     GameStatus& status() { return *GameStatus::getInstance(); }
     engine::KeyDispatcher& keys() { return engine::KeyDispatcher::instance(); }

@@ -1,6 +1,7 @@
 // The library's calls into a real JVM: an in-process Java VM runs the probe host classes, and the
 // bridge is pointed at them exactly as the load hook and nativeInit do.
 #include "HostBridge.h"
+#include "JavaHostBridge.h"
 #include "KaLib.h"
 #include "RatingCallbacks.h"
 
@@ -36,8 +37,8 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(g_vm, nullptr);
-        HostBridge::setJavaVM(g_vm);
-        HostBridge::setActivityClassName("BridgeProbeHost");
+        JavaHostBridge::attach(g_vm);
+        JavaHostBridge::setActivityClassName("BridgeProbeHost");
         previous =
             engine::setLogSink([this](engine::LogPriority p, std::string_view, std::string_view message) {
                 if (p == engine::LogPriority::Error) errors.emplace_back(message);
@@ -47,7 +48,7 @@ protected:
 
     void TearDown() override {
         engine::setLogSink(previous);
-        HostBridge::setJavaVM(nullptr);
+        JavaHostBridge::attach(nullptr);
         EXPECT_FALSE(g_env->ExceptionCheck()) << "a Java exception was left pending";
     }
 
@@ -157,19 +158,19 @@ TEST_F(JavaBridge, RatingRequestCarriesTheMessageAndTheHandle) {
 }
 
 TEST_F(JavaBridge, MissingClassDropsEverythingAndLeavesNoPendingException) {
-    HostBridge::setActivityClassName("no/such/Host");
+    JavaHostBridge::setActivityClassName("no/such/Host");
     java_funcType2("KA_ShowGameCenter", "");
     EXPECT_FALSE(g_env->ExceptionCheck());
     EXPECT_FALSE(java_getNetworkStatus());
     EXPECT_FALSE(g_env->ExceptionCheck());
     EXPECT_FALSE(java_KaRateHandle("m", 7));
     EXPECT_TRUE(errorLogged("Native registration unable to find class 'no/such/Host'"));
-    HostBridge::setActivityClassName("BridgeProbeHost");
+    JavaHostBridge::setActivityClassName("BridgeProbeHost");
     EXPECT_EQ(takeCalls(), "");
 }
 
 TEST_F(JavaBridge, MissingMethodsDropEverythingAndLeaveNoPendingException) {
-    HostBridge::setActivityClassName("NoMethodsHost");
+    JavaHostBridge::setActivityClassName("NoMethodsHost");
     java_funcType2("KA_ShowGameCenter", "");
     EXPECT_FALSE(java_getNetworkStatus());
     EXPECT_FALSE(java_KaRateHandle("m", 7));
@@ -197,7 +198,7 @@ TEST_F(JavaBridge, RatingCallBackIsKeptWhileTheHostHasItAndLetGoWhenItCannotBeAs
     EXPECT_EQ(target->calls, 1);
     EXPECT_EQ(callback->referenceCount(), base);
 
-    HostBridge::setActivityClassName("no/such/Host");
+    JavaHostBridge::setActivityClassName("no/such/Host");
     java_KaRate("Rate?/--/Later/--/Now/--/No", callback);
     EXPECT_EQ(callback->referenceCount(), base) << "nobody can answer: not kept";
     EXPECT_EQ(RatingCallbacks::instance().pendingCount(), 0u);
@@ -211,6 +212,14 @@ TEST_F(JavaBridge, AnExceptionInTheHostIsClearedAndLaterCallsWork) {
     EXPECT_TRUE(errorLogged("the host threw an exception"));
     java_funcType2("KA_ShowInterstitial", "");
     EXPECT_EQ(takeCalls(), "event KA_ShowInterstitial []\n");
+}
+
+TEST(BridgeClassName, IsCutTo99Characters) {
+    const std::string longName(150, 'a');
+    JavaHostBridge::setActivityClassName(longName.c_str());
+    EXPECT_EQ(std::string(JavaHostBridge::activityClassName()), std::string(99, 'a'));
+    JavaHostBridge::setActivityClassName("com/lanternworks/rovozororev/TesselUFree");
+    EXPECT_STREQ(JavaHostBridge::activityClassName(), "com/lanternworks/rovozororev/TesselUFree");
 }
 
 }  // namespace

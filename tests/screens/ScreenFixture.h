@@ -5,11 +5,11 @@
 // the harness' recorder of bridge commands.
 #include "BridgeRecorder.h"
 #include "FakeHostServices.h"
+#include "GameState.h"
 #include "Harness.h"
 
 #include "AppSettings.h"
 #include "GameStatus.h"
-#include "KaUtil.h"
 
 #include <engine/Settings.h>
 #include <gtest/gtest.h>
@@ -19,12 +19,11 @@
 class ScreenFixture : public ::testing::Test {
 protected:
     ScreenFixture() {
-        GameStatus::getInstance()->reset();
-        KaUtil::getInstance()->resetTouchGate();
+        harness::resetGameState();
         AppSettings::get().setBuiltInPromotionServer("");
     }
     ~ScreenFixture() override {
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
         AppSettings::get().setBuiltInPromotionServer("");
     }
 

@@ -229,12 +229,4 @@ TEST_F(BridgeTest, HandlesCompleteOnceAndOnlyWhenIssued) {
     callback->release();
 }
 
-TEST(BridgeClassName, IsCutTo99Characters) {
-    const std::string longName(150, 'a');
-    HostBridge::setActivityClassName(longName.c_str());
-    EXPECT_EQ(std::string(HostBridge::activityClassName()), std::string(99, 'a'));
-    HostBridge::setActivityClassName("com/lanternworks/rovozororev/TesselUFree");
-    EXPECT_STREQ(HostBridge::activityClassName(), "com/lanternworks/rovozororev/TesselUFree");
-}
-
 }  // namespace

@@ -2,6 +2,7 @@
 // A fresh engine for each shell test: temporary asset and writable directories, an empty settings
 // store, a manual clock, recording audio and a fresh GameStatus.
 
+#include "GameState.h"
 #include "GameStatus.h"
 
 #include <engine/Engine.h>
@@ -34,7 +35,7 @@ protected:
         engine::setClock(&clock);
         audio = &static_cast<engine::RecordingAudio&>(
             engine::Audio::install(std::make_unique<engine::RecordingAudio>()));
-        GameStatus::getInstance()->reset();
+        harness::resetGameState();
         previousSink = engine::setLogSink(
             [this](engine::LogPriority priority, std::string_view tag, std::string_view message) {
                 logLines.push_back({priority, std::string(tag), std::string(message)});

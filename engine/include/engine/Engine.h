@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Color.h"
 #include "engine/ColorLayer.h"
+#include "engine/DelegateRegistration.h"
 #include "engine/Dictionary.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -47,6 +47,19 @@ T* autoreleased(T* object) {
     return object;
 }
 
+// The factories' one shape: `object` was just made (its one reference, may be null). When
+// `init(*object)` holds it is returned autoreleased; otherwise it is released and null returned.
+//   return engine::initOrRelease(new Tblock(), [&](Tblock& t) { return t.initBlock(tray, kind); });
+template <class T, class Init>
+T* initOrRelease(T* object, Init&& init) {
+    if (!object) return nullptr;
+    if (!init(*object)) {
+        object->release();
+        return nullptr;
+    }
+    return autoreleased(object);
+}
+
 // The pool of pending releases. The director drains it after every frame; tests may drain it
 // themselves. Draining releases each object once per autorelease call, in order. Adding is
 // thread-safe (an object autoreleased on a worker thread is released by the next drain on the

@@ -13,7 +13,6 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -23,14 +22,6 @@ extern char** environ;
 namespace {
 
 DesktopBridge::Launcher g_launcher;
-
-bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
-    const size_t n = std::strlen(prefix);
-    if (text.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
 
 std::vector<std::string> splitFields(const std::string& text, const std::string& separator) {
     std::vector<std::string> fields;
@@ -47,24 +38,6 @@ std::vector<std::string> splitFields(const std::string& text, const std::string&
 }
 
 }  // namespace
-
-bool DesktopBridge::isOpenableUrl(const std::string& address) {
-    size_t hostStart = 0;
-    if (startsWithIgnoringCase(address, "https://"))
-        hostStart = 8;
-    else if (startsWithIgnoringCase(address, "http://"))
-        hostStart = 7;
-    else
-        return false;
-    for (unsigned char c : address)
-        if (c <= 0x20 || c == 0x7F) return false;
-    const size_t hostEnd = address.find_first_of("/?#", hostStart);
-    const std::string authority =
-        address.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    const size_t at = authority.rfind('@');
-    const std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
-    return !host.empty() && host[0] != ':';
-}
 
 bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
     std::string program = "xdg-open";
@@ -86,10 +59,15 @@ bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
 
 void DesktopBridge::setLauncher(Launcher launcher) { g_launcher = std::move(launcher); }
 
+DesktopBridge& DesktopBridge::instance() {
+    static DesktopBridge bridge;
+    return bridge;
+}
+
 namespace {
 
 void openInBrowser(const std::string& address) {
-    if (!DesktopBridge::isOpenableUrl(address)) {
+    if (!KaLib::isWebAddress(address)) {
         engine::logInfo("openURL refused: \"%s\" is not an http or https address",
                         engine::printable(address).c_str());
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// The host services on the desktop, behind the same KaLib calls as the Java host: taken when no
-// Java VM is cached. Every command is logged as one info line.
+// The desktop's bridge (HostBridge), behind the same KaLib calls as the Java host's: the desktop
+// host installs it at start-up. Every command is logged as one info line.
 //   - "openURL" opens http and https addresses in the user's browser (xdg-open, the address as
 //     its one argument, no shell) and refuses anything else; a headless run only logs what it
 //     would open.
@@ -11,23 +11,23 @@
 //   - The network state comes from the engine's host services (the offline switch).
 // GL thread only.
 
+#include "HostBridge.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-class DesktopBridge {
+class DesktopBridge : public HostBridge {
 public:
-    static void command(const std::string& command, const std::string& argument);
-    static bool networkAvailable();
+    static DesktopBridge& instance();
+
+    void command(const std::string& command, const std::string& argument) override;
+    bool networkAvailable() override;
     // Shows the rating panel for `handle`; a button completes it with its answer ("REVIEWED" for
     // rate now). False when no screen can show it. A panel that goes away unanswered (its screen
     // was replaced) leaves the handle pending.
-    static bool rate(const std::string& message, int64_t handle);
-
-    // An address the desktop may hand to the browser: "http://" or "https://" (any case), a
-    // non-empty host, and no blank or control character anywhere.
-    static bool isOpenableUrl(const std::string& address);
+    bool rate(const std::string& message, int64_t handle) override;
 
     // Starts the browser for a checked address; false when it could not be started. Never called
     // in a headless run.
@@ -45,4 +45,7 @@ public:
     // The answer for the index of the pressed button (-1: none).
     static const char* ratingAnswer(int button);
     static constexpr int kRateNowButton = 1;
+
+private:
+    DesktopBridge() = default;
 };
