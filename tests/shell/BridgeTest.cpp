@@ -193,6 +193,27 @@ TEST_F(BridgeTest, RatingRequestWithNoScreenToShowItIsLetGo) {
     EXPECT_EQ(infoLinesWith("rating panel not shown"), 1);
 }
 
+// A library no host installed a bridge in: the game still runs, nothing leaves it.
+TEST_F(BridgeTest, WithoutABridgeCommandsAreDroppedTheNetworkIsDownAndRatingsLetGo) {
+    HostBridge* installed = HostBridge::installed();
+    ASSERT_NE(installed, nullptr);  // the harness installs the desktop's, as the desktop host does
+    HostBridge::install(nullptr);
+    KaLib::getInstance()->KaProc(KaLib::kReportAchievement, 0, "combo3");
+    KaLib::getInstance()->openUrl("https://example.org/");
+    KaLib::getInstance()->openUrl("market://details?id=x");  // only a bridge that opens store links
+    engine::CallFuncWithObject* callback = newCallback();
+    KaLib::getInstance()->KaRate("Rate?", callback);
+    const bool online = KaLib::getInstance()->getNetworkState();
+    HostBridge::install(installed);
+    EXPECT_FALSE(online);
+    EXPECT_EQ(recorder.commands().size(), 2u);  // observed on the way out, taken by nobody
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(infoLinesWith("command "), 0);
+    EXPECT_EQ(infoLinesWith("openURL refused"), 1);
+    ASSERT_EQ(recorder.rateRequests().size(), 1u);
+    EXPECT_FALSE(RatingCallbacks::instance().isPending(recorder.rateRequests()[0].handle));
+}
+
 TEST_F(BridgeTest, HeadlessRunsOpenNothingAndSayWhatTheyWouldOpen) {
     host.headless = true;
     KaLib::getInstance()->openUrl("https://example.org/store");
