@@ -59,7 +59,7 @@ bool takesValue(const std::string& name) {
 }
 
 bool isFlag(const std::string& name) {
-    return name == "--headless" || name == "--offline" || name == "--help";
+    return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" || name == "--version";
 }
 
 }  // namespace
@@ -102,6 +102,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
                 o.headless = true;
             else if (name == "--offline")
                 o.offline = true;
+            else if (name == "--version")
+                o.version = true;
             else
                 o.help = true;
             continue;
@@ -193,7 +195,10 @@ std::string usageText() {
            "  --offline             report no network\n"
            "  --promo-url URL       the promotion server's base address\n"
            "  --renderer auto|gpu|software  auto (default): the GPU unless OpenGL runs in software\n"
-           "  --help                this text\n";
+           "  --version             print the version\n"
+           "  -h, --help            this text\n";
 }
+
+std::string versionText() { return std::string("tessel ") + TESSEL_VERSION + "\n"; }
 
 }  // namespace desktop

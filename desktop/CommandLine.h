@@ -32,7 +32,8 @@ struct Options {
     bool offline = false;
     std::string promoUrl;
     RendererPreference renderer = RendererPreference::Auto;
-    bool help = false;
+    bool help = false;     // --help or -h
+    bool version = false;  // --version
 };
 
 struct ParseResult {
@@ -53,5 +54,7 @@ bool isKnownScreenName(const std::string& name);
 
 // The text of --help.
 std::string usageText();
+// The text of --version: "tessel X.Y" and a line break.
+std::string versionText();
 
 }  // namespace desktop

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "AppIdentity.h"
+#include "AssetTree.h"
 #include "DesktopBridge.h"
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
@@ -30,6 +31,7 @@
 #include "RendererChoice.h"
 #include "Screenshot.h"
 #include "WindowFit.h"
+#include "WindowPlacement.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -76,6 +78,27 @@ double millisecondsSinceStart() {
     return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - started;
 }
 
+// The video drivers that show a window, for the displays this session names (X11 when DISPLAY is
+// set, Wayland when WAYLAND_DISPLAY is), then the console's.
+std::string displayDrivers() {
+    std::string drivers;
+    for (auto [variable, driver] : {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) drivers += std::string(driver) + ",";
+    }
+    return drivers + "kmsdrm";
+}
+
+// "DISPLAY=:1, " for the display variables set, or what is missing.
+std::string displaysNamed() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) named += std::string(variable) + "=" + value + ", ";
+    }
+    return named.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set, " : named;
+}
+
 int refuse(const std::string& reason) {
     std::fprintf(stderr, "tessel: %s\n", reason.c_str());
     return 2;
@@ -117,6 +140,10 @@ private:
     void drawStill();
     void enterForeground();
     void shutdown();
+    // The window's place and size while neither full screen nor maximised (WindowPlacement.h).
+    void notePlacement();
+    std::string placementPath() const { return o_.dataDir + "/" + kWindowPlacementFile; }
+    void setWindowIcon();
 
     Options o_;
     GameEntry entry_;
@@ -153,18 +180,20 @@ private:
     GamePads pads_{padInput_};
     FullScreen fullScreen_;
     bool textInputOn_ = false;
+    std::string assetRoot_;
+    bool remembersPlacement_ = false;  // a window the player sizes (no --window)
+    WindowPlacement placement_;
 };
 
 int Host::prepare() {
-    // Assets: --assets, else the build tree's, else the installed ones.
-    std::string assets = o_.assetsDir;
-    if (!assets.empty()) {
-        if (!isDirectory(assets)) return refuse("--assets: no directory " + assets);
-    } else {
-        assets = isDirectory(TESSEL_BUILD_ASSETS) ? TESSEL_BUILD_ASSETS : TESSEL_INSTALL_ASSETS;
-        if (!isDirectory(assets))
-            engine::logWarn("no asset tree at %s; images and sounds will be missing", assets.c_str());
+    if (!o_.assetsDir.empty() && !isDirectory(o_.assetsDir)) return refuse("--assets: no directory " + o_.assetsDir);
+    const AssetTree tree = findAssetTree(o_.assetsDir, executableDirectory(), entry_.assetManifest);
+    if (!tree.ok) {
+        std::fprintf(stderr, "tessel: %s\n", tree.error.c_str());
+        return 1;
     }
+    const std::string& assets = tree.root;
+    assetRoot_ = assets;
     if (!o_.inputFile.empty()) {
         std::ifstream in(o_.inputFile);
         if (!in) return refuse("--input: cannot read " + o_.inputFile);
@@ -207,25 +236,47 @@ int Host::openOutput() {
         return 0;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's class (X11) and application id (Wayland) name the desktop entry.
+    setenv("SDL_VIDEO_X11_WMCLASS", TESSEL_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", TESSEL_APP_ID, 0);
+    // Only drivers that show a window: SDL would otherwise fall back to its offscreen driver and
+    // run invisibly. SDL_VIDEODRIVER (offscreen and dummy included) still names any driver.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers().c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return failure(std::string("cannot open a window (") + SDL_GetError() + "); try --headless");
+        return refuse("no display to open a window on (" + displaysNamed() + "SDL: " + SDL_GetError() +
+                      "); --headless runs without one (see --help)");
     sdlVideo_ = true;
-    if (o_.windowWidth <= 0) {
-        // The design frame, scaled down to fit the display's usable area.
-        SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            double s = std::min({1.0, (usable.w - 16.0) / kDesignWidth, (usable.h - 48.0) / kDesignHeight});
-            if (s > 0.1) {
-                width_ = static_cast<int>(kDesignWidth * s + 0.5);
-                height_ = static_cast<int>(kDesignHeight * s + 0.5);
-            }
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    bool startFullScreen = false;
+    remembersPlacement_ = o_.windowWidth <= 0;
+    if (remembersPlacement_) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+        const SDL_Point first = firstWindowSize(kDesignWidth, kDesignHeight, usable.w, usable.h);
+        width_ = first.x;
+        height_ = first.y;
+        std::vector<SDL_Rect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0) displays.push_back(bounds);
+        }
+        const auto saved = loadWindowPlacement(placementPath());
+        if (saved && placementFits(*saved, displays)) {
+            x = saved->x;
+            y = saved->y;
+            width_ = saved->width;
+            height_ = saved->height;
+            startFullScreen = saved->fullScreen;
         }
     }
-    window_ = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow("Tessel", x, y, width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
+    setWindowIcon();
+    notePlacement();
+    if (startFullScreen) fullScreen_.toggle(window_);
     if (int status = openRenderer()) return status;
     engine::Director::instance().setSkipUnchangedFrames(true);
     services_->setWindow(window_);
@@ -487,7 +538,9 @@ void Host::handleEvent(const SDL_Event& e) {
                     }
                     [[fallthrough]];
                 case SDL_WINDOWEVENT_SHOWN: engine::Director::instance().redrawNextFrame(); break;
+                case SDL_WINDOWEVENT_MOVED: notePlacement(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    notePlacement();
                     fitOutput();
                     if (background_) drawStill();
                     break;
@@ -565,6 +618,20 @@ void Host::enterBackground() {
     drawStill();
 }
 
+void Host::notePlacement() {
+    if (!window_ || fullScreen_.isOn(window_)) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+}
+
+void Host::setWindowIcon() {
+    SDL_Surface* icon = IMG_Load((assetRoot_ + "/Icon/tessel-128.png").c_str());
+    if (!icon) return;  // a tree without the icon (a test's) leaves the window manager's own
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 void Host::drawStill() {
     if (!renderer_) return;
     engine::Director::instance().redrawNextFrame();
@@ -583,6 +650,10 @@ void Host::enterForeground() {
 void Host::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (window_ && remembersPlacement_) {
+        placement_.fullScreen = fullScreen_.isOn(window_);
+        saveWindowPlacement(placementPath(), placement_);
+    }
     pads_.close();
     engine::Director::instance().setRenderer(nullptr);
     engine::Director::instance().reset();
@@ -618,6 +689,10 @@ int hostMain(const std::vector<std::string>& args, const GameEntry& entry) {
     }
     if (parsed.options.help) {
         std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::fputs(versionText().c_str(), stdout);
         return 0;
     }
     return runHost(parsed.options, entry);

@@ -28,6 +28,8 @@ GameEntry gameEntry() {
     // The screens built into this executable; the other names the command line knows are games
     // this build does not hold, which the host refuses.
     entry.offersScreen = [](const std::string& start) { return GameList::parseStart(start).built(); };
+    // Written by the asset generator: every file of the tree.
+    entry.assetManifest = "manifest.txt";
     return entry;
 }
 

@@ -16,6 +16,9 @@ struct GameEntry {
     // Optional: called after each frame with its number, while the game still runs (tests and
     // tools read the game's state here).
     std::function<void(long frame)> afterFrame;
+    // A file of the asset tree that lists every file the game needs (AssetTree.h); empty: any
+    // folder will do.
+    std::string assetManifest;
 };
 
 // The game built into this executable.

@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tessel needs to build, play and test; skips what is already there.
+# Installs the Debian packages Tessel needs, skipping what is already there:
+#   scripts/install-deps.sh            what building and playing the game needs (scripts/play.sh)
+#   scripts/install-deps.sh --test     that and what the tests need (scripts/test.sh)
+#   scripts/install-deps.sh --package  that and what building the Debian package needs
 set -euo pipefail
+# Building and playing: the compilers, the libraries, the asset generator and its fonts, and the
+# link opener.
 packages=(
-  cmake g++ pkg-config ninja-build git
+  cmake g++ pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libpugixml-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  default-jdk-headless
   python3 python3-pil lame
   fonts-dseg fonts-nanum fonts-dejavu-core
-  xvfb xdotool xdg-utils
+  xdg-utils
+)
+# The tests only: test and benchmark libraries, the Java host's JDK, the X test server, the
+# formatter, clang's fuzzer and sanitizer runtimes, the desktop entry and metainfo validators.
+test_packages=(
+  git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  default-jdk-headless
+  xvfb xdotool
   clang-format
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
 )
+# The Debian package only (scripts/package-deb.sh).
+package_packages=(
+  debhelper dpkg-dev fakeroot lintian default-jdk-headless desktop-file-utils appstream
+)
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  --package) packages+=("${package_packages[@]}") ;;
+  *) echo "usage: $0 [--test|--package]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game. Arguments go to the game (see --help).
+# Installs what is missing, builds the game alone (Release, in build-play/) and starts it.
+# Arguments go to the game (see --help). The build's output is shown only when it fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh default
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --headless "* ]]; then
-  echo "No display here: run build/desktop/tessel --headless --frames 120 --screenshot out.png (see --help)."
-  exit 0
+mkdir -p build-play
+log=build-play/build.log
+if ! { cmake --preset play -G Ninja && cmake --build --preset play -j "$(nproc)"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "The build failed (its output is above and in $log)." >&2
+  exit 1
 fi
-exec build/desktop/tessel "$@"
+exec build-play/desktop/tessel "$@"

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-3600}"
 seed="${2:-1}"
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 scripts/build.sh asan
 TESSEL_SOAK_SECONDS="$seconds" TESSEL_SOAK_SEED="$seed" \

@@ -5,7 +5,7 @@
 # Python only), then each fuzz target for a few seconds (clang's libFuzzer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 scripts/check-format.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 scripts/build.sh default

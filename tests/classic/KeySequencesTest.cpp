@@ -208,7 +208,7 @@ protected:
         desktop::GameEntry entry = desktop::gameEntry();
         entry.afterFrame = [&seen](long frame) { seen[frame] = look(); };
         const int status = desktop::hostMain(
-            {"--headless", "--offline", "--start", "classic", "--seed", "5", "--data-dir", data.string(),
+            {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", "classic", "--seed", "5", "--data-dir", data.string(),
              "--input", (dir_ / (name + ".txt")).string(), "--frames", std::to_string(frames)},
             entry);
         EXPECT_EQ(status, 0) << name;
@@ -261,7 +261,7 @@ TEST(KeySequencesAcrossRuns, AKeyRebindOnTheControlsPageActsInTheNextGame) {
         desktop::GameEntry entry = desktop::gameEntry();
         if (seen) entry.afterFrame = [seen](long frame) { (*seen)[frame] = look(); };
         return desktop::hostMain(
-            {"--headless", "--offline", "--start", start, "--seed", "5", "--data-dir", data.string(),
+            {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", start, "--seed", "5", "--data-dir", data.string(),
              "--input", (dir / "input.txt").string(), "--frames", std::to_string(frames)},
             entry);
     };
@@ -295,7 +295,7 @@ TEST(FocusLoss, ThePausePanelIsDrawnAtOnce) {
         std::ofstream(dir / (name + ".txt")) << script;
         const fs::path png = dir / (name + ".png");
         EXPECT_EQ(desktop::hostMain(
-                      {"--headless", "--offline", "--start", "classic", "--seed", "5", "--window", "320x480",
+                      {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", "classic", "--seed", "5", "--window", "320x480",
                        "--data-dir", (dir / name).string(), "--input", (dir / (name + ".txt")).string(),
                        "--frames", "340", "--screenshot-at", "330:" + png.string()},
                       desktop::gameEntry()),

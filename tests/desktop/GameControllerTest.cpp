@@ -146,7 +146,7 @@ protected:
     }
     int runHost(const desktop::GameEntry& entry, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--window", "320x480", "--data-dir", (dir_ / "data").string(),
-                                         "--offline"};
+                                         "--offline", "--assets", TESSEL_TEST_ASSETS};
         args.insert(args.end(), extra.begin(), extra.end());
         return desktop::hostMain(args, entry);
     }

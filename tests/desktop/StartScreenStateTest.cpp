@@ -49,7 +49,7 @@ protected:
     }
     int run(const char* start) {
         return desktop::hostMain(
-            {"--headless", "--offline", "--start", start, "--frames", "3", "--data-dir", dir_.string()},
+            {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", start, "--frames", "3", "--data-dir", dir_.string()},
             desktop::gameEntry());
     }
     fs::path dir_;

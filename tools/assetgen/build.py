@@ -2,8 +2,11 @@
 import io
 import os
 
-from . import catalogue, contact, content
+from . import app_icon, catalogue, contact, content
 from .output import Tree
+
+
+MANIFEST = "manifest.txt"
 
 
 def external_inputs():
@@ -26,6 +29,10 @@ def run(source, out, sheet_path, sounds=True):
     if sounds:
         from . import sounds as snd
         snd.build(tree, jobs=min(4, os.cpu_count() or 1))
+    app_icon.write(tree)
+    # Every file of the tree, so that the game can tell a whole tree from a damaged one.
+    listing = "".join(rel + "\n" for rel in sorted(tree.files))
+    tree.write_bytes(MANIFEST, listing.encode())
     tree.remove_stale(keep_prefixes=() if sounds else ("Sound/",))
     if sheet_path:
         buf = io.BytesIO()
