@@ -3,6 +3,7 @@
 #include "GameStatus.h"
 #include "KaButton.h"
 #include "KaLib.h"
+#include "SoundVolumes.h"
 
 #include <engine/Audio.h>
 #include <engine/Clock.h>
@@ -24,7 +25,8 @@ bool Common::init() {
 
 void Common::setScreenSizeScale(bool applyScale) {
     engine::Settings::instance();  // the store is read before any screen asks it for a switch
-    engine::Audio::instance().setEffectsVolume(1.0f);
+    // The effects at the player's volume (full until the options change it), the music too.
+    SoundVolumes::apply();
 
     const engine::Size win = engine::Director::instance().getWinSize();
     designRoot = engine::Sprite::create();

@@ -7,12 +7,15 @@
 #include "KaUtil.h"
 #include "ModalPanel.h"
 #include "PlayerName.h"
+#include "SoundVolumes.h"
 
 #include <engine/ActionInstant.h>
 #include <engine/Audio.h>
 #include <engine/Settings.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -68,7 +71,11 @@ bool Option::init() {
         designRoot->addChild(controls, 0);
     }
     buildNameRow();
-    for (int tag : {kName, kMusic, kEffects, kForecast, kGesture, kControls, kDone})
+    buildVolumeRow(0, 720 - kVolumeRowBelow);
+    buildVolumeRow(1, 560 - kVolumeRowBelow);
+    showVolumes();
+    for (int tag : {kName, kMusic, kMusicDown, kMusicUp, kEffects, kEffectsDown, kEffectsUp, kForecast,
+                    kGesture, kControls, kDone})
         focus_.add(dynamic_cast<KaButton*>(designRoot->getChildByTag(tag)));
     focus_.attach(designRoot, 10);
     focus_.setCurrent(designRoot->getChildByTag(kMusic));
@@ -76,7 +83,86 @@ bool Option::init() {
         if (KaButton* done = dynamic_cast<KaButton*>(designRoot->getChildByTag(kDone))) callbackClick(done);
     });
     setLocalBanner(this, &Common::moveToLink);
+    setTouchEnabled(true);
     return true;
+}
+
+void Option::buildVolumeRow(int row, float y) {
+    const int down = row == 0 ? kMusicDown : kEffectsDown;
+    const int up = row == 0 ? kMusicUp : kEffectsUp;
+    const float half = kTrackWidth / 2;
+    for (auto [tag, x, caption, step] : {std::tuple{down, 320 - half - 40, "-", -SoundVolumes::kStep},
+                                         {up, 320 + half + 40, "+", SoundVolumes::kStep}}) {
+        KaButton* button = KaButton::create(
+            this, addImageSuffix("controls_step.png"), addImageSuffix("controls_step_on.png"),
+            [this, row, step = step] {
+                setVolume(row, volume(row) + step);
+                playSound(kClickSound);
+            },
+            KaButton::kTypeImage);
+        if (!button) continue;
+        button->setTag(tag);
+        button->setPosition(x, y);
+        designRoot->addChild(button, 1);
+        const engine::Size size = button->getContentSize();
+        if (KaLabelTTF* label = ModalPanel::text(caption, 28, 0, engine::Color3B(255, 255, 255))) {
+            label->setPosition(size.width / 2, size.height / 2 + 2);
+            button->addChild(label, 1);
+        }
+    }
+    if (engine::Sprite* track = engine::Sprite::create(addImageSuffix("option_volume_track.png"))) {
+        track->setPosition(320, y);
+        designRoot->addChild(track, 1, row == 0 ? kMusicTrack : kEffectsTrack);
+    }
+    engine::Sprite* knob = engine::Sprite::create(addImageSuffix("controls_knob.png"));
+    if (!knob) knob = engine::Sprite::create();
+    knob->setPosition(320, y);
+    designRoot->addChild(knob, 2);
+    knobs_[row] = knob;
+}
+
+int Option::volume(int row) const { return row == 0 ? SoundVolumes::music() : SoundVolumes::effects(); }
+
+void Option::setVolume(int row, int percent) {
+    if (row == 0)
+        SoundVolumes::setMusic(percent);
+    else
+        SoundVolumes::setEffects(percent);
+    showVolumes();
+}
+
+void Option::showVolumes() {
+    for (int row = 0; row < 2; ++row) {
+        if (!knobs_[row]) continue;
+        const float t = static_cast<float>(volume(row)) / 100.0f;
+        knobs_[row]->setPositionX(320 - kTrackWidth / 2 + 8 + t * (kTrackWidth - 16));
+    }
+}
+
+bool Option::volumeFromTouch(engine::Touch* touch, bool began) {
+    const engine::Vec2 p = designRoot->convertTouchToNodeSpace(touch);
+    for (int row = 0; row < 2; ++row) {
+        if (!began && row != draggedTrack_) continue;
+        engine::Node* track = designRoot->getChildByTag(row == 0 ? kMusicTrack : kEffectsTrack);
+        if (!track) continue;
+        const engine::Vec2 at = track->getPosition();
+        // A touch begins on the track (with a finger's margin); a drag then follows it anywhere.
+        if (began && (std::fabs(p.y - at.y) > 22 || std::fabs(p.x - at.x) > kTrackWidth / 2 + 10)) continue;
+        const float t = std::clamp((p.x - (at.x - kTrackWidth / 2 + 8)) / (kTrackWidth - 16), 0.0f, 1.0f);
+        setVolume(row, static_cast<int>(std::lround(t * 100)));
+        draggedTrack_ = row;
+        return true;
+    }
+    return false;
+}
+
+bool Option::onTouchBegan(engine::Touch* touch) {
+    draggedTrack_ = -1;
+    return !entering_ && volumeFromTouch(touch, true);
+}
+
+void Option::onTouchMoved(engine::Touch* touch) {
+    if (draggedTrack_ >= 0) volumeFromTouch(touch, false);
 }
 
 void Option::onEnter() {

@@ -6,6 +6,10 @@
 // Music is paused, resumed or started on the spot. A switch button shows its pressed image while
 // the switch is on.
 //
+// Under the music and the effects switch, each one's volume (SoundVolumes): − and + buttons step
+// it by a tenth, and a tap or a drag on the track between them sets it. The switches keep their
+// settings keys; a switched-off sound keeps its volume for when it is on again.
+//
 // Above the switches, the player's name for the local rankings (PlayerName): pressing it starts
 // typing (letters, digits, space and - _ . with the keyboard; Backspace deletes), Return keeps
 // the name, Escape gives the old one back. An empty name goes back to the account's name.
@@ -18,6 +22,7 @@
 
 #include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
+#include <engine/Ref.h>
 
 #include <optional>
 
@@ -32,8 +37,17 @@ public:
         kGesture = 103,
         kDone = 104,
         kName = 105,
-        kControls = 106
+        kControls = 106,
+        kMusicDown = 107,  // the volume rows' buttons and tracks
+        kMusicUp = 108,
+        kEffectsDown = 109,
+        kEffectsUp = 110,
+        kMusicTrack = 111,
+        kEffectsTrack = 112
     };
+    static constexpr float kTrackWidth = 300;
+    static constexpr float kVolumeRowBelow =
+        78;  // a volume row's centre below its switch's (nearer it than the next)
 
     bool init() override;
     void onEnter() override;
@@ -58,11 +72,20 @@ public:
     void effectOnOff();
     void forecastOnOff();
     void gestureOnOff();
+    // Volume rows: 0 music, 1 effects.
+    void setVolume(int row, int percent);
+    int volume(int row) const;
+    bool onTouchBegan(engine::Touch* touch) override;
+    void onTouchMoved(engine::Touch* touch) override;
 
     // Whether the menu music had been started when the screen opened, or has been started here.
     bool musicStarted = false;
 
 private:
+    void buildVolumeRow(int row, float y);
+    // Sets the volume of the track under the touch; false when it is on neither track.
+    bool volumeFromTouch(engine::Touch* touch, bool began);
+    void showVolumes();
     void showName();
     void buildNameRow();
     // Adds whole characters of `text` while the draft is shorter than a name may be.
@@ -75,4 +98,6 @@ private:
     bool entering_ = false;
     bool shiftHeld_ = false;
     std::optional<engine::KeyRegistration> keyRegistration_;  // while the name is typed
+    engine::RefPtr<engine::Node> knobs_[2];
+    int draggedTrack_ = -1;  // the track a touch began on
 };

@@ -69,7 +69,8 @@ std::vector<std::string> assetTreeCandidates(const std::string& executableDir) {
             executableDir + "/" + TESSEL_ASSETS_FROM_BUILT_BINARY};
 }
 
-AssetTree findAssetTree(const std::string& given, const std::string& executableDir, const std::string& manifest) {
+AssetTree findAssetTree(const std::string& given, const std::string& executableDir,
+                        const std::string& manifest) {
     if (!given.empty()) {
         if (!isDirectory(given)) return AssetTree{false, {}, "--assets: no directory " + given};
         return whole(given, manifest);

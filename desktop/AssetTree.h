@@ -24,6 +24,7 @@ std::vector<std::string> assetTreeCandidates(const std::string& executableDir);
 // folder that exists is the tree. `manifest` names a file of the tree that lists every file the
 // game needs, one per line: the tree is whole when the manifest and each file it names are
 // there. An empty `manifest` accepts any folder.
-AssetTree findAssetTree(const std::string& given, const std::string& executableDir, const std::string& manifest);
+AssetTree findAssetTree(const std::string& given, const std::string& executableDir,
+                        const std::string& manifest);
 
 }  // namespace desktop

@@ -59,7 +59,8 @@ bool takesValue(const std::string& name) {
 }
 
 bool isFlag(const std::string& name) {
-    return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" || name == "--version";
+    return name == "--headless" || name == "--offline" || name == "--help" || name == "-h" ||
+           name == "--version";
 }
 
 }  // namespace

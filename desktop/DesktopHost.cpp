@@ -186,7 +186,8 @@ private:
 };
 
 int Host::prepare() {
-    if (!o_.assetsDir.empty() && !isDirectory(o_.assetsDir)) return refuse("--assets: no directory " + o_.assetsDir);
+    if (!o_.assetsDir.empty() && !isDirectory(o_.assetsDir))
+        return refuse("--assets: no directory " + o_.assetsDir);
     const AssetTree tree = findAssetTree(o_.assetsDir, executableDirectory(), entry_.assetManifest);
     if (!tree.ok) {
         std::fprintf(stderr, "tessel: %s\n", tree.error.c_str());
@@ -272,7 +273,8 @@ int Host::openOutput() {
             startFullScreen = saved->fullScreen;
         }
     }
-    window_ = SDL_CreateWindow("Tessel", x, y, width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow("Tessel", x, y, width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
     setWindowIcon();
     notePlacement();

@@ -17,8 +17,8 @@ constexpr int kSmallestSide = 100;
 
 SDL_Point firstWindowSize(int designWidth, int designHeight, int usableWidth, int usableHeight) {
     if (usableWidth <= 0 || usableHeight <= 0) return {designWidth, designHeight};
-    const double scale = std::min(kShareOfDisplay * usableHeight / designHeight,
-                                  kShareOfDisplay * usableWidth / designWidth);
+    const double scale =
+        std::min(kShareOfDisplay * usableHeight / designHeight, kShareOfDisplay * usableWidth / designWidth);
     const int w = static_cast<int>(std::lround(designWidth * scale));
     const int h = static_cast<int>(std::lround(designHeight * scale));
     if (w < kSmallestSide || h < kSmallestSide) return {designWidth, designHeight};

@@ -35,9 +35,10 @@ protected:
     int run(const std::string& script, const std::string& data) {
         const fs::path file = dir_ / "input.txt";
         std::ofstream(file) << script;
-        return desktop::hostMain({"--headless", "--assets", TESSEL_TEST_ASSETS, "--start", "classic", "--seed", "5", "--data-dir",
-                                  (dir_ / data).string(), "--input", file.string(), "--frames", "900"},
-                                 desktop::gameEntry());
+        return desktop::hostMain(
+            {"--headless", "--assets", TESSEL_TEST_ASSETS, "--start", "classic", "--seed", "5", "--data-dir",
+             (dir_ / data).string(), "--input", file.string(), "--frames", "900"},
+            desktop::gameEntry());
     }
     int savedBest(const std::string& data) {
         engine::FileUtils::instance().setWritablePath((dir_ / data).string());

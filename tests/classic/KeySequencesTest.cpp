@@ -207,10 +207,11 @@ protected:
         std::map<long, Seen> seen;
         desktop::GameEntry entry = desktop::gameEntry();
         entry.afterFrame = [&seen](long frame) { seen[frame] = look(); };
-        const int status = desktop::hostMain(
-            {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", "classic", "--seed", "5", "--data-dir", data.string(),
-             "--input", (dir_ / (name + ".txt")).string(), "--frames", std::to_string(frames)},
-            entry);
+        const int status =
+            desktop::hostMain({"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start",
+                               "classic", "--seed", "5", "--data-dir", data.string(), "--input",
+                               (dir_ / (name + ".txt")).string(), "--frames", std::to_string(frames)},
+                              entry);
         EXPECT_EQ(status, 0) << name;
         return seen;
     }
@@ -260,10 +261,10 @@ TEST(KeySequencesAcrossRuns, AKeyRebindOnTheControlsPageActsInTheNextGame) {
         std::ofstream(dir / "input.txt") << script;
         desktop::GameEntry entry = desktop::gameEntry();
         if (seen) entry.afterFrame = [seen](long frame) { (*seen)[frame] = look(); };
-        return desktop::hostMain(
-            {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", start, "--seed", "5", "--data-dir", data.string(),
-             "--input", (dir / "input.txt").string(), "--frames", std::to_string(frames)},
-            entry);
+        return desktop::hostMain({"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", start,
+                                  "--seed", "5", "--data-dir", data.string(), "--input",
+                                  (dir / "input.txt").string(), "--frames", std::to_string(frames)},
+                                 entry);
     };
     // The first Tab shows the frame on the first button; six more reach Left's key slot.
     std::string page;
@@ -294,11 +295,11 @@ TEST(FocusLoss, ThePausePanelIsDrawnAtOnce) {
         GameStatus::getInstance()->reset();
         std::ofstream(dir / (name + ".txt")) << script;
         const fs::path png = dir / (name + ".png");
-        EXPECT_EQ(desktop::hostMain(
-                      {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", "classic", "--seed", "5", "--window", "320x480",
-                       "--data-dir", (dir / name).string(), "--input", (dir / (name + ".txt")).string(),
-                       "--frames", "340", "--screenshot-at", "330:" + png.string()},
-                      desktop::gameEntry()),
+        EXPECT_EQ(desktop::hostMain({"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start",
+                                     "classic", "--seed", "5", "--window", "320x480", "--data-dir",
+                                     (dir / name).string(), "--input", (dir / (name + ".txt")).string(),
+                                     "--frames", "340", "--screenshot-at", "330:" + png.string()},
+                                    desktop::gameEntry()),
                   0);
         std::ifstream in(png, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

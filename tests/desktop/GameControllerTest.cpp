@@ -145,7 +145,7 @@ protected:
         fs::remove_all(dir_, ec);
     }
     int runHost(const desktop::GameEntry& entry, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--window", "320x480", "--data-dir", (dir_ / "data").string(),
+        std::vector<std::string> args = {"--window",  "320x480",  "--data-dir",      (dir_ / "data").string(),
                                          "--offline", "--assets", TESSEL_TEST_ASSETS};
         args.insert(args.end(), extra.begin(), extra.end());
         return desktop::hostMain(args, entry);

@@ -48,9 +48,9 @@ protected:
                "</dict></plist>\n";
     }
     int run(const char* start) {
-        return desktop::hostMain(
-            {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", start, "--frames", "3", "--data-dir", dir_.string()},
-            desktop::gameEntry());
+        return desktop::hostMain({"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", start,
+                                  "--frames", "3", "--data-dir", dir_.string()},
+                                 desktop::gameEntry());
     }
     fs::path dir_;
 };

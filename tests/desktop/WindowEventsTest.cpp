@@ -230,9 +230,10 @@ protected:
         desktop::GameEntry entry;
         entry.create = [] { return std::make_unique<DriverApp>(); };
         entry.offersScreen = [](const std::string&) { return true; };
-        int status = desktop::hostMain({"--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
-                                        "--data-dir", dir_.string(), "--offline", "--assets", TESSEL_TEST_ASSETS},
-                                       entry);
+        int status =
+            desktop::hostMain({"--window", std::to_string(kWindowW) + "x" + std::to_string(kWindowH),
+                               "--data-dir", dir_.string(), "--offline", "--assets", TESSEL_TEST_ASSETS},
+                              entry);
         Driver::stages = nullptr;
         return status;
     }

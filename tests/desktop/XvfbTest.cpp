@@ -179,8 +179,8 @@ protected:
 TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
     fs::path shot = dir / "window.png";
     game =
-        spawn({TESSEL_PROBE, "--assets", dir.string(), "--window", "320x480", "--frames", "36000", "--data-dir",
-               (dir / "data").string(), "--screenshot", shot.string()},
+        spawn({TESSEL_PROBE, "--assets", dir.string(), "--window", "320x480", "--frames", "36000",
+               "--data-dir", (dir / "data").string(), "--screenshot", shot.string()},
               {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
     ASSERT_GT(game, 0);
     std::string click = "DISPLAY=" + name +
@@ -230,8 +230,8 @@ TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
 // map clicks there, and give the window its place and size back on the second F11.
 TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesTheWindowBack) {
     game =
-        spawn({TESSEL_PROBE, "--stay", "--assets", dir.string(), "--window", "320x480", "--frames", "36000", "--data-dir",
-               (dir / "data").string()},
+        spawn({TESSEL_PROBE, "--stay", "--assets", dir.string(), "--window", "320x480", "--frames", "36000",
+               "--data-dir", (dir / "data").string()},
               {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
     ASSERT_GT(game, 0);
     auto gameLog = [&] { return readAll(dir / "game.txt"); };

@@ -146,8 +146,8 @@ TEST(NameEntryThroughTheHost, TypedTextIsKeptAndTheKeyNamesTypeNothing) {
     script += "60 text 민수\n61 key a\n62 text _Kim\n63 key space\n64 key return\n";
     std::ofstream(dir / "input.txt") << script;
     const int status = desktop::hostMain(
-        {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", "options", "--data-dir", (dir / "data").string(), "--input",
-         (dir / "input.txt").string(), "--frames", "80"},
+        {"--headless", "--offline", "--assets", TESSEL_TEST_ASSETS, "--start", "options", "--data-dir",
+         (dir / "data").string(), "--input", (dir / "input.txt").string(), "--frames", "80"},
         desktop::gameEntry());
     EXPECT_EQ(status, 0);
     engine::resetEngine();

@@ -6,6 +6,7 @@
 #include "KaButton.h"
 #include "Menu.h"
 #include "Option.h"
+#include "SoundVolumes.h"
 
 #include <algorithm>
 
@@ -121,6 +122,72 @@ TEST_F(OptionTest, TheClickIsHeardOnlyWhenEffectsAreOnAfterTheTap) {
     EXPECT_EQ(clicks(), 1);
     toggle(Option::kForecast);  // effects off: silent
     EXPECT_EQ(clicks(), 1);
+}
+
+// The volume rows under the music and effects switches: each way of setting a volume stores it
+// under its own key (the switches' keys untouched) and hands it to the audio engine at once.
+TEST_F(OptionTest, VolumeRowsSetStoreAndApplyTheirVolume) {
+    struct Row {
+        int row, down, up, track;
+        const char* key;
+        float (engine::Audio::*applied)() const;
+    };
+    const Row rows[] = {
+        {0, Option::kMusicDown, Option::kMusicUp, Option::kMusicTrack, SoundVolumes::kMusicKey,
+         &engine::Audio::getBackgroundMusicVolume},
+        {1, Option::kEffectsDown, Option::kEffectsUp, Option::kEffectsTrack, SoundVolumes::kEffectsKey,
+         &engine::Audio::getEffectsVolume},
+    };
+    Option* o = openOptions();
+    ASSERT_NE(o, nullptr);
+    for (const Row& r : rows) {
+        const engine::Node* track = o->designRoot->getChildByTag(r.track);
+        ASSERT_NE(track, nullptr) << r.key;
+        EXPECT_FLOAT_EQ(track->getPositionY(), r.row == 0 ? 642 : 482) << "under its switch";
+        EXPECT_EQ(o->volume(r.row), 100) << "full until changed";
+        auto expectVolume = [&](int percent, const char* how) {
+            EXPECT_EQ(o->volume(r.row), percent) << r.key << " after " << how;
+            settings().reset();  // flushed: a restarted store sees it
+            EXPECT_EQ(settings().getInt(r.key, -1), percent) << r.key << " after " << how;
+            EXPECT_NEAR((h.audio().*r.applied)(), percent / 100.0f, 1e-4) << r.key << " after " << how;
+        };
+        toggle(r.down);
+        toggle(r.down);
+        expectVolume(80, "two presses of -");
+        toggle(r.up);
+        expectVolume(90, "a press of +");
+        toggle(r.up);
+        toggle(r.up);
+        expectVolume(100, "+ past the top");
+        const engine::Vec2 at = track->getPosition();
+        h.tapDesign({at.x - Option::kTrackWidth / 2, at.y});
+        h.step();
+        expectVolume(0, "a tap on the track's left end");
+        h.touchDownDesign({at.x - 40, at.y + 10});
+        h.step();
+        h.touchMoveDesign({at.x + 500, at.y + 200});  // a drag keeps its track wherever it goes
+        h.step();
+        h.touchUpDesign({at.x + 500, at.y + 200});
+        h.step();
+        expectVolume(100, "a drag past the track's right end");
+        h.tapDesign({at.x, at.y});
+        h.step();
+        expectVolume(50, "a tap on the track's middle");
+    }
+    EXPECT_NE(settings().getInt("USER_DEF_BG_MUSIC", 1), 0) << "the music switch is untouched";
+    EXPECT_NE(settings().getInt("USER_DEF_EFFECT_SOUND", 1), 0) << "the effects switch is untouched";
+    EXPECT_TRUE(status()->bgMusicOn);
+    EXPECT_TRUE(status()->effectSoundOn);
+}
+
+TEST_F(OptionTest, EveryScreenPlaysAtTheStoredVolumes) {
+    settings().setInt(SoundVolumes::kMusicKey, 30);
+    settings().setInt(SoundVolumes::kEffectsKey, 140);  // out of range: the most there is
+    settings().flush();
+    h.runScene(Menu::scene());
+    h.step();
+    EXPECT_NEAR(h.audio().getBackgroundMusicVolume(), 0.3f, 1e-4);
+    EXPECT_NEAR(h.audio().getEffectsVolume(), 1.0f, 1e-4);
 }
 
 TEST_F(OptionTest, AToggleSurvivesARestart) {

@@ -140,6 +140,8 @@ def _controls(c):
         c.image(name + "_on.png", U.pill(w, h, colour, "", "en", True))
     c.image("controls_track.png", U.pill(150, 16, P.darken(P.INK, 0.2), "", "en", True))
     c.image("controls_knob.png", U.pill(28, 28, P.GOLD, "", "en", False))
+    # the options' volume rows (with the steps and the knob above)
+    c.image("option_volume_track.png", U.pill(300, 16, P.darken(P.INK, 0.2), "", "en", True))
 
 
 def _select(c):
