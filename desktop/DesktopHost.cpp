@@ -237,8 +237,8 @@ int Host::openOutput() {
         return 0;
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The window's class (X11) and application id (Wayland) name the desktop entry.
     setenv("SDL_VIDEO_X11_WMCLASS", TESSEL_APP_ID, 0);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", TESSEL_APP_ID, 0);
