@@ -32,6 +32,16 @@ public:
     int getCombo() const { return combo_; }
     void setCombo(int combo) { combo_ = combo; }
     void addCombo() { ++combo_; }
+    // Frames of flight since the ball last touched the paddle or a breakable brick: a ball
+    // that keeps flying without either is caught in a path that only steel and walls turn.
+    int framesWithoutTouch() const { return framesWithoutTouch_; }
+    void countFlightFrame() { ++framesWithoutTouch_; }
+    void touched() { framesWithoutTouch_ = 0; }
+    // Turns the ball's path a few degrees steeper, or flatter once it reached 75 degrees above
+    // the horizontal (and steeper again from 15), keeping its speed and its directions. Done
+    // at a steel or wall contact once the ball has flown long without touching anything that
+    // counts, so that it leaves any closed cycle; no random draw, so plays replay the same.
+    void bendPath();
 
     // Flies off upward at 30 to 74 degrees above the horizontal, left or right with equal
     // chance, at the base speed (two draws: the angle, then its side).
@@ -55,4 +65,6 @@ private:
     float vx_ = 0;
     float vy_ = 0;
     int combo_ = 0;
+    int framesWithoutTouch_ = 0;
+    int bendSign_ = 1;
 };

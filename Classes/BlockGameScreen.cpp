@@ -198,7 +198,7 @@ engine::Node* BlockGameScreen::levelPicture(int level) {
     if (auto* number =
             engine::CharMapLabel::create(std::to_string(level), image("level_num_all.png"), 36, 60, '0')) {
         number->setAnchorPoint({0, 0});
-        number->setPosition(180, 0);  // on the text's baseline: both pictures are drawn on one line
+        number->setPosition(180, 8);  // the digits sit a little above the text's baseline
         picture->addChild(number, 11);
     }
     return picture;

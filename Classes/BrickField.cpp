@@ -253,6 +253,11 @@ void BrickField::mainScheduler(float dt) {
         bulletTimer_ += dt;
     }
     if (!bullets_.empty()) bulletStep();
+    // Bullets may break the last brick while no ball flies (one resting on a magnetic paddle).
+    if (bricksLeft() == 0) {
+        gameClear();
+        return;
+    }
     checkItemCollision();
     if (!isStarted_) return;  // a die item ended the life
     items_.erase(
@@ -264,9 +269,11 @@ bool BrickField::stepBall(Ball& ball, bool& lost) {
     const float w = sizes_.box.width, h = sizes_.box.height;
     const engine::Vec2 p0 = ball.position();
     const float k = ball.getSpeed();
+    ball.countFlightFrame();
 
     if (p0.x <= kWall || p0.x >= w - kWall) {
         ball.setVX(-ball.getVX());
+        bendIfLooping(ball);
         emit(BrickEventKind::WallBounce, 0, ball.id());
     }
     if (p0.y <= kDeathLine) {
@@ -284,6 +291,7 @@ bool BrickField::stepBall(Ball& ball, bool& lost) {
     }
     if (p0.y >= h - kTopInset) {
         ball.setVY(-ball.getVY());
+        bendIfLooping(ball);
         emit(BrickEventKind::WallBounce, 0, ball.id());
     }
 
@@ -323,6 +331,7 @@ void BrickField::paddleResponse(Ball& ball) {
     const float f = *hit;
     const engine::Vec2 b = paddle_.position();
     const engine::Size z = paddle_.size();
+    ball.touched();
 
     if (paddle_.getBarType() == GameBar::kMagnetic) {
         emit(BrickEventKind::MagneticCatch, 0, ball.id());
@@ -375,6 +384,10 @@ void BrickField::brickResponse(Ball& ball, int index) {
     }
 
     ball.addCombo();
+    if (brick.isBreakable())
+        ball.touched();
+    else
+        bendIfLooping(ball);
     if (brick.getType() <= Brick::kStrongType) setScore(ball.getCombo() * 10, false);
     emit(BrickEventKind::BrickContact, index, ball.id());
     const int damageBefore = brick.damageStage();
@@ -430,6 +443,12 @@ bool BrickField::cornerResponse(Ball& ball, const Brick& brick, int code) {
             break;
     }
     return true;
+}
+
+void BrickField::bendIfLooping(Ball& ball) {
+    if (ball.framesWithoutTouch() < kLoopFrames) return;
+    ball.bendPath();
+    ++pathBends_;
 }
 
 void BrickField::removeBrick(int index) {

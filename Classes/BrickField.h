@@ -37,6 +37,11 @@ public:
     using RandomDraw = std::function<std::uint32_t()>;
     static constexpr int kMaxLives = 4;
     static constexpr float kPaddleY = 65;
+    // A ball that has flown this long (20 s) without touching the paddle or a breakable brick
+    // is bent a little at each of its steel and wall contacts until it touches one again. The
+    // longest honest flight, up from the paddle and back at the flattest angle a steel corner
+    // gives, takes about 16 s at the slowest ball.
+    static constexpr int kLoopFrames = 20 * 60;
 
     explicit BrickField(int stage, const BrickSizes& sizes = {}, RandomDraw draw = {});
     // A field on a wall of the given codes (a wall under design, a test's fixture).
@@ -103,6 +108,8 @@ public:
     float controlStripX() const { return controlStripX_; }
     // Bricks that can still break (the stage clears when none is left).
     int bricksLeft() const;
+    // How often a ball's path was bent to leave a loop (see kLoopFrames).
+    int pathBends() const { return pathBends_; }
 
     // The events since the last call, oldest first; the list is emptied.
     std::vector<BrickEvent> takeEvents();
@@ -124,6 +131,7 @@ private:
     void paddleResponse(Ball& ball);
     void brickResponse(Ball& ball, int index);
     bool cornerResponse(Ball& ball, const Brick& brick, int code);
+    void bendIfLooping(Ball& ball);
     void removeBrick(int index);
     void createItem(engine::Vec2 point);
     void createBullet();
@@ -156,4 +164,5 @@ private:
     float bulletTimer_ = 0;
     int cornerAngleRange_ = 45;
     int nextId_ = 1;
+    int pathBends_ = 0;
 };

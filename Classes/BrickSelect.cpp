@@ -22,14 +22,15 @@ constexpr float kFrameWidth = 6;
 
 std::string image(const std::string& name) { return Common::addImageSuffix(name, "Images/"); }
 
-// Every stage's stored grade, kNoEntry where the records hold no entry for it.
+// Every stage's stored grade; a stage without an entry is not cleared yet. The screen only
+// reads the records (it writes the file only when there is none, from the default records).
 std::array<int, BrickSelectPages::kStages> storedGrades() {
-    GameRecords::initUserData();
+    GameRecords::createIfMissing();
     engine::Dictionary* records = GameRecords::load();
     std::array<int, BrickSelectPages::kStages> grades{};
     for (int stage = 1; stage <= BrickSelectPages::kStages; ++stage) {
         engine::Dictionary* entry = records->dictionaryForKey(GameRecords::brickKey(stage));
-        grades[stage - 1] = entry ? std::max(0, entry->intForKey("Grade", 0)) : BrickSelectPages::kNoEntry;
+        grades[stage - 1] = entry ? std::max(0, entry->intForKey("Grade", 0)) : 0;
     }
     return grades;
 }

@@ -15,7 +15,6 @@ BrickSelectPages::BrickSelectPages(const std::array<int, kStages>& grades) : gra
 BrickSelectPages::Box BrickSelectPages::box(int stage) const {
     if (stage < 1 || stage > kStages) return Box::None;
     const int grade = grades_[stage - 1];
-    if (grade < 0) return Box::None;
     if (grade > 0) return Box::Cleared;
     return stage == openStage_ ? Box::Open : Box::Locked;
 }

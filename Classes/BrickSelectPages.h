@@ -4,7 +4,7 @@
 //
 // A stage with a grade above 0 is cleared and playable; the first stage in order with grade 0 is
 // open (playable); every later stage with grade 0 is locked. A cleared stage after an uncleared
-// one stays playable. A stage without a records entry gets no box.
+// one stays playable.
 #include <engine/Geometry.h>
 
 #include <array>
@@ -15,11 +15,10 @@ public:
     static constexpr int kPages = 6;
     static constexpr int kPerPage = 25;
     static constexpr int kColumns = 5;
-    static constexpr int kNoEntry = -1;  // a grade for a stage without a records entry
 
-    enum class Box { None, Cleared, Open, Locked };
+    enum class Box { None, Cleared, Open, Locked };  // None: no such stage
 
-    // grades[0] is stage 1; kNoEntry for a missing entry.
+    // grades[0] is stage 1.
     explicit BrickSelectPages(const std::array<int, kStages>& grades);
 
     Box box(int stage) const;

@@ -128,6 +128,11 @@ bool GameRecords::initUserData() {
     return write(records);
 }
 
+bool GameRecords::createIfMissing() {
+    if (engine::FileUtils::instance().isFileExist(path())) return true;
+    return write(defaultRecords());
+}
+
 int GameRecords::bestScore() { return load()->intForKey(kBestScore, 0); }
 
 int GameRecords::bestScoreHexa() { return load()->intForKey(kBestScoreHexa, 0); }

@@ -33,6 +33,10 @@ public:
     // time the main menu enters the stage. False when the file could not be written (logged).
     static bool initUserData();
 
+    // Screens that only show records: writes the default records to the file when there is no
+    // file yet, and nothing otherwise. False when a missing file could not be written (logged).
+    static bool createIfMissing();
+
     // The whole dictionary as the file holds it (autoreleased, never null; empty when missing).
     static engine::Dictionary* load();
 

@@ -5,9 +5,14 @@
 #include "Menu.h"
 
 #include <engine/Director.h>
+#include <engine/FileUtils.h>
+#include <engine/PropertyList.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,16 +101,40 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"PreviousFromTheOpenPage", 60, {}, Act::Previous, 1, 1, 61, {61}, {62}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BrickSelectPagesTest, AStageWithoutARecordsEntryHasNoBoxAndIsNeverOpen) {
-    std::array<int, BrickSelectPages::kStages> grades{};
-    grades[0] = 1;
-    grades[1] = BrickSelectPages::kNoEntry;
-    const BrickSelectPages pages(grades);
-    EXPECT_EQ(pages.box(2), BrickSelectPages::Box::None);
-    EXPECT_FALSE(pages.playable(2));
-    EXPECT_EQ(pages.openStage(), 3);
-    EXPECT_EQ(pages.box(3), BrickSelectPages::Box::Open);
-    EXPECT_EQ(pages.stars(1), 1);
+// The screen only reads the records: a visit leaves the file's bytes as they were, and a stage
+// whose entry is missing shows as not cleared yet.
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(BrickScreen, TheSelectReadsTheRecordsWithoutWritingThem) {
+    GameRecords::saveBrickGrade(1, 2);
+    GameRecords::saveBrickGrade(3, 1);
+    engine::Dictionary* records = GameRecords::load();
+    records->removeObjectForKey(GameRecords::brickKey(2));
+    records->removeObjectForKey(GameRecords::brickKey(150));
+    ASSERT_TRUE(engine::PropertyList::write(records, GameRecords::path()));
+    const std::string before = fileText(GameRecords::path());
+
+    h.runScene(BrickSelect::scene());
+    h.step();
+    ASSERT_NE(select(), nullptr);
+    EXPECT_EQ(fileText(GameRecords::path()), before);
+    EXPECT_EQ(select()->stageBox(2)->getTag(), 1) << "the first stage not cleared is open";
+    EXPECT_EQ(select()->stageBox(3)->getTag(), 2) << "cleared after it";
+    EXPECT_EQ(select()->stageBox(150)->getTag(), -1) << "locked";
+}
+
+TEST_F(BrickScreen, TheSelectCreatesAMissingRecordsFileFromTheDefault) {
+    ASSERT_EQ(std::remove(GameRecords::path().c_str()), 0);
+    h.runScene(BrickSelect::scene());
+    h.step();
+    ASSERT_TRUE(engine::FileUtils::instance().isFileExist(GameRecords::path()));
+    engine::Dictionary* records = GameRecords::load();
+    EXPECT_EQ(records->stringForKey("BestScore"), "0");
+    EXPECT_EQ(select()->stageBox(1)->getTag(), 0);
+    EXPECT_EQ(select()->stageBox(2)->getTag(), -1);
 }
 
 class BrickSelectKeys : public BrickScreen {

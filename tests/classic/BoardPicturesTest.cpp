@@ -46,9 +46,9 @@ TEST_F(BoardPictures, ComboPictureDrawsOverTheStripsAndTheLevelBanner) {
     }
 }
 
-// The number of the level banner stands on the same bottom line as the word before it and
-// starts after it.
-TEST_F(BoardPictures, LevelNumberSitsOnTheLevelTextsLine) {
+// The number of the level banner stands 8 above the bottom line of the word before it and
+// starts after it (the picture Classic and Hexa both show).
+TEST_F(BoardPictures, LevelNumberSitsJustAboveTheLevelTextsLine) {
     for (int level : {1, 12, 50}) {
         engine::RefPtr<engine::Node> picture(BlockGameScreen::levelPicture(level));
         const engine::Sprite* text = childWithTexture(picture.get(), texture("level_txt.png"));
@@ -59,7 +59,8 @@ TEST_F(BoardPictures, LevelNumberSitsOnTheLevelTextsLine) {
         ASSERT_NE(number, nullptr);
         const engine::Rect textBox = text->boundingBox();
         const engine::Rect numberBox = number->boundingBox();
-        EXPECT_FLOAT_EQ(numberBox.getMinY(), textBox.getMinY()) << level;
+        EXPECT_FLOAT_EQ(numberBox.getMinY(), textBox.getMinY() + 8) << level;
+        EXPECT_FLOAT_EQ(numberBox.getMinX(), 180) << level;
         EXPECT_GE(numberBox.getMinX(), textBox.getMaxX()) << level;
     }
 }

@@ -22,7 +22,8 @@ float fold(float x, float dx, float lo, float hi) {
 
 }  // namespace
 
-BrickAutopilot::BrickAutopilot(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+BrickAutopilot::BrickAutopilot(std::uint64_t seed, PilotLimits limits)
+    : limits_(limits), state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
 
 std::uint32_t BrickAutopilot::next() {
     state_ ^= state_ << 13;
@@ -31,19 +32,16 @@ std::uint32_t BrickAutopilot::next() {
     return static_cast<std::uint32_t>(state_ >> 16);
 }
 
-int BrickAutopilot::targetBall(const BrickField& field) const {
-    const auto& balls = field.balls();
+int BrickAutopilot::targetBall(const BrickField& field, const std::vector<Seen>& balls) const {
     const float paddleTop = field.paddle().position().y + field.paddle().size().height / 2;
     int best = -1;
     float soonest = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < balls.size(); ++i) {
-        const Ball& b = balls[i];
-        if (!b.getIsAlive() || !b.isLaunch()) continue;
+        const Seen& b = balls[i];
         // Rising balls come down later: count the climb to the top and back.
-        const float vy = b.getVY() * b.getSpeed();
+        const float vy = b.vy * b.speed;
         const float top = field.sizes().box.height - 45;
-        const float dist =
-            vy < 0 ? b.position().y - paddleTop : (top - b.position().y) * 2 + (top - paddleTop);
+        const float dist = vy < 0 ? b.position.y - paddleTop : (top - b.position.y) * 2 + (top - paddleTop);
         const float frames = dist / std::max(0.1f, std::fabs(vy));
         if (frames < soonest) {
             soonest = frames;
@@ -53,16 +51,16 @@ int BrickAutopilot::targetBall(const BrickField& field) const {
     return best;
 }
 
-float BrickAutopilot::landingX(const BrickField& field, const Ball& ball, float y) const {
+float BrickAutopilot::landingX(const BrickField& field, const Seen& ball, float y) const {
     const float w = field.sizes().box.width;
-    const float vx = ball.getVX() * ball.getSpeed() * kMeanSideBoost;
-    const float vy = ball.getVY() * ball.getSpeed();
-    if (vy >= 0) return ball.position().x;
-    const float frames = (ball.position().y - y) / -vy;
-    return fold(ball.position().x, vx * frames, kWall, w - kWall);
+    const float vx = ball.vx * ball.speed * kMeanSideBoost;
+    const float vy = ball.vy * ball.speed;
+    if (vy >= 0) return ball.position.x;
+    const float frames = (ball.position.y - y) / -vy;
+    return fold(ball.position.x, vx * frames, kWall, w - kWall);
 }
 
-float BrickAutopilot::chooseOffset(const BrickField& field, const Ball& ball, float landX) {
+float BrickAutopilot::chooseOffset(const BrickField& field, const Seen& ball, float landX) {
     // The target: one of the lowest bricks still breakable, picked anew for every bounce.
     const auto& bricks = field.bricks();
     float lowest = std::numeric_limits<float>::max();
@@ -82,8 +80,8 @@ float BrickAutopilot::chooseOffset(const BrickField& field, const Ball& ball, fl
 
     const float w = field.sizes().box.width;
     const float s = field.sizes().baseSpeed();
-    const double theta = std::atan2(std::fabs(ball.getVY()), std::fabs(ball.getVX())) / kDegrees;
-    const float dir = ball.getVX() > 0 ? 1.0f : -1.0f;
+    const double theta = std::atan2(std::fabs(ball.vy), std::fabs(ball.vx)) / kDegrees;
+    const float dir = ball.vx > 0 ? 1.0f : -1.0f;
     // Offsets inside the flat top only: the rounded ends let a ball slip past their outer half.
     const GameBar& bar = field.paddle();
     const float fMax = std::max(0.22f, 0.5f - (bar.size().height / 2 + 5) / bar.size().width);
@@ -91,7 +89,7 @@ float BrickAutopilot::chooseOffset(const BrickField& field, const Ball& ball, fl
     if (stuck && next() % 2 == 0) return offsets[next() % 7];
     float bestOffset = 0, bestMiss = std::numeric_limits<float>::max();
     for (float f : offsets) {
-        double vx = ball.getVX(), vy = std::fabs(ball.getVY());
+        double vx = ball.vx, vy = std::fabs(ball.vy);
         if (std::fabs(f) > 0.2f) {
             double phi = std::clamp(theta + theta * f, 15.0, 80.0);
             vx = s * std::cos(phi * kDegrees) * dir;
@@ -130,16 +128,23 @@ void BrickAutopilot::drive(BrickField& field) {
             break;
         }
     }
-    const int index = targetBall(field);
+    std::vector<Seen> now;
+    for (const Ball& b : field.balls())
+        if (b.getIsAlive() && b.isLaunch())
+            now.push_back({b.id(), b.position(), b.getVX(), b.getVY(), b.getSpeed()});
+    seen_.push_back(std::move(now));
+    while (seen_.size() > static_cast<std::size_t>(limits_.reactionFrames) + 1) seen_.pop_front();
+    const std::vector<Seen>& balls = seen_.front();
+    const int index = targetBall(field, balls);
     if (index < 0) return;
-    const Ball& ball = field.balls()[index];
+    const Seen& ball = balls[index];
     const GameBar& bar = field.paddle();
-    const float contactY = bar.position().y + bar.size().height / 2 + ball.size().height / 2;
-    const bool descending = ball.getVY() < 0;
-    float landX = descending ? landingX(field, ball, contactY) : ball.position().x;
+    const float contactY = bar.position().y + bar.size().height / 2 + field.sizes().ball.height / 2;
+    const bool descending = ball.vy < 0;
+    float landX = descending ? landingX(field, ball, contactY) : ball.position.x;
 
-    if (descending && (ball.id() != aimedBall_ || !wasDescending_)) {
-        aimedBall_ = ball.id();
+    if (descending && (ball.id != aimedBall_ || !wasDescending_)) {
+        aimedBall_ = ball.id;
         aimedOffset_ = chooseOffset(field, ball, landX);
     }
     wasDescending_ = descending;
@@ -172,6 +177,6 @@ void BrickAutopilot::drive(BrickField& field) {
             goal = alt2;
     }
     if (std::fabs(goal - x) < 0.5f) return;
-    const float step = std::clamp(goal - x, -kMaxStep, kMaxStep);
+    const float step = std::clamp(goal - x, -limits_.maxStep, limits_.maxStep);
     field.movePaddleTo(x + step);
 }

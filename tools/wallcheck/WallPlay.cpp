@@ -1,8 +1,8 @@
 #include "WallPlay.h"
 
+#include <algorithm>
 #include <memory>
 
-#include "BrickAutopilot.h"
 #include "BrickField.h"
 
 std::uint32_t SeededDraw::operator()() {
@@ -12,31 +12,34 @@ std::uint32_t SeededDraw::operator()() {
     return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-WallPlayResult playWall(int stage, const std::vector<std::string>& codes, std::uint64_t seed, int maxFrames) {
+WallPlayResult playWall(int stage, const std::vector<std::string>& codes, std::uint64_t seed, int maxFrames,
+                        PilotLimits limits) {
     auto draw = std::make_shared<SeededDraw>(seed);
     BrickField field(stage, codes, BrickSizes{}, [draw] { return (*draw)(); });
-    BrickAutopilot pilot(seed);
+    BrickAutopilot pilot(seed, limits);
     WallPlayResult result;
     field.startGame();
     field.setTouchEnableTrue();
-    bool over = false;
-    while (!over && result.frames < maxFrames) {
+    while (!result.cleared && result.frames < maxFrames) {
         pilot.drive(field);
         field.mainScheduler(1.0f / 60);
         if (field.isStarted()) ++result.frames;
+        for (const Ball& ball : field.balls())
+            result.longestWithoutTouch = std::max(result.longestWithoutTouch, ball.framesWithoutTouch());
         for (const BrickEvent& e : field.takeEvents()) {
             if (e.kind == BrickEventKind::LifeRemoved) ++result.livesLost;
-            if (e.kind == BrickEventKind::LifeOver) {
+            if (e.kind == BrickEventKind::StageFailed) {
+                result.failed = true;
+                field.addLife();
+            }
+            if (e.kind == BrickEventKind::LifeOver || e.kind == BrickEventKind::StageFailed) {
                 field.startGame();
                 field.setTouchEnableTrue();
             }
-            if (e.kind == BrickEventKind::StageFailed) over = true;
-            if (e.kind == BrickEventKind::StageCleared) {
-                result.cleared = true;
-                over = true;
-            }
+            if (e.kind == BrickEventKind::StageCleared) result.cleared = true;
         }
     }
     result.bricksLeft = field.bricksLeft();
+    result.pathBends = field.pathBends();
     return result;
 }

@@ -6,8 +6,11 @@
 //   brick-wallcheck --candidates FILE ...
 //       plays the walls of FILE, one "name<TAB>stage<TAB>codes" a line: one line per wall
 //
-// Each output line: name stage seeds cleared median_s p90_s max_s mean_lives_lost per_seed, the
-// last a string of 1 (cleared) and 0 by seed; times of uncleared plays count as endless.
+// Each output line: name stage seeds cleared median_s p90_s max_s mean_lives_lost failed
+// longest_without_touch_s path_bends per_seed: `failed` counts plays that lost every life
+// before the clear (they play on), the longest flight without touching the paddle or a
+// breakable brick is over all seeds, path bends are summed, and per_seed is a string of 1
+// (cleared) and 0 by seed; times of uncleared plays count as endless.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
 
     for (std::size_t i = 0; i < walls.size(); ++i) {
         std::vector<double> seconds;
-        int cleared = 0, lives = 0;
+        int cleared = 0, lives = 0, failed = 0, longest = 0, bends = 0;
         std::string perSeed;
         for (int s = 0; s < o.seeds; ++s) {
             const WallPlayResult& r = results[i * o.seeds + s];
@@ -118,13 +121,17 @@ int main(int argc, char** argv) {
             seconds.push_back(r.cleared ? r.frames / 60.0 : 1e9);
             cleared += r.cleared;
             lives += r.livesLost;
+            failed += r.failed;
+            longest = std::max(longest, r.longestWithoutTouch);
+            bends += r.pathBends;
         }
         std::sort(seconds.begin(), seconds.end());
         auto at = [&](double q) {
             return seconds[std::min(seconds.size() - 1, std::size_t(q * seconds.size()))];
         };
-        std::printf("%s %d %d %d %.1f %.1f %.1f %.2f %s\n", walls[i].name.c_str(), walls[i].stage, o.seeds,
-                    cleared, at(0.5), at(0.9), seconds.back(), double(lives) / o.seeds, perSeed.c_str());
+        std::printf("%s %d %d %d %.1f %.1f %.1f %.2f %d %.1f %d %s\n", walls[i].name.c_str(), walls[i].stage,
+                    o.seeds, cleared, at(0.5), at(0.9), seconds.back(), double(lives) / o.seeds, failed,
+                    longest / 60.0, bends, perSeed.c_str());
     }
     return 0;
 }

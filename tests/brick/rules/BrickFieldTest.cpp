@@ -136,6 +136,19 @@ TEST(FieldFrame, BreakingTheLastBreakableBrickClearsTheStageWithSteelLeft) {
     EXPECT_EQ(scene.field.bricksLeft(), 0);
 }
 
+TEST(FieldFrame, BulletsBreakingTheLastBrickClearTheStageWhileTheOnlyBallRests) {
+    // The ball sits caught on the magnetic paddle: no ball flies, yet the frame clears.
+    FieldScene scene({"450", "009"});
+    scene.field.paddleForTests().changeBarType(GameBar::kMagnetic, [] { return 3u; });
+    ASSERT_FALSE(scene.ball().isLaunch());
+    for (int i = 0; i < 5; ++i) scene.field.addBulletForTests({296, 525});  // 2 damage each
+    const std::vector<BrickEvent> events = scene.frame();
+    EXPECT_EQ(countEvents(events, BrickEventKind::BulletBreak), 1);
+    EXPECT_EQ(countEvents(events, BrickEventKind::StageCleared), 1);
+    EXPECT_TRUE(scene.field.isCleared());
+    EXPECT_FALSE(scene.field.isStarted());
+}
+
 TEST(FieldFrame, ABrickBreaksOnceWhenTwoBallsHitItInOneFrame) {
     FieldScene scene;
     aim(scene.ball(), {296, 521}, 0, 5);
@@ -173,6 +186,85 @@ TEST(FieldFrame, NothingMovesBeforePlayStarts) {
     aim(scene.ball(), {300, 300}, 3, 2);
     scene.frame();
     EXPECT_FLOAT_EQ(scene.ball().position().x, 300);
+}
+
+// A pocket no rule of bouncing leaves: a ball flying straight up and down between the top wall
+// and a row of steel (faces only, never a corner) over a gap at the row's right end. The one
+// breakable brick (three hits) lies below the row.
+struct Pocket : FieldScene {
+    static std::vector<std::string> codes() {
+        std::vector<std::string> c = {"0E8"};
+        for (int col = 0; col <= 8; ++col) c.push_back(std::to_string(col) + "89");
+        return c;
+    }
+    static constexpr float kSteelTop = 740 - 53 - 8 * 28 + 14;
+    Pocket() : FieldScene(codes()) { aim(ball(), {296, 600}, 0, 5, 1.5f); }
+};
+
+TEST(FieldLoop, ABallInAClosedCycleIsBentOutOfItAfterTwentySecondsOfFlight) {
+    Pocket pocket;
+    int steelContacts = 0;
+    for (int f = 1; f < BrickField::kLoopFrames; ++f) {
+        steelContacts += countEvents(pocket.frame(), BrickEventKind::BrickContact);
+        ASSERT_EQ(pocket.ball().getVX(), 0) << "frame " << f;
+    }
+    EXPECT_GT(steelContacts, 20);
+    EXPECT_EQ(pocket.field.pathBends(), 0);
+    EXPECT_EQ(pocket.field.lives(), 4);
+
+    // Past the limit the path bends at every steel or wall contact until the ball comes out
+    // through the gap and down to the paddle, where the count starts again.
+    int frames = 0;
+    while (pocket.ball().position().y > Pocket::kSteelTop - 28 && frames < 60 * 60) {
+        pocket.frame();
+        ++frames;
+    }
+    EXPECT_LT(frames, 60 * 60) << "still in the pocket after a minute";
+    EXPECT_GE(pocket.field.pathBends(), 1);
+    // Each bend is a few degrees: the angle stays within the flattest and steepest bounces.
+    EXPECT_GE(angleDegrees(pocket.ball()), 15 - 1e-3);
+    EXPECT_LE(angleDegrees(pocket.ball()), 75 + 1e-3);
+    EXPECT_NEAR(std::hypot(pocket.ball().getVX(), pocket.ball().getVY()), 5, 1e-3);
+    while (pocket.ball().framesWithoutTouch() > 0 && pocket.field.lives() == 4 && frames < 120 * 60) {
+        pocket.frame();
+        ++frames;
+    }
+    EXPECT_EQ(pocket.ball().framesWithoutTouch(), 0) << "never came back to the paddle";
+    // Touched again: no more bends until the next long flight.
+    const int bends = pocket.field.pathBends();
+    for (int f = 0; f < 5 * 60; ++f) pocket.frame();
+    EXPECT_EQ(pocket.field.pathBends(), bends);
+}
+
+TEST(FieldLoop, TheBendDrawsNothingSoAPocketReplaysExactly) {
+    auto run = [] {
+        Pocket pocket;
+        std::ostringstream log;
+        for (int f = 0; f < BrickField::kLoopFrames + 30 * 60; ++f) {
+            pocket.frame();
+            if (f % 60 == 0) log << pocket.ball().position().x << "," << pocket.ball().position().y << ";";
+        }
+        return std::make_pair(log.str(), pocket.script->taken());
+    };
+    const auto first = run();
+    EXPECT_EQ(first, run());
+    // one draw a frame (the sideways boost) and nothing for the bends
+    Pocket plain;
+    for (int f = 0; f < BrickField::kLoopFrames + 30 * 60; ++f) plain.frame();
+    EXPECT_GE(plain.field.pathBends(), 1);
+}
+
+TEST(FieldLoop, TouchingTheWallsOrSteelAloneCountsAsFlightAndAPaddleBounceRestartsTheCount) {
+    FieldScene scene({"450", kFarBrick});
+    aim(scene.ball(), {480, 600}, 0, 5);  // up to the top wall and down, past every brick
+    for (int f = 0; f < 100; ++f) scene.frame();
+    EXPECT_EQ(scene.ball().framesWithoutTouch(), 100);
+    aim(scene.ball(), {323, 95}, 0, -5);  // onto the paddle's middle
+    scene.frame();
+    EXPECT_LE(scene.ball().framesWithoutTouch(), 1);
+    aim(scene.ball(), {296, 510}, 0, 5);  // into the breakable brick's bottom face
+    for (int f = 0; f < 5; ++f) scene.frame();
+    EXPECT_LT(scene.ball().framesWithoutTouch(), 5);
 }
 
 TEST(FieldScore, TheLabelShowsTheWholeThirtyTwoBitScore) {
