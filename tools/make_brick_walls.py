@@ -1,21 +1,30 @@
 #!/usr/bin/python3
 """Designs the brick breaker's 150 walls and writes them into Classes/BrickWalls.cpp.
 
-Stages 1, 3 and 13 are fixed walls; every other stage gets a picture or a pattern of its own
-(none used twice), sized and hardened for its place on the difficulty curve: more bricks, then
-more three-hit bricks (from stage 7) and indestructible ones (from stage 13), with a lighter
-breather every fifth stage. From stage 100 on the ball no longer speeds up, so the walls carry
-the difficulty alone.
+Stages 1 to 100 are the walls first designed from the pictures and patterns (`kept.py`: stages
+1, 3 and 13 fixed, every other a picture or pattern of its own, sized and hardened for its place
+on the curve); they stay as they are while they pass the checks below, and a wall that fails
+them is designed again from its picture or pattern. Stages 101 to 150 are drawn whole in
+`late.py` (pictures and structures whose steel shapes play); the designer only chooses how low
+each hangs, how many of its coloured bricks turn three-hit and how many low steel posts it gets.
 
-Every candidate wall is checked before it is kept:
+The ball stops speeding up at stage 100, so from there the walls make a stage harder by risk,
+not by length: lower walls and low posts leave less time to reach a ball, while the clear time
+stays near a steady target.
+
+Every wall is checked before it is kept:
   - well formed: 14 to 120 codes, rows 0 to 14, no two bricks on one cell;
   - every breakable brick reachable (not sealed in by indestructible bricks);
-  - played by the autopilot of build/tools/wallcheck/brick-wallcheck on many seeds: cleared on
-    the first three seeds (the test suite replays them) and on almost all the others, with a
-    median clear time near the curve's target for the stage.
+  - played by the autopilot of build/tools/wallcheck/brick-wallcheck (with a person's reaction
+    delay and paddle speed) on many seeds: cleared on every seed within 900 s, never a ball
+    flying 20 s without touching the paddle or a breakable brick (a loop the game would have
+    to bend the ball out of), the last two bricks not left standing long (bricks only a lucky
+    bounce reaches), median clear time at most 4 minutes and 90th percentile at most 7.
+Among the walls that pass, the designer keeps the one nearest the stage's target clear time
+and, from stage 101, its target loss of lives.
 
 Run by hand after changing the pictures, the patterns or the curve (a build must exist):
-  tools/make_brick_walls.py [--checker build/tools/wallcheck/brick-wallcheck] [--seeds 24]
+  tools/make_brick_walls.py [--checker build/tools/wallcheck/brick-wallcheck] [--seeds 200]
 then rebuild and redraw the contact sheet (tools/brickwalls/README.md). With --validate it
 checks the shipped walls instead (scripts/validate-walls.sh).
 Same inputs, same walls: every choice comes from one seeded generator.
@@ -30,6 +39,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "brickwalls"))
 import patterns as PT  # noqa: E402
+from kept import KEPT  # noqa: E402
+from late import LATE  # noqa: E402
 from pictures import COLOURS, PICTURES  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -49,6 +60,14 @@ FIXED_NAMES = {1: "a ring", 3: "a musical note", 13: "a mug"}
 FALLBACK_NAME = "a plain block with two notches"
 
 ROW_CHARS = "0123456789ABCDE"
+
+# The hard limits every wall must meet (seconds of play).
+MAX_MEDIAN = 240
+MAX_P90 = 420
+MAX_SECONDS = 900
+LOOP_SECONDS = 20  # BrickField::kLoopFrames
+MAX_ENDGAME_P90 = 120
+FIRST_LATE = 101
 
 
 # ------------------------------------------------------------------ the curve
@@ -80,10 +99,21 @@ def steel_share(s):
 
 
 def target_seconds(s):
-    """Median clear time the autopilot should need: from under a minute to about six."""
-    t = 55 + 290 * ((s - 1) / 149) ** 1.15
+    """Median clear time the autopilot should need: from under a minute at stage 1 to about
+    three and a half minutes at stage 100; the late walls, drawn as pictures of 40 to 100 bricks
+    and hung lower, aim at two minutes (they grow harder by risk, not by length)."""
+    if s >= FIRST_LATE:
+        return 80 if is_breather(s) else 120
+    t = 55 + 160 * ((s - 1) / 99) ** 1.1
     # a breather is a third quicker, but no wall of a score of bricks clears in under 50 s
     return max(50, t * 0.65) if is_breather(s) else t
+
+
+def target_lives(s):
+    """Lives the autopilot should lose in a play of a late stage: rising from what the speed
+    alone costs at stage 100 to about three in four plays losing a life at stage 149."""
+    t = 0.3 + 0.45 * max(0, s - 100) / 49
+    return t * 0.6 if is_breather(s) else t
 
 
 # ------------------------------------------------------------------ grids and codes
@@ -350,6 +380,16 @@ def fallback_wall():
 # ------------------------------------------------------------------ checking by play
 
 
+THREADS = max(2, min(8, (os.cpu_count() or 2) // 2))  # the machine is shared
+
+
+def parse_result(line):
+    name, stage, n, cleared, median, p90, worst, lives, failed, longest, bends, endgame, per_seed = line.split()
+    return name, dict(stage=int(stage), seeds=int(n), cleared=int(cleared), median=float(median),
+                      p90=float(p90), worst=float(worst), lives=float(lives), failed=int(failed),
+                      longest=float(longest), bends=int(bends), endgame=float(endgame), per_seed=per_seed)
+
+
 def run_checker(checker, candidates, seeds, first_seed=1):
     with tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False) as f:
         for key, stage, text in candidates:
@@ -357,22 +397,90 @@ def run_checker(checker, candidates, seeds, first_seed=1):
         path = f.name
     try:
         out = subprocess.run([checker, "--candidates", path, "--seeds", str(seeds), "--first-seed",
-                              str(first_seed)], check=True, capture_output=True, text=True).stdout
+                              str(first_seed), "--max-seconds", str(MAX_SECONDS), "--threads", str(THREADS)],
+                             check=True, capture_output=True, text=True).stdout
     finally:
         os.unlink(path)
-    results = {}
-    for line in out.splitlines():
-        key, _stage, n, cleared, median, p90, worst, lives, per_seed = line.split()
-        results[key] = dict(seeds=int(n), cleared=int(cleared), median=float(median), p90=float(p90),
-                            worst=float(worst), lives=float(lives), per_seed=per_seed)
-    return results
+    return dict(parse_result(line) for line in out.splitlines())
 
 
-def acceptable(res, seeds, share_lost=1 / 40):
-    """Almost every seed clears the wall (the designer keeps a wall that loses at most one play
-    in 40, the check of the shipped walls allows one in 20), and the first three seeds (replayed
-    by the tests) all do."""
-    return res["cleared"] >= seeds - max(1, int(seeds * share_lost)) and res["per_seed"][:3] == "111"
+def faults(res):
+    """What keeps a played wall out; empty when it passes."""
+    out = []
+    if res["cleared"] < res["seeds"]:
+        out.append("cleared on %d of %d seeds within %d s" % (res["cleared"], res["seeds"], MAX_SECONDS))
+    if res["longest"] >= LOOP_SECONDS:
+        out.append("a ball flew %.0f s without touching the paddle or a breakable brick" % res["longest"])
+    if res["endgame"] > MAX_ENDGAME_P90:
+        out.append("the last two bricks stood %.0f s (90th percentile)" % res["endgame"])
+    if res["median"] > MAX_MEDIAN or res["p90"] > MAX_P90:
+        out.append("median %.0f s, 90th percentile %.0f s" % (res["median"], res["p90"]))
+    return out
+
+
+def miss(stage, res):
+    """How far a sound wall is from the stage's targets (smaller is better)."""
+    m = abs(math.log(max(1.0, res["median"]) / target_seconds(stage)))
+    if stage >= FIRST_LATE:
+        m += 2 * abs(res["lives"] - target_lives(stage))
+    return m
+
+
+def late_grid(rows, top):
+    g = {}
+    for i, row in enumerate(rows):
+        full = row + row[::-1] if len(row) == 5 else row
+        for c, ch in enumerate(full):
+            if ch == "#":
+                g[(c, top + i)] = STEEL
+            elif ch == "s":
+                g[(c, top + i)] = STRONG
+            elif ch != ".":
+                g[(c, top + i)] = COLOURS.index(ch)
+    return g
+
+
+def late_candidates(stage):
+    """Variants of a drawn late wall: hung lower (rows 0 to 5 from the top), with a tenth more of
+    its coloured bricks three-hit (mirrored pairs, few enough that the picture keeps its
+    colours), and with up to two pairs of low steel posts under it, which turn a falling ball
+    late."""
+    name, rows = LATE[stage]
+    vr = random.Random(SEED + stage)
+    out = []
+    for top in range(0, min(5, ROWS - len(rows)) + 1):
+        base = late_grid(rows, top)
+        coloured = mirror_pairs([cr for cr, d in base.items() if d < 8])
+        vr.shuffle(coloured)
+        bottom = max(r for _, r in base)
+        spots = [(c, r) for r in range(bottom + 2, ROWS) for c in range(5)
+                 if (c, r) not in base and (9 - c, r) not in base]
+        vr.shuffle(spots)
+        for extra in (0, 0.1):
+            for posts in (0, 1, 2):
+                g = dict(base)
+                want = int(round(extra * sum(1 for d in base.values() if d < 8)))
+                for pair in coloured:
+                    if want <= 0:
+                        break
+                    for cr in pair:
+                        g[cr] = STRONG
+                    want -= len(pair)
+                placed = 0
+                for c, r in spots:
+                    if placed >= posts:
+                        break
+                    trial = dict(g)
+                    trial[(c, r)] = trial[(9 - c, r)] = STEEL
+                    if reachable(trial) and len(trial) <= 120:
+                        g = trial
+                        placed += 1
+                if placed < posts:
+                    continue
+                text = grid_codes(g)
+                if well_formed(text) and reachable(g) and text not in out:
+                    out.append(text)
+    return name, out
 
 
 def make_candidates(stage, design, rng, variants, tilt=1.0):
@@ -462,8 +570,8 @@ def write_walls(path, chosen, fallback):
     for s in range(1, STAGES + 1):
         name, text, res = chosen[s]
         count, strong, steel = brick_counts(text)
-        lines.append("    // %d: %s; %d codes (%d, %d); %.0f s%s" % (s, name, count, strong, steel, res["median"],
-                                                                  ", breather" if is_breather(s) else ""))
+        lines.append("    // %d: %s; %d codes (%d, %d); %.0f s, %.2f lives%s" % (
+            s, name, count, strong, steel, res["median"], res["lives"], ", breather" if is_breather(s) else ""))
         lines.append("    %s," % cpp_string(text, 4))
     lines += [
         "};",
@@ -482,26 +590,53 @@ def write_walls(path, chosen, fallback):
         f.write("\n".join(lines))
 
 
+def blocks_table(results):
+    """Per block of ten stages: the typical and the worst clear times and the lives lost."""
+    lines = ["| stages | median s (typical) | median s (highest) | p90 s (highest) | lives lost a play "
+             "| plays losing every life |",
+             "|---|---:|---:|---:|---:|---:|"]
+    for b in range(0, STAGES, 10):
+        rs = [results[s] for s in range(b + 1, b + 11)]
+        medians = sorted(r["median"] for r in rs)
+        lives = sum(r["lives"] for r in rs) / len(rs)
+        failed = sum(r["failed"] for r in rs) / sum(r["seeds"] for r in rs)
+        lines.append("| %d-%d | %.0f | %.0f | %.0f | %.2f | %.1f %% |" % (
+            b + 1, b + 10, medians[len(medians) // 2], medians[-1], max(r["p90"] for r in rs), lives, failed * 100))
+    return lines
+
+
 def write_curve(path, chosen, seeds):
-    """The curve as it came out: one table row per stage with the autopilot's clear times."""
+    """The curve as it came out: per block of stages, then one row per stage."""
+    results = {s: chosen[s][2] for s in chosen}
     lines = [
         "# How the brick walls came out",
         "",
-        "Written by `tools/make_brick_walls.py` with the walls of `Classes/BrickWalls.cpp`: for each",
-        "stage the wall's picture or pattern, its codes (three-hit, indestructible), and the clear",
-        "times of the autopilot of `tools/wallcheck` over %d seeds (median and 90th percentile, in" % seeds,
-        "seconds of play) against the curve's target. `scripts/validate-walls.sh` plays them again",
-        "on more seeds. Breathers (every fifth stage) are marked b.",
+        "Written by `tools/make_brick_walls.py` with the walls of `Classes/BrickWalls.cpp`, from the",
+        "autopilot of `tools/wallcheck` playing every wall on %d seeds. The autopilot plays with a" % seeds,
+        "person's limits: it sees the ball a sixth of a second late and moves the paddle at most 16",
+        "units a frame (the field's width in half a second), so the lives it loses measure how risky a",
+        "wall is. A play that loses every life goes on with one more until the wall is cleared (the",
+        "clear times include them); such plays are counted apart. Times are seconds of play.",
         "",
-        "| stage | wall | codes | three-hit | steel | median s | target s | p90 s | cleared |",
-        "|---:|---|---:|---:|---:|---:|---:|---:|---:|",
+        "The ball speeds up until stage 100 and the corner angle until stage 39; after that the walls",
+        "alone make the stages harder: by risk (lower walls, low steel posts), not by length.",
+        "",
+    ] + blocks_table(results) + [
+        "",
+        "Every stage: the wall's picture or pattern, its codes (three-hit, indestructible), the clear",
+        "times (median and 90th percentile) against the curve's target, the lives lost a play, and the",
+        "longest a ball flew without touching the paddle or a breakable brick. Breathers (every fifth",
+        "stage) are marked b.",
+        "",
+        "| stage | wall | codes | three-hit | steel | median s | target s | p90 s | lives lost | longest flight s |",
+        "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
     for s in range(1, STAGES + 1):
         name, text, r = chosen[s]
         count, strong, steel = brick_counts(text)
-        lines.append("| %d%s | %s | %d | %d | %d | %.0f | %.0f | %.0f | %d/%d |" % (
+        lines.append("| %d%s | %s | %d | %d | %d | %.0f | %.0f | %.0f | %.2f | %.0f |" % (
             s, " b" if is_breather(s) else "", name, count, strong, steel, r["median"], target_seconds(s),
-            r["p90"], r["cleared"], r["seeds"]))
+            r["p90"], r["lives"], r["longest"]))
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -518,7 +653,7 @@ def shipped_walls(path):
 
 
 def validate(args):
-    """Checks the shipped walls as the designer chose them, on `args.seeds` seeds."""
+    """Checks the shipped walls as the designer does, on `args.seeds` seeds."""
     import time
     walls = shipped_walls(args.out)
     failures = []
@@ -530,36 +665,63 @@ def validate(args):
         elif not reachable(parse_codes(text)[0]):
             failures.append("stage %d: a breakable brick cannot be reached" % s)
     start = time.monotonic()
-    out = subprocess.run([args.checker, "--seeds", str(args.seeds)], check=True, capture_output=True,
-                         text=True).stdout
+    out = subprocess.run([args.checker, "--seeds", str(args.seeds), "--max-seconds", str(MAX_SECONDS),
+                          "--threads", str(args.threads)], check=True, capture_output=True, text=True).stdout
     took = time.monotonic() - start
+    results = {}
     for line in out.splitlines():
-        name, stage, n, cleared, median, p90, worst, lives, per_seed = line.split()
-        s = int(stage)
-        res = dict(cleared=int(cleared), per_seed=per_seed)
-        ratio = float(median) / target_seconds(s)
-        flag = ""
-        if not acceptable(res, args.seeds, 1 / 20):
-            flag = "  <- cleared %s of %s seeds" % (cleared, n)
-            failures.append("stage %d: cleared on %s of %s seeds (%s)" % (s, cleared, n, per_seed[:3]))
-        elif not 0.6 <= ratio <= 1.6:
-            flag = "  <- off the curve"
-            failures.append("stage %d: median %.0f s against a target of %.0f s" % (s, float(median),
-                                                                                  target_seconds(s)))
-        print("%3d  cleared %3s/%s  median %6.1f s  target %5.0f s  p90 %6.1f s  lives lost %s%s" % (
-            s, cleared, n, float(median), target_seconds(s), float(p90), lives, flag))
-    print("played %d walls on %d seeds each in %.1f s" % (STAGES, args.seeds, took))
+        _name, res = parse_result(line)
+        s = res["stage"]
+        results[s] = res
+        found = faults(res)
+        failures += ["stage %d: %s" % (s, f) for f in found]
+        print("%3d  cleared %3d/%d  median %6.1f s  target %5.0f s  p90 %6.1f s  lives lost %.2f  "
+              "longest flight %5.1f s  last bricks %5.1f s%s" % (
+                  s, res["cleared"], res["seeds"], res["median"], target_seconds(s), res["p90"], res["lives"],
+                  res["longest"], res["endgame"], "  <- " + "; ".join(found) if found else ""))
+    if len(results) == STAGES:
+        print("\n".join(blocks_table(results)))
+    print("played %d walls on %d seeds each in %.1f s" % (len(results), args.seeds, took))
     for f in failures:
         print("FAIL " + f)
     return 1 if failures else 0
 
 
+def choose(args, stage_candidates, label):
+    """Plays every stage's candidates on a first share of the seeds, then the most promising on
+    every seed, and keeps the sound one nearest the targets: {stage: (text, result)}."""
+    screen = min(args.seeds, 48)
+    cands = [("%d.%d" % (s, i), s, text) for s, texts in stage_candidates.items() for i, text in enumerate(texts)]
+    res = run_checker(args.checker, cands, screen) if cands else {}
+    ranked = {}
+    for key, s, text in cands:
+        r = res[key]
+        if not faults(r):
+            ranked.setdefault(s, []).append((miss(s, r), key, text))
+    chosen = {}
+    for round_ in range(6):
+        todo = {s: sorted(v)[round_ * 4:round_ * 4 + 4] for s, v in ranked.items() if s not in chosen}
+        todo = {s: v for s, v in todo.items() if v}
+        if not todo:
+            break
+        full = run_checker(args.checker, [(key, s, text) for s, v in todo.items() for _m, key, text in v],
+                           args.seeds)
+        for s, v in todo.items():
+            sound = [(miss(s, full[key]), text, full[key]) for _m, key, text in v if not faults(full[key])]
+            if sound:
+                _m, text, r = min(sound, key=lambda x: x[0])
+                chosen[s] = (text, r)
+    print("%s: %d of %d stages found a sound wall" % (label, len(chosen), len(stage_candidates)), file=sys.stderr)
+    return chosen
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--checker", default=os.path.join(ROOT, "build/tools/wallcheck/brick-wallcheck"))
-    ap.add_argument("--seeds", type=int, default=64)
-    ap.add_argument("--variants", type=int, default=8)
-    ap.add_argument("--attempts", type=int, default=6)
+    ap.add_argument("--seeds", type=int, default=200)
+    ap.add_argument("--threads", type=int, default=THREADS)
+    ap.add_argument("--variants", type=int, default=12)
+    ap.add_argument("--attempts", type=int, default=4)
     ap.add_argument("--out", default=os.path.join(ROOT, "Classes/BrickWalls.cpp"))
     ap.add_argument("--curve", default=os.path.join(ROOT, "tools/brickwalls/CURVE.md"))
     ap.add_argument("--validate", action="store_true",
@@ -570,49 +732,42 @@ def main():
     rng = random.Random(SEED)
     assignment = assign_designs(rng)
     chosen = {}
-    fixed = [("fixed%d" % s, s, FIXED[s]) for s in FIXED]
-    fixed_res = run_checker(args.checker, fixed, args.seeds)
-    for s in FIXED:
-        chosen[s] = (FIXED_NAMES[s], FIXED[s], fixed_res["fixed%d" % s])
-    pending = sorted(assignment)
-    tilt = {s: 1.0 for s in pending}
-    best = {}  # stage -> (miss, text, result)
+
+    # The first hundred as designed, while they pass.
+    kept = run_checker(args.checker, [("kept%d" % s, s, KEPT[s][1]) for s in KEPT], args.seeds)
+    redo = []
+    for s in sorted(KEPT):
+        r = kept["kept%d" % s]
+        if faults(r):
+            print("stage %d (%s) designed again: %s" % (s, KEPT[s][0], "; ".join(faults(r))), file=sys.stderr)
+            redo.append(s)
+        else:
+            chosen[s] = (KEPT[s][0], KEPT[s][1], r)
+    tilt = {s: 1.0 for s in redo}
     for attempt in range(args.attempts):
+        pending = [s for s in redo if s not in chosen and s not in FIXED]
         if not pending:
             break
-        cands = []
+        cands = {s: make_candidates(s, assignment[s][0], rng, args.variants, tilt[s]) for s in pending}
+        for s, (text, r) in choose(args, cands, "attempt %d" % (attempt + 1)).items():
+            chosen[s] = (assignment[s][0].name, text, r)
         for s in pending:
-            for i, text in enumerate(make_candidates(s, assignment[s][0], rng, args.variants, tilt[s])):
-                cands.append(("%d.%d" % (s, i), s, text))
-        res = run_checker(args.checker, cands, args.seeds)
-        for key, stage, text in cands:
-            if not acceptable(res[key], args.seeds):
-                continue
-            miss = abs(math.log(max(1.0, res[key]["median"]) / target_seconds(stage)))
-            if stage not in best or miss < best[stage][0]:
-                best[stage] = (miss, text, res[key])
-        still = []
-        for s in pending:
-            if s in best and best[s][0] <= 0.25:
-                continue
-            still.append(s)
-            if s in best:
-                tilt[s] *= 1.35 if best[s][2]["median"] < target_seconds(s) else 1 / 1.35
-            else:
-                tilt[s] /= 1.35  # nothing cleared reliably: easier
-        pending = still
-        print("attempt %d: %d stages still off the curve" % (attempt + 1, len(pending)), file=sys.stderr)
-    for s, (miss, text, result) in best.items():
-        chosen[s] = (assignment[s][0].name, text, result)
+            tilt[s] /= 1.2  # nothing sound: a little easier (fewer bricks, fewer hard ones)
+
+    # The late walls, drawn whole.
+    late = {s: late_candidates(s) for s in range(FIRST_LATE, STAGES + 1)}
+    for s, (text, r) in choose(args, {s: v[1] for s, v in late.items()}, "late walls").items():
+        chosen[s] = (late[s][0], text, r)
+
     missing = [s for s in range(1, STAGES + 1) if s not in chosen]
     if missing:
-        sys.exit("no acceptable wall for stages %s" % missing)
+        sys.exit("no sound wall for stages %s" % missing)
     write_walls(args.out, chosen, fallback_wall())
     write_curve(args.curve, chosen, args.seeds)
     for s in range(1, STAGES + 1):
         name, text, r = chosen[s]
-        print("%3d %-32s %3d codes  median %6.1f s (target %5.0f)  p90 %6.1f  cleared %d/%d" % (
-            s, name, len(text.split(" ")), r["median"], target_seconds(s), r["p90"], r["cleared"], r["seeds"]))
+        print("%3d %-32s %3d codes  median %6.1f s (target %5.0f)  p90 %6.1f  lives %.2f  longest %.0f s" % (
+            s, name, len(text.split(" ")), r["median"], target_seconds(s), r["p90"], r["lives"], r["longest"]))
 
 
 if __name__ == "__main__":

@@ -23,7 +23,10 @@ WallPlayResult playWall(int stage, const std::vector<std::string>& codes, std::u
     while (!result.cleared && result.frames < maxFrames) {
         pilot.drive(field);
         field.mainScheduler(1.0f / 60);
-        if (field.isStarted()) ++result.frames;
+        if (field.isStarted()) {
+            ++result.frames;
+            if (field.bricksLeft() <= 2) ++result.endgameFrames;
+        }
         for (const Ball& ball : field.balls())
             result.longestWithoutTouch = std::max(result.longestWithoutTouch, ball.framesWithoutTouch());
         for (const BrickEvent& e : field.takeEvents()) {

@@ -20,6 +20,8 @@ struct WallPlayResult {
     int longestWithoutTouch = 0;  // frames, the longest a ball flew touching neither paddle
                                   // nor breakable brick
     int pathBends = 0;            // bends of a looping ball's path (none on a sound wall)
+    int endgameFrames = 0;        // frames from the moment two breakable bricks were left to the
+                                  // end: long when the last bricks are hard to reach
 };
 
 // `codes` empty: the stage's own wall. Play stops unfinished after `maxFrames`.

@@ -7,10 +7,11 @@
 //       plays the walls of FILE, one "name<TAB>stage<TAB>codes" a line: one line per wall
 //
 // Each output line: name stage seeds cleared median_s p90_s max_s mean_lives_lost failed
-// longest_without_touch_s path_bends per_seed: `failed` counts plays that lost every life
-// before the clear (they play on), the longest flight without touching the paddle or a
-// breakable brick is over all seeds, path bends are summed, and per_seed is a string of 1
-// (cleared) and 0 by seed; times of uncleared plays count as endless.
+// longest_without_touch_s path_bends endgame_p90_s per_seed: `failed` counts plays that lost
+// every life before the clear (they play on), the longest flight without touching the paddle
+// or a breakable brick is over all seeds, path bends are summed, the endgame is the time with
+// at most two breakable bricks left, and per_seed is a string of 1 (cleared) and 0 by seed;
+// times of uncleared plays count as endless.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool) t.join();
 
     for (std::size_t i = 0; i < walls.size(); ++i) {
-        std::vector<double> seconds;
+        std::vector<double> seconds, endgame;
         int cleared = 0, lives = 0, failed = 0, longest = 0, bends = 0;
         std::string perSeed;
         for (int s = 0; s < o.seeds; ++s) {
@@ -120,18 +121,22 @@ int main(int argc, char** argv) {
             perSeed += r.cleared ? '1' : '0';
             seconds.push_back(r.cleared ? r.frames / 60.0 : 1e9);
             cleared += r.cleared;
+            endgame.push_back(r.endgameFrames / 60.0);
             lives += r.livesLost;
             failed += r.failed;
             longest = std::max(longest, r.longestWithoutTouch);
             bends += r.pathBends;
         }
         std::sort(seconds.begin(), seconds.end());
-        auto at = [&](double q) {
-            return seconds[std::min(seconds.size() - 1, std::size_t(q * seconds.size()))];
+        std::sort(endgame.begin(), endgame.end());
+        auto quantile = [](const std::vector<double>& v, double q) {
+            return v[std::min(v.size() - 1, std::size_t(q * v.size()))];
         };
-        std::printf("%s %d %d %d %.1f %.1f %.1f %.2f %d %.1f %d %s\n", walls[i].name.c_str(), walls[i].stage,
-                    o.seeds, cleared, at(0.5), at(0.9), seconds.back(), double(lives) / o.seeds, failed,
-                    longest / 60.0, bends, perSeed.c_str());
+        auto at = [&](double q) { return quantile(seconds, q); };
+        std::printf("%s %d %d %d %.1f %.1f %.1f %.2f %d %.1f %d %.1f %s\n", walls[i].name.c_str(),
+                    walls[i].stage, o.seeds, cleared, at(0.5), at(0.9), seconds.back(),
+                    double(lives) / o.seeds, failed, longest / 60.0, bends, quantile(endgame, 0.9),
+                    perSeed.c_str());
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 // Draws every wall of the game as the game draws it (the play field, the bricks at their places,
 // the paddle and the ball ready on it) with the engine's software renderer and the shipped art,
-// ten stages to a row with their numbers, and writes the sheet as a PNG.
+// ten stages to a row with their numbers, and writes the sheet as a PNG. --stages draws only
+// some of them (a closer look at a few walls, at a larger scale).
 //
-//   brick-wallsheet --assets build/assets --out tools/brickwalls/walls.png [--scale 0.25]
+//   brick-wallsheet --assets build/assets --out tools/brickwalls/walls.png [--scale 0.25] [--stages A-B]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,6 +53,7 @@ Node* drawField(int stage) {
 int main(int argc, char** argv) {
     std::string assets, out;
     float scale = 0.25f;
+    int first = 1, last = BrickStage::kStageCount;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--assets")
@@ -60,16 +62,20 @@ int main(int argc, char** argv) {
             out = argv[i + 1];
         else if (a == "--scale")
             scale = std::strtof(argv[i + 1], nullptr);
+        else if (a == "--stages" && std::sscanf(argv[i + 1], "%d-%d", &first, &last) == 1)
+            last = first;
     }
-    if (assets.empty() || out.empty() || scale <= 0) {
-        std::fprintf(stderr, "usage: brick-wallsheet --assets DIR --out FILE.png [--scale S]\n");
+    if (assets.empty() || out.empty() || scale <= 0 || first < 1 || last > BrickStage::kStageCount ||
+        first > last) {
+        std::fprintf(stderr,
+                     "usage: brick-wallsheet --assets DIR --out FILE.png [--scale S] [--stages A-B]\n");
         return 2;
     }
     sdl::installBackends();
     FileUtils::instance().setAssetRoot(assets);
     const BrickSizes sizes;
     const float cellW = sizes.box.width * scale, cellH = sizes.box.height * scale + kLabelBand;
-    const int rows = (BrickStage::kStageCount + kPerRow - 1) / kPerRow;
+    const int rows = (last - first + kPerRow) / kPerRow;
     const int width = static_cast<int>(cellW * kPerRow), height = static_cast<int>(cellH * rows);
     std::string error;
     auto renderer = SdlRenderer::createOffscreen(width, height, &error);
@@ -82,8 +88,8 @@ int main(int argc, char** argv) {
 
     Node* sheet = Node::create();
     sheet->retain();
-    for (int stage = 1; stage <= BrickStage::kStageCount; ++stage) {
-        const int col = (stage - 1) % kPerRow, row = (stage - 1) / kPerRow;
+    for (int stage = first; stage <= last; ++stage) {
+        const int col = (stage - first) % kPerRow, row = (stage - first) / kPerRow;
         const float x = col * cellW, top = height - row * cellH;
         Node* field = drawField(stage);
         if (!field) {
