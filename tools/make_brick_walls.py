@@ -21,7 +21,7 @@ Every wall is checked before it is kept:
     to bend the ball out of), the last two bricks not left standing long (bricks only a lucky
     bounce reaches), median clear time at most 4 minutes and 90th percentile at most 7.
 Among the walls that pass, the designer keeps the one nearest the stage's target clear time
-and, from stage 101, its target loss of lives.
+and target loss of lives.
 
 Run by hand after changing the pictures, the patterns or the curve (a build must exist):
   tools/make_brick_walls.py [--checker build/tools/wallcheck/brick-wallcheck] [--seeds 200]
@@ -110,9 +110,10 @@ def target_seconds(s):
 
 
 def target_lives(s):
-    """Lives the autopilot should lose in a play of a late stage: rising from what the speed
-    alone costs at stage 100 to about three in four plays losing a life at stage 149."""
-    t = 0.3 + 0.45 * max(0, s - 100) / 49
+    """Lives the autopilot should lose in a play: up to stage 100 about what the rising speed
+    costs (a quarter of a life at stage 100), then rising with the walls alone to about three
+    in four plays losing a life at stage 149."""
+    t = 0.25 * (s / 100) ** 1.5 if s <= 100 else 0.3 + 0.45 * (s - 100) / 49
     return t * 0.6 if is_breather(s) else t
 
 
@@ -419,11 +420,12 @@ def faults(res):
 
 
 def miss(stage, res):
-    """How far a sound wall is from the stage's targets (smaller is better)."""
+    """How far a sound wall is from the stage's targets (smaller is better). A flight without a
+    touch that came near the limit counts against a wall: on other seeds it may pass it."""
     m = abs(math.log(max(1.0, res["median"]) / target_seconds(stage)))
-    if stage >= FIRST_LATE:
-        m += 2 * abs(res["lives"] - target_lives(stage))
-    return m
+    if res["longest"] >= 0.8 * LOOP_SECONDS:
+        m += 0.5
+    return m + 2 * abs(res["lives"] - target_lives(stage))
 
 
 def late_grid(rows, top):
@@ -665,8 +667,9 @@ def validate(args):
         elif not reachable(parse_codes(text)[0]):
             failures.append("stage %d: a breakable brick cannot be reached" % s)
     start = time.monotonic()
-    out = subprocess.run([args.checker, "--seeds", str(args.seeds), "--max-seconds", str(MAX_SECONDS),
-                          "--threads", str(args.threads)], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run([args.checker, "--seeds", str(args.seeds), "--first-seed", str(args.first_seed),
+                          "--max-seconds", str(MAX_SECONDS), "--threads", str(args.threads)],
+                         check=True, capture_output=True, text=True).stdout
     took = time.monotonic() - start
     results = {}
     for line in out.splitlines():
@@ -681,7 +684,8 @@ def validate(args):
                   res["longest"], res["endgame"], "  <- " + "; ".join(found) if found else ""))
     if len(results) == STAGES:
         print("\n".join(blocks_table(results)))
-    print("played %d walls on %d seeds each in %.1f s" % (len(results), args.seeds, took))
+    print("played %d walls on seeds %d to %d in %.1f s" % (len(results), args.first_seed,
+                                                        args.first_seed + args.seeds - 1, took))
     for f in failures:
         print("FAIL " + f)
     return 1 if failures else 0
@@ -720,6 +724,7 @@ def main():
     ap.add_argument("--checker", default=os.path.join(ROOT, "build/tools/wallcheck/brick-wallcheck"))
     ap.add_argument("--seeds", type=int, default=200)
     ap.add_argument("--threads", type=int, default=THREADS)
+    ap.add_argument("--first-seed", type=int, default=1, help="with --validate: the first seed played")
     ap.add_argument("--variants", type=int, default=12)
     ap.add_argument("--attempts", type=int, default=4)
     ap.add_argument("--out", default=os.path.join(ROOT, "Classes/BrickWalls.cpp"))

@@ -3,9 +3,11 @@
 // ball is bent out of its loop.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
+
 #include "BrickField.h"
 #include "BrickStage.h"
-#include "KaUtil.h"
 #include "WallPlay.h"
 
 namespace {
@@ -27,11 +29,11 @@ TEST_P(WallPlay, IsClearedOnTheFirstSeeds) {
 TEST(WallLoop, TheLoopFoundOnAnEarlierWallIsLeftAndTheWallCleared) {
     // Stage 51's stripes as they were shipped once held a ball between four steel bricks, a contact every
     // 28 frames, from about 150 s of play on, under the quick autopilot on seed 8.
-    const std::vector<std::string> wall = KaUtil::split(
+    std::istringstream codes(
         "008 104 204 304 404 504 604 704 804 908 023 123 223 323 423 523 623 723 823 923 042 142 249 342 "
         "442 542 642 749 842 942 064 169 264 364 464 564 664 764 869 964 083 183 283 383 489 589 683 783 "
-        "883 983 0A8 1A8 2A8 3A9 4A8 5A8 6A9 7A8 8A8 9A8",
-        ' ');
+        "883 983 0A8 1A8 2A8 3A9 4A8 5A8 6A9 7A8 8A8 9A8");
+    const std::vector<std::string> wall{std::istream_iterator<std::string>(codes), {}};
     const WallPlayResult r = playWall(51, wall, 8, 900 * 60, kInstantPilot);
     EXPECT_TRUE(r.cleared) << r.bricksLeft << " bricks left";
     EXPECT_GT(r.pathBends, 0);

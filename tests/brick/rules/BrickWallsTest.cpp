@@ -3,6 +3,7 @@
 // through indestructible bricks, and the harder kinds of brick only where the curve has them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -87,24 +88,49 @@ TEST(ShippedWalls, ThreeHitBricksFromStageSevenSteelFromThirteen) {
     EXPECT_EQ(firstSteel, 13);
 }
 
-TEST(ShippedWalls, GrowAndHardenAlongTheStages) {
-    // Averages over blocks of ten stages: more bricks, and larger shares of three-hit and
-    // indestructible ones, from the first block to the last.
-    auto block = [](int from, char digit) {
-        double count = 0, share = 0;
-        for (int stage = from; stage < from + 10; ++stage) {
-            const std::vector<std::string> codes = BrickStage::getBrickData(stage);
-            int n = 0;
-            for (const std::string& code : codes) n += code[2] == digit;
-            count += codes.size();
-            share += double(n) / codes.size();
-        }
-        return std::make_pair(count / 10, share / 10);
-    };
-    EXPECT_LT(block(1, '8').first * 3, block(141, '8').first);
-    EXPECT_LT(block(11, '8').second, block(141, '8').second);
+// Averages over blocks of ten stages: the number of codes and the share of one type digit.
+std::pair<double, double> block(int from, char digit) {
+    double count = 0, share = 0;
+    for (int stage = from; stage < from + 10; ++stage) {
+        const std::vector<std::string> codes = BrickStage::getBrickData(stage);
+        int n = 0;
+        for (const std::string& code : codes) n += code[2] == digit;
+        count += codes.size();
+        share += double(n) / codes.size();
+    }
+    return std::make_pair(count / 10, share / 10);
+}
+
+TEST(ShippedWalls, GrowAndHardenOverTheFirstHundredStages) {
+    // More bricks, and larger shares of three-hit and indestructible ones, while the ball
+    // still speeds up; the late walls keep their steel.
+    EXPECT_LT(block(1, '8').first * 3, block(91, '8').first);
+    EXPECT_LT(block(11, '8').second, block(91, '8').second);
+    EXPECT_LT(block(21, '9').second, block(91, '9').second);
     EXPECT_LT(block(21, '9').second, block(141, '9').second);
-    EXPECT_GT(block(141, '8').first, 100);
+}
+
+TEST(ShippedWalls, LateWallsArePicturesNotFilledBlocks) {
+    // From stage 101 a wall covers at most 85 % of the rows it spans, and half of them on
+    // average: shapes with room around them, not blocks of bricks with a blob inside.
+    double sum = 0;
+    for (int stage = 101; stage <= BrickStage::kStageCount; ++stage) {
+        Grid grid;
+        std::string why;
+        ASSERT_TRUE(readWall(stage, grid, why)) << why;
+        int top = 15, bottom = -1, bricks = 0;
+        for (int r = 0; r < 15; ++r)
+            for (int c = 0; c < 10; ++c)
+                if (grid[r][c] >= 0) {
+                    top = std::min(top, r);
+                    bottom = std::max(bottom, r);
+                    ++bricks;
+                }
+        const double fill = bricks / (10.0 * (bottom - top + 1));
+        EXPECT_LE(fill, 0.85) << "stage " << stage;
+        sum += fill;
+    }
+    EXPECT_LT(sum / 50, 0.6);
 }
 
 TEST(ShippedWalls, NoWallIsRepeatedAndTheFixedOnesAreKept) {
