@@ -38,9 +38,9 @@ public:
     static constexpr int kMaxLives = 4;
     static constexpr float kPaddleY = 65;
     // A ball that has flown this long (20 s) without touching the paddle or a breakable brick
-    // is bent a little at each of its steel and wall contacts until it touches one again. The
-    // longest honest flight, up from the paddle and back at the flattest angle a steel corner
-    // gives, takes about 16 s at the slowest ball.
+    // is bent a little at each of its steel and wall contacts until it touches one again. A
+    // flight up from the paddle and back at the flattest angle a steel corner gives takes about
+    // 16 s at the slowest ball; a longer one is a ball going round among steel and walls.
     static constexpr int kLoopFrames = 20 * 60;
 
     explicit BrickField(int stage, const BrickSizes& sizes = {}, RandomDraw draw = {});

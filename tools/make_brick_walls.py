@@ -68,6 +68,7 @@ MAX_SECONDS = 900
 LOOP_SECONDS = 20  # BrickField::kLoopFrames
 MAX_ENDGAME_P90 = 120
 FIRST_LATE = 101
+DESIGN_MARGIN = 0.95
 
 
 # ------------------------------------------------------------------ the curve
@@ -405,8 +406,9 @@ def run_checker(checker, candidates, seeds, first_seed=1):
     return dict(parse_result(line) for line in out.splitlines())
 
 
-def faults(res):
-    """What keeps a played wall out; empty when it passes."""
+def faults(res, margin=1.0):
+    """What keeps a played wall out; empty when it passes. The designer asks for clear times a
+    little under the limits (margin below 1), so that other seeds stay within them."""
     out = []
     if res["cleared"] < res["seeds"]:
         out.append("cleared on %d of %d seeds within %d s" % (res["cleared"], res["seeds"], MAX_SECONDS))
@@ -414,7 +416,7 @@ def faults(res):
         out.append("a ball flew %.0f s without touching the paddle or a breakable brick" % res["longest"])
     if res["endgame"] > MAX_ENDGAME_P90:
         out.append("the last two bricks stood %.0f s (90th percentile)" % res["endgame"])
-    if res["median"] > MAX_MEDIAN or res["p90"] > MAX_P90:
+    if res["median"] > MAX_MEDIAN * margin or res["p90"] > MAX_P90 * margin:
         out.append("median %.0f s, 90th percentile %.0f s" % (res["median"], res["p90"]))
     return out
 
@@ -700,7 +702,7 @@ def choose(args, stage_candidates, label):
     ranked = {}
     for key, s, text in cands:
         r = res[key]
-        if not faults(r):
+        if not faults(r, DESIGN_MARGIN):
             ranked.setdefault(s, []).append((miss(s, r), key, text))
     chosen = {}
     for round_ in range(6):
@@ -711,7 +713,8 @@ def choose(args, stage_candidates, label):
         full = run_checker(args.checker, [(key, s, text) for s, v in todo.items() for _m, key, text in v],
                            args.seeds)
         for s, v in todo.items():
-            sound = [(miss(s, full[key]), text, full[key]) for _m, key, text in v if not faults(full[key])]
+            sound = [(miss(s, full[key]), text, full[key]) for _m, key, text in v
+                     if not faults(full[key], DESIGN_MARGIN)]
             if sound:
                 _m, text, r = min(sound, key=lambda x: x[0])
                 chosen[s] = (text, r)
@@ -743,8 +746,9 @@ def main():
     redo = []
     for s in sorted(KEPT):
         r = kept["kept%d" % s]
-        if faults(r):
-            print("stage %d (%s) designed again: %s" % (s, KEPT[s][0], "; ".join(faults(r))), file=sys.stderr)
+        if faults(r, DESIGN_MARGIN):
+            print("stage %d (%s) designed again: %s" % (s, KEPT[s][0], "; ".join(faults(r, DESIGN_MARGIN))),
+                  file=sys.stderr)
             redo.append(s)
         else:
             chosen[s] = (KEPT[s][0], KEPT[s][1], r)
