@@ -427,7 +427,7 @@ def miss(stage, res):
     m = abs(math.log(max(1.0, res["median"]) / target_seconds(stage)))
     if res["longest"] >= 0.8 * LOOP_SECONDS:
         m += 0.5
-    return m + 2 * abs(res["lives"] - target_lives(stage))
+    return m + 4 * abs(res["lives"] - target_lives(stage))
 
 
 def late_grid(rows, top):

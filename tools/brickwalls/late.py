@@ -11,7 +11,7 @@ the curve; it never moves what is drawn here.
 
 LATE = {
     101: ("an owl on a branch", [
-        ".bb..", ".bbbb", "bbbbb", "byyyb", "by#yb", "byyyb", "bbboo", "bpbbs", "bbpbs", ".bbbb",
+        ".b...", ".bb..", ".bbbb", "byyyb", "by#yb", "byyyo", ".bbbo", ".bttt", ".bttt", "..bbb",
         "..o.o", "..###",
     ]),
     102: ("a fish with a steel fin", [
@@ -60,7 +60,8 @@ LATE = {
         "...ss", "..sss", ".ssss", "sssss", "ss#ss", "s##..", "s#...", "bbbbb",
     ]),
     115: ("a balloon", [
-        "..rrr", ".rrrr", "rrrrr", "rrrrr", "rrrrr", ".rrrr", "..rrr", "....#", "....o", "....o",
+        "..rrr", ".rrrr", "rrrrr", "rrrrr", "rrrrr", "rrrrr", ".rrrr", "..rrr", "...rr",
+        "....#.....", "....o.....", ".....o....", "....o.....",
     ]),
     116: ("a house with a chimney", [
         "......#...", ".....r#...", "....rrr...", "...rrrrr..", "..rrrrrrr.", ".rrrrrrrrr",
@@ -112,8 +113,8 @@ LATE = {
         "..###",
     ]),
     130: ("a pear", [
-        "....o.....", "....og....", "...ggg....", "...ggg....", "..ggggg...", ".ggggggg..",
-        ".ggggggg..", ".ggggggg..", "..ggggg...",
+        "....o.....", "....og....", "....gg....", "...gggg...", "...gggg...", "..gggggg..",
+        ".gggggggg.", ".gggggggg.", "..gggggg..", "...gggg...",
     ]),
     131: ("a crab", [
         "r.r....r.r", "rrr....rrr", ".r.#..#.r.", ".rrrrrrrr.", "rrssssssrr", ".rrrrrrrr.",
