@@ -10,15 +10,18 @@ packages=(
   cmake g++ pkg-config ninja-build
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libpugixml-dev libcurl4-openssl-dev
+  libgles-dev
   python3 python3-pil lame
   fonts-dseg fonts-nanum fonts-dejavu-core
   xdg-utils
 )
-# The tests only: test and benchmark libraries, the Java host's JDK, the X test server, the
-# formatter, clang's fuzzer and sanitizer runtimes, the desktop entry and metainfo validators.
+# The tests only: test and benchmark libraries, Mesa's software GLES2 through EGL, the Java host's
+# JDK, the X test server, the formatter, clang's fuzzer and sanitizer runtimes, the desktop entry
+# and metainfo validators.
 test_packages=(
   git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libegl-dev libegl-mesa0 libgl1-mesa-dri
   default-jdk-headless
   xvfb xdotool
   clang-format

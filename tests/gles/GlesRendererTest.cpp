@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "GlesTestSupport.h"
+#include "Screenshot.h"
 #include "engine/RenderTexture.h"
 
 namespace {
@@ -211,5 +212,239 @@ TEST_P(Agreement, TheGlPictureIsTheSoftwarePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Agreement, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class GlesRenderer : public glestest::GlesFixture {
+protected:
+    // `count` sprites of `texture` in a row, each with `setup`.
+    static void addSprites(Node* root, Texture* texture, int count,
+                           const std::function<void(Sprite*, int)>& setup = {}) {
+        for (int i = 0; i < count; ++i) {
+            Sprite* s = Sprite::createWithTexture(texture);
+            s->setPosition(10.0f + (i * 23) % 230, 10.0f + (i * 37) % 230);
+            if (setup) setup(s, i);
+            root->addChild(s);
+        }
+    }
+};
+
+TEST_F(GlesRenderer, OneDrawCallPerRunOfOneTextureAndBlend) {
+    Texture* a = softImage(16, 16);
+    Texture* b = softImage(8, 8);
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> build;
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"200 sprites of one texture", [&](Node* root) { addSprites(root, a, 200); }, 1},
+        {"solid rectangles between them join the run",
+         [&](Node* root) {
+             addSprites(root, a, 3);
+             ColorLayer* shade = ColorLayer::create(Color4B(0, 0, 0, 100));
+             shade->setContentSize(Size(50, 50));
+             root->addChild(shade);
+             addSprites(root, a, 3);
+         },
+         1},
+        {"two textures taking turns",
+         [&](Node* root) {
+             addSprites(root, a, 2);
+             addSprites(root, b, 2);
+             addSprites(root, a, 2);
+         },
+         3},
+        {"an additive sprite in a run of alpha ones",
+         [&](Node* root) {
+             addSprites(root, a, 5, [](Sprite* s, int i) {
+                 if (i == 2) s->setBlendMode(BlendMode::Additive);
+             });
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        Node* root = Node::create();
+        c.build(root);
+        drawGl(root);
+        EXPECT_EQ(gl->lastFrameStats().drawCalls, c.drawCalls) << c.what;
+    }
+    // The blend function is set when it changes, not per draw.
+    Node* root = Node::create();
+    addSprites(root, a, 5, [](Sprite* s, int i) {
+        if (i == 2) s->setBlendMode(BlendMode::Additive);
+    });
+    drawGl(root);
+    EXPECT_EQ(gl->lastFrameStats().blendChanges, 3);
+}
+
+TEST_F(GlesRenderer, TexturesUploadOnceAndAgainOnlyWhenTheirPixelsChange) {
+    Texture* t = softImage(16, 16);
+    Node* root = Node::create();
+    addSprites(root, t, 10);
+    drawGl(root);
+    EXPECT_EQ(gl->lastFrameStats().uploads, 1);
+    drawGl(root);
+    EXPECT_EQ(gl->lastFrameStats().uploads, 0);
+    std::vector<std::uint8_t> red(16 * 16 * 4, 255);
+    for (std::size_t i = 1; i < red.size(); i += 4) red[i] = red[i + 1] = 0;
+    ASSERT_TRUE(t->setPixels(16, 16, red));
+    const Picture p = drawGl(root);
+    EXPECT_EQ(gl->lastFrameStats().uploads, 1);
+    EXPECT_EQ(p.at(10, 10), kRed) << "the new pixels show";
+}
+
+TEST_F(GlesRenderer, ATextureNoOneHoldsIsFreedAtTheNextFrame) {
+    Texture* t = softImage(16, 16);
+    t->retain();
+    Node* root = Node::create();
+    root->retain();
+    addSprites(root, t, 1);
+    drawGl(root);
+    EXPECT_EQ(gl->textureCount(), 1u);
+    root->release();
+    AutoreleasePool::instance().drain();
+    const long alive = Ref::liveObjects();
+    t->release();  // the renderer's reference keeps it
+    EXPECT_EQ(Ref::liveObjects(), alive);
+    drawGl(nullptr);
+    EXPECT_EQ(gl->textureCount(), 0u);
+    EXPECT_EQ(Ref::liveObjects(), alive - 1);
+}
+
+TEST_F(GlesRenderer, RenderTargetsReadBackWhatTheSoftwareRendererReadsBack) {
+    Texture* t = softImage(40, 30);
+    auto targetPixels = [&](Renderer* r) {
+        Director::instance().setRenderer(r);
+        RenderTexture* rt = RenderTexture::create(100, 80);
+        EXPECT_TRUE(rt->begin(Color4B(0, 0, 0, 0)));
+        Sprite* s = Sprite::createWithTexture(t);
+        // (SDL draws into targets itself, not with the software canvas: unrotated, on whole pixels.)
+        s->setPosition(40, 40);
+        s->setOpacity(200);
+        rt->drawNode(s);
+        ColorLayer* half = ColorLayer::create(Color4B(255, 255, 255, 128));
+        half->setContentSize(Size(30, 20));
+        rt->drawNode(half);
+        rt->end();
+        Director::instance().setRenderer(nullptr);
+        Picture p;
+        p.rgba = rt->readPixels();
+        p.width = 100;
+        p.height = 80;
+        return p;
+    };
+    software->beginFrame(kBlack);
+    const Picture reference = targetPixels(software.get());
+    software->endFrame();
+    gl->beginFrame(kBlack);
+    const Picture picture = targetPixels(gl.get());
+    gl->endFrame();
+    // Straight alpha compared on every channel: half-covered pixels carry their colour back.
+    int worstAlpha = 0;
+    for (std::size_t i = 3; i < reference.rgba.size(); i += 4)
+        worstAlpha = std::max(worstAlpha, std::abs(reference.rgba[i] - picture.rgba[i]));
+    EXPECT_LE(worstAlpha, 3);
+    const glestest::Difference d = compare(reference, picture, 4);
+    EXPECT_LT(d.shareOver, 0.01) << d;
+
+    // Drawn into the frame afterwards, the target's picture is a texture like any other.
+    Sprite* shown = Sprite::createWithTexture(Texture::createWithPixels(100, 80, picture.rgba));
+    shown->setPosition(128, 128);
+    const glestest::Difference frame = compare(drawSoftware(shown), drawGl(shown), 4);
+    EXPECT_LT(frame.shareOver, 0.01) << frame;
+}
+
+TEST_F(GlesRenderer, LetterboxedFramesMatchTheSoftwareRenderersBars) {
+    software->setLogicalSize(128, 160);
+    gl->setLogicalSize(128, 160);
+    Node* root = Node::create();
+    ColorLayer* back = ColorLayer::create(Color4B(200, 100, 50, 255));
+    back->setContentSize(Size(128, 160));
+    root->addChild(back);
+    addSprites(root, softImage(20, 20), 12);
+    root->addChild(Drawing::create([](Renderer& r, const AffineTransform& m) {
+        r.pushClip(Rect(10, 10, 50, 50));
+        r.drawSolidRect(Rect(0, 0, 128, 160), m, Color4B(0, 0, 255, 128));
+        r.popClip();
+    }));
+    const Picture reference = drawSoftware(root), picture = drawGl(root);
+    const glestest::Difference d = compare(reference, picture, 4);
+    EXPECT_LT(d.shareOver, 0.01) << d;
+    EXPECT_EQ(picture.at(2, 128), kBlack) << "a bar beside the scaled frame";
+    for (const Vec2 point : {Vec2(128, 128), Vec2(30, 250), Vec2(0, 0)}) {
+        const Vec2 expected = software->outputToLogical(point), logical = gl->outputToLogical(point);
+        EXPECT_FLOAT_EQ(logical.x, expected.x);
+        EXPECT_FLOAT_EQ(logical.y, expected.y);
+    }
+}
+
+TEST_F(GlesRenderer, DrawsIntoTheFramebufferTheHostHadBound) {
+    // A GL view may draw into a framebuffer of its own rather than 0.
+    GLuint colour = 0, fbo = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    Sprite* s = Sprite::createWithTexture(makeTexture(10, 10, [](int, int) { return kRed; }));
+    s->setPosition(50, 50);
+    const Picture p = drawGl(s, kBlue);
+    EXPECT_EQ(p.at(50, 50), kRed);
+    EXPECT_EQ(p.at(5, 5), kBlue);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, static_cast<GLint>(fbo));
+    std::uint8_t pixel[4] = {};
+    glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0) << "the default framebuffer was not drawn";
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &colour);
+}
+
+TEST_F(GlesRenderer, ALostContextIsForgottenAndItsTexturesComeBackFromTheEngine) {
+    // One texture from a file (its decoded copy released once GL holds it) and one made in memory.
+    const std::string path = ::testing::TempDir() + "gles_lost_context.png";
+    Texture* generated = softImage(30, 30);
+    std::vector<std::uint8_t> fromDisk = generated->getPixels();
+    for (std::size_t i = 0; i < fromDisk.size(); i += 4) std::swap(fromDisk[i], fromDisk[i + 2]);
+    ASSERT_TRUE(desktop::writePng(path, fromDisk, 30, 30, nullptr));
+    Texture* file = Texture::createFromFile(path);
+    ASSERT_NE(file, nullptr);
+    Node* root = Node::create();
+    addSprites(root, generated, 5, [](Sprite* s, int i) { s->setRotation(i * 20.0f); });
+    addSprites(root, file, 5, [](Sprite* s, int i) { s->setPosition(120.0f + i * 20, 200.0f - i * 30); });
+    const Picture before = drawGl(root);
+    EXPECT_FALSE(file->holdsDecodedCopy()) << "GL holds the file's pixels";
+    EXPECT_EQ(gl->textureCount(), 2u);
+
+    context.close();  // every GL object is gone with the context
+    std::string error;
+    ASSERT_TRUE(context.open(width, height, &error)) << error;
+    gl->contextRestored();
+    EXPECT_EQ(gl->textureCount(), 2u);
+    const Picture after = drawGl(root);
+    EXPECT_EQ(gl->lastFrameStats().uploads, 0) << "uploaded again when the context came back, not later";
+    EXPECT_EQ(compare(before, after, 0).pixelsOver, 0) << compare(before, after, 0);
+    EXPECT_EQ(compare(drawSoftware(root), after, 4).pixelsOver, 0);
+}
+
+TEST_F(GlesRenderer, CapturedFramesStayReadableAfterTheFramebufferChanges) {
+    gl->setCaptureFrames(true);
+    Sprite* s = Sprite::createWithTexture(makeTexture(10, 10, [](int, int) { return kRed; }));
+    s->setPosition(50, 50);
+    gl->beginFrame(kBlue);
+    s->visit(gl.get(), AffineTransform::identity());
+    gl->endFrame();
+    glClearColor(0, 1, 0, 1);  // the host draws something else (or swaps) after the frame
+    glClear(GL_COLOR_BUFFER_BIT);
+    Picture p;
+    ASSERT_TRUE(gl->readWindowPixels(p.rgba, p.width, p.height));
+    EXPECT_EQ(p.at(50, 50), kRed);
+    EXPECT_EQ(p.at(5, 5), kBlue);
+}
 
 }  // namespace
