@@ -164,10 +164,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args, const EnvLook
                 o.renderer = RendererPreference::Auto;
             else if (value == "gpu")
                 o.renderer = RendererPreference::Gpu;
+            else if (value == "gl")
+                o.renderer = RendererPreference::Gl;
             else if (value == "software")
                 o.renderer = RendererPreference::Software;
             else
-                return fail("--renderer wants auto, gpu or software, got \"" + value + "\"");
+                return fail("--renderer wants auto, gl, gpu or software, got \"" + value + "\"");
         }
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir(env);
@@ -195,7 +197,8 @@ std::string usageText() {
            "  --lang en|ko          language (default from the locale)\n"
            "  --offline             report no network\n"
            "  --promo-url URL       the promotion server's base address\n"
-           "  --renderer auto|gpu|software  auto (default): the GPU unless OpenGL runs in software\n"
+           "  --renderer auto|gl|gpu|software  auto (default): GLES2 on the GPU unless OpenGL runs in\n"
+           "                        software; gl: GLES2 always; gpu: SDL's GPU renderer\n"
            "  --version             print the version\n"
            "  -h, --help            this text\n";
 }

@@ -13,8 +13,9 @@ struct ScreenshotRequest {
     std::string path;
 };
 
-// --renderer: auto picks the fastest (see RendererChoice.h).
-enum class RendererPreference { Auto, Gpu, Software };
+// --renderer: auto picks the fastest (see RendererChoice.h); gl is the engine's GLES2 renderer,
+// gpu SDL's own GPU renderer.
+enum class RendererPreference { Auto, Gpu, Gl, Software };
 
 struct Options {
     std::string dataDir;    // writable directory (always set after parsing)

@@ -32,6 +32,7 @@
 #include "Screenshot.h"
 #include "WindowFit.h"
 #include "WindowPlacement.h"
+#include "WindowRenderer.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -152,7 +153,7 @@ private:
     std::unique_ptr<DesktopServices> services_;
     // The bridge installed before this host's, put back at shutdown (a test process runs hosts).
     std::optional<HostBridge*> previousBridge_;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<WindowRenderer> renderer_;
     std::unique_ptr<engine::Application> app_;
     engine::ManualClock manualClock_;
     FixedStepClock stepClock_{4};
@@ -232,7 +233,7 @@ int Host::openOutput() {
     }
     if (o_.headless) {
         std::string error;
-        renderer_ = engine::SdlRenderer::createOffscreen(width_, height_, &error);
+        renderer_ = WindowRenderer::wrap(engine::SdlRenderer::createOffscreen(width_, height_, &error));
         if (!renderer_) return failure(error);
         return 0;
     }
@@ -273,8 +274,13 @@ int Host::openOutput() {
             startFullScreen = saved->fullScreen;
         }
     }
+    // A window for GLES2 is made for OpenGL from the start (SDL's own renderers make theirs again).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool gles =
+        chooseRenderer(o_.renderer, probeGraphics(processEnvironment(), driver ? driver : "")).gles;
     window_ =
-        SDL_CreateWindow("Tessel", x, y, width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow("Tessel", x, y, width_, height_,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gles ? SDL_WINDOW_OPENGL : 0));
     if (!window_) return failure(std::string("cannot open a window: ") + SDL_GetError());
     setWindowIcon();
     notePlacement();
@@ -297,17 +303,29 @@ int Host::openRenderer() {
     GraphicsFacts facts = probeGraphics(processEnvironment(), driver ? driver : "");
     RendererChoice choice = chooseRenderer(o_.renderer, facts);
     std::string error;
-    if (!choice.software) {
-        renderer_ = engine::SdlRenderer::createForWindow(window_, Kind::Gpu, &error);
+    if (!choice.software && choice.gles) {
+        renderer_ = WindowRenderer::createGles(window_, &error);
+        if (!renderer_) {
+            engine::logWarn("renderer: %s", error.c_str());
+            choice = {true, false, "no GLES2 context could be made"};
+        } else {
+            facts.glRenderer = renderer_->glRendererName();
+            choice = chooseRenderer(o_.renderer, facts);
+            if (choice.software) renderer_.reset();
+        }
+    } else if (!choice.software) {
+        renderer_ = WindowRenderer::wrap(engine::SdlRenderer::createForWindow(window_, Kind::Gpu, &error));
         if (renderer_ && renderer_->isSoftware()) {
-            choice = {true, "no GPU renderer could be made"};
+            choice = {true, false, "no GPU renderer could be made"};
         } else if (renderer_) {
             facts.glRenderer = renderer_->glRendererName();
             choice = chooseRenderer(o_.renderer, facts);
             if (choice.software) renderer_.reset();
         }
     }
-    if (!renderer_) renderer_ = engine::SdlRenderer::createForWindow(window_, Kind::Software, &error);
+    if (!renderer_)
+        renderer_ =
+            WindowRenderer::wrap(engine::SdlRenderer::createForWindow(window_, Kind::Software, &error));
     if (!renderer_) return failure(error);
     engine::logInfo("renderer: %s, because %s", renderer_->name().c_str(), choice.reason.c_str());
     return 0;
@@ -318,7 +336,7 @@ int Host::run() {
     if (int status = openOutput()) return status;
     engine::Director::instance().setWindowSize(
         engine::Size(static_cast<float>(width_), static_cast<float>(height_)));
-    engine::Director::instance().setRenderer(renderer_.get());
+    engine::Director::instance().setRenderer(renderer_->renderer());
     fitOutput();
     if (script_.typesText) engine::KeyDispatcher::instance().setHostSendsText(true);
     engine::logInfo("desktop: %dx%d%s, data in %s", width_, height_, o_.headless ? " headless" : "",
@@ -373,8 +391,9 @@ void Host::stepOne(bool draw) {
     // With --screenshot every drawn frame is kept, and a frame skipped as unchanged is the kept one.
     renderer_->setCaptureFrames(draw && (!o_.screenshot.empty() || screenshotDue(frame)));
     if (draw && screenshotDue(frame)) director.redrawNextFrame();
-    director.setRenderer(draw ? renderer_.get() : nullptr);
+    director.setRenderer(draw ? renderer_->renderer() : nullptr);
     director.mainLoop();
+    if (draw && director.lastFrameDrawn()) renderer_->present();
     frame_ = frame;
     if (director.lastFrameDrawn() && window_ && !firstFrameShown_) {
         firstFrameShown_ = true;
@@ -637,7 +656,8 @@ void Host::setWindowIcon() {
 void Host::drawStill() {
     if (!renderer_) return;
     engine::Director::instance().redrawNextFrame();
-    engine::Director::instance().drawScene(renderer_.get());
+    engine::Director::instance().drawScene(renderer_->renderer());
+    renderer_->present();
 }
 
 void Host::enterForeground() {

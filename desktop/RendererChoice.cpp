@@ -33,17 +33,18 @@ bool isSoftwareRasteriser(const std::string& glRenderer) {
 }
 
 RendererChoice chooseRenderer(RendererPreference preference, const GraphicsFacts& facts) {
-    if (preference == RendererPreference::Software) return {true, "--renderer software"};
-    if (preference == RendererPreference::Gpu) return {false, "--renderer gpu"};
+    if (preference == RendererPreference::Software) return {true, false, "--renderer software"};
+    if (preference == RendererPreference::Gpu) return {false, false, "--renderer gpu"};
+    if (preference == RendererPreference::Gl) return {false, true, "--renderer gl"};
     if (facts.videoDriver == "dummy" || facts.videoDriver == "offscreen")
-        return {true, "the " + facts.videoDriver + " video driver has no GPU"};
+        return {true, false, "the " + facts.videoDriver + " video driver has no GPU"};
     if (!facts.softwareForcedBy.empty())
-        return {true, facts.softwareForcedBy + " makes OpenGL a software rasteriser"};
-    if (!facts.gpuDevice) return {true, "no GPU device: OpenGL would be a software rasteriser"};
-    if (facts.glRenderer.empty()) return {false, "a GPU device is present"};
+        return {true, false, facts.softwareForcedBy + " makes OpenGL a software rasteriser"};
+    if (!facts.gpuDevice) return {true, false, "no GPU device: OpenGL would be a software rasteriser"};
+    if (facts.glRenderer.empty()) return {false, true, "a GPU device is present"};
     if (isSoftwareRasteriser(facts.glRenderer))
-        return {true, "OpenGL is " + facts.glRenderer + ", a software rasteriser"};
-    return {false, "OpenGL is " + facts.glRenderer};
+        return {true, false, "OpenGL is " + facts.glRenderer + ", a software rasteriser"};
+    return {false, true, "OpenGL is " + facts.glRenderer};
 }
 
 GraphicsFacts probeGraphics(const EnvLookup& env, const std::string& videoDriver) {

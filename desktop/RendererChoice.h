@@ -5,7 +5,8 @@
 //
 // The choice is made in two steps: from facts known before any renderer exists (no OpenGL context
 // is made when they already settle it), then, once a GPU renderer runs, from what OpenGL reports
-// as its renderer.
+// as its renderer. On a GPU the window draws with the engine's GLES2 renderer, the phone's path;
+// SDL's own GPU renderer only when asked for (--renderer gpu).
 #include <string>
 
 #include "CommandLine.h"
@@ -22,6 +23,7 @@ struct GraphicsFacts {
 
 struct RendererChoice {
     bool software = false;
+    bool gles = false;   // not software: the engine's GLES2 renderer (else SDL's GPU renderer)
     std::string reason;  // for the log line: why this renderer
 };
 

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--seed", "4294967296"}, "--seed"}, Refusal{{"--seed", "-1"}, "--seed"},
                       Refusal{{"--lang", "fr"}, "--lang"}, Refusal{{"--promo-url", "ftp://x"}, "--promo-url"},
                       Refusal{{"--promo-url", "file:///etc/passwd"}, "--promo-url"},
-                      Refusal{{"--renderer", "vulkan"}, "--renderer wants auto, gpu or software"},
+                      Refusal{{"--renderer", "vulkan"}, "--renderer wants auto, gl, gpu or software"},
                       Refusal{{"--renderer", ""}, "--renderer"},
                       Refusal{{"--headless=yes"}, "takes no value"}, Refusal{{"--data-dir", ""}, "non-empty"},
                       // Found by fuzzing: an argument holding a line break made a two-line reason.
@@ -108,6 +108,7 @@ TEST(CommandLine, EveryOptionIsReadInBothForms) {
 
     EXPECT_EQ(parseCommandLine({}, env({})).options.renderer, RendererPreference::Auto);
     EXPECT_EQ(parseCommandLine({"--renderer=gpu"}, env({})).options.renderer, RendererPreference::Gpu);
+    EXPECT_EQ(parseCommandLine({"--renderer", "gl"}, env({})).options.renderer, RendererPreference::Gl);
     EXPECT_EQ(parseCommandLine({"--renderer", "auto"}, env({})).options.renderer, RendererPreference::Auto);
 }
 

@@ -17,6 +17,7 @@ struct ChoiceCase {
     GraphicsFacts facts;
     bool software;
     const char* reasonPart;
+    bool gles = false;  // the engine's GLES2 renderer rather than SDL's GPU renderer
 };
 
 class RendererChoiceTable : public ::testing::TestWithParam<ChoiceCase> {};
@@ -25,6 +26,7 @@ TEST_P(RendererChoiceTable, PicksTheFasterRendererAndSaysWhy) {
     const ChoiceCase& c = GetParam();
     const desktop::RendererChoice choice = desktop::chooseRenderer(c.preference, c.facts);
     EXPECT_EQ(choice.software, c.software) << c.what;
+    EXPECT_EQ(choice.gles, c.gles) << c.what;
     EXPECT_NE(choice.reason.find(c.reasonPart), std::string::npos) << c.what << ": " << choice.reason;
 }
 
@@ -43,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"x11", true, "LIBGL_ALWAYS_SOFTWARE=1", ""},
                    true,
                    "LIBGL_ALWAYS_SOFTWARE=1"},
-        ChoiceCase{"a device: try the GPU", Auto, {"x11", true, "", ""}, false, "GPU device"},
-        ChoiceCase{"a device on Wayland", Auto, {"wayland", true, "", ""}, false, "GPU device"},
+        ChoiceCase{"a device: try the GPU", Auto, {"x11", true, "", ""}, false, "GPU device", true},
+        ChoiceCase{"a device on Wayland", Auto, {"wayland", true, "", ""}, false, "GPU device", true},
         // Once the GPU renderer runs, OpenGL's own name decides.
         ChoiceCase{"llvmpipe despite a device (virtual X server)",
                    Auto,
@@ -58,15 +60,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"x11", true, "", "Software Rasterizer"},
                    true,
                    "software rasteriser"},
-        ChoiceCase{"a real GPU", Auto, {"x11", true, "", kIntel}, false, "OpenGL is Mesa Intel"},
-        ChoiceCase{
-            "a discrete GPU", Auto, {"x11", true, "", "NVIDIA GeForce RTX 3060/PCIe/SSE2"}, false, "NVIDIA"},
+        ChoiceCase{"a real GPU", Auto, {"x11", true, "", kIntel}, false, "OpenGL is Mesa Intel", true},
+        ChoiceCase{"a discrete GPU",
+                   Auto,
+                   {"x11", true, "", "NVIDIA GeForce RTX 3060/PCIe/SSE2"},
+                   false,
+                   "NVIDIA",
+                   true},
         // The command line overrides every fact.
         ChoiceCase{"--renderer gpu on llvmpipe",
                    RendererPreference::Gpu,
                    {"x11", false, "", kLlvmpipe},
                    false,
                    "--renderer gpu"},
+        ChoiceCase{"--renderer gl on llvmpipe, no device",
+                   RendererPreference::Gl,
+                   {"x11", false, "LIBGL_ALWAYS_SOFTWARE=1", kLlvmpipe},
+                   false,
+                   "--renderer gl",
+                   true},
         ChoiceCase{"--renderer software on a GPU",
                    RendererPreference::Software,
                    {"x11", true, "", kIntel},

@@ -176,12 +176,21 @@ protected:
     pid_t game = 0;  // stopped on the way out unless the test has reaped it
 };
 
-TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
+// Both window renderers: SDL's software renderer (what auto takes here) and the engine's GLES2
+// renderer in an SDL-made GLES2 context (on Mesa's llvmpipe under Xvfb).
+class BareXServerDrawnBy : public BareXServer, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::string expectedRendererLine() const {
+        return std::string(GetParam()) == "gl" ? "renderer: GLES2 on " : "renderer: software, because";
+    }
+};
+
+TEST_P(BareXServerDrawnBy, AClickReachesTheSceneAsATouchAtTheRightPoint) {
     fs::path shot = dir / "window.png";
-    game =
-        spawn({TESSEL_PROBE, "--assets", dir.string(), "--window", "320x480", "--frames", "36000",
-               "--data-dir", (dir / "data").string(), "--screenshot", shot.string()},
-              {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
+    game = spawn(
+        {TESSEL_PROBE, "--assets", dir.string(), "--window", "320x480", "--frames", "36000", "--data-dir",
+         (dir / "data").string(), "--screenshot", shot.string(), "--renderer", GetParam()},
+        {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
     ASSERT_GT(game, 0);
     std::string click = "DISPLAY=" + name +
                         " timeout 120 xdotool search --sync --name '^Tessel$' mousemove --window %1 80 120 "
@@ -208,6 +217,7 @@ TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
     std::string log = readAll(dir / "game.txt");
     EXPECT_EQ(clicked, 0) << readAll(dir / "xdotool.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    EXPECT_NE(log.find(expectedRendererLine()), std::string::npos) << log;
     // Window point (80, 120) from the top-left of a 320 x 480 window is engine point (80, 360).
     EXPECT_NE(log.find("probe: began 80 360"), std::string::npos) << log;
     EXPECT_NE(log.find("probe: ended 80 360"), std::string::npos) << log;
@@ -228,10 +238,10 @@ TEST_F(BareXServer, AClickReachesTheSceneAsATouchAtTheRightPoint) {
 // Without a window manager nobody honours a request for full screen: F11 must lay the window over
 // the display by itself, draw the frame scaled in the display's middle with the bands beside it,
 // map clicks there, and give the window its place and size back on the second F11.
-TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesTheWindowBack) {
+TEST_P(BareXServerDrawnBy, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesTheWindowBack) {
     game =
         spawn({TESSEL_PROBE, "--stay", "--assets", dir.string(), "--window", "320x480", "--frames", "36000",
-               "--data-dir", (dir / "data").string()},
+               "--data-dir", (dir / "data").string(), "--renderer", GetParam()},
               {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
     ASSERT_GT(game, 0);
     auto gameLog = [&] { return readAll(dir / "game.txt"); };
@@ -311,7 +321,11 @@ TEST_F(BareXServer, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesThe
     waitpid(game, &status, 0);
     game = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gameLog();
+    EXPECT_TRUE(logged(expectedRendererLine())) << gameLog();
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BareXServerDrawnBy, ::testing::Values("software", "gl"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 
