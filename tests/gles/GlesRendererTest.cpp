@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <functional>
+#include <iostream>
 
 #include "GlesTestSupport.h"
 #include "Screenshot.h"
@@ -125,6 +126,33 @@ const SceneCase kScenes[] = {
          }
          return root;
      }},
+    {"LargeOpaqueDrawsGoUnblendedAndTheRestBlends",
+     [] {
+         // Opaque images and fills this large are written with blending off: the same pixels.
+         Texture* opaque = makeTexture(160, 160, [](int x, int y) {
+             return Color4B(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255);
+         });
+         Node* root = Node::create();
+         ColorLayer* back = ColorLayer::create(Color4B(90, 20, 30, 255));
+         back->setContentSize(Size(256, 200));
+         root->addChild(back);
+         Sprite* full = Sprite::createWithTexture(opaque);
+         full->setPosition(90, 90);
+         root->addChild(full);
+         Sprite* faded = Sprite::createWithTexture(opaque);
+         faded->setPosition(170, 170);
+         faded->setOpacity(120);
+         root->addChild(faded);
+         Sprite* small = Sprite::createWithTexture(softImage(20, 20));
+         small->setPosition(90, 90);
+         root->addChild(small);
+         Sprite* scaledUp = Sprite::createWithTexture(opaque, Rect(0, 0, 40, 40));
+         scaledUp->setPosition(200, 60);
+         scaledUp->setScale(2.5f);
+         scaledUp->setRotation(10);
+         root->addChild(scaledUp);
+         return root;
+     }},
     {"AtlasCellsDoNotSampleTheirNeighbours",
      [] {
          // Four 16 x 16 cells of different colours side by side; each drawn scaled up alone.
@@ -206,6 +234,7 @@ TEST_P(Agreement, TheGlPictureIsTheSoftwarePicture) {
     glestest::keepForReview(reference, std::string("gles-") + GetParam().name + "-software");
     glestest::keepForReview(picture, std::string("gles-") + GetParam().name + "-gl");
     const glestest::Difference d = compare(reference, picture, 4);
+    std::cout << GetParam().name << ": " << d << "\n";
     EXPECT_LT(d.meanChannel, 0.5) << d;
     EXPECT_LT(d.shareOver, 0.01) << d;
 }
@@ -379,6 +408,8 @@ TEST_F(GlesRenderer, LetterboxedFramesMatchTheSoftwareRenderersBars) {
 
 TEST_F(GlesRenderer, DrawsIntoTheFramebufferTheHostHadBound) {
     // A GL view may draw into a framebuffer of its own rather than 0.
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);  // the default framebuffer: green, and it must stay so
     GLuint colour = 0, fbo = 0;
     glGenTextures(1, &colour);
     glBindTexture(GL_TEXTURE_2D, colour);
@@ -401,6 +432,7 @@ TEST_F(GlesRenderer, DrawsIntoTheFramebufferTheHostHadBound) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     EXPECT_EQ(pixel[0], 0) << "the default framebuffer was not drawn";
+    EXPECT_EQ(pixel[1], 255) << "the default framebuffer was not drawn";
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &colour);
 }

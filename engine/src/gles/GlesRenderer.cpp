@@ -26,6 +26,7 @@ struct GlesRenderer::Upload {
     GLuint name = 0;
     std::uint64_t revision = 0;
     int width = 0, height = 0;
+    bool opaque = false;  // every alpha is 255
 };
 
 namespace {
@@ -403,21 +404,29 @@ void GlesRenderer::upload(const Texture& texture, Upload& u) {
     }
     u.width = w;
     u.height = h;
+    u.opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && u.opaque; i += 4) u.opaque = rgba[i] == 255;
     ++stats_.uploads;
     // GL holds the pixels now (a texture decoded from a file decodes again if it is needed).
     texture.releaseDecodedCopy();
 }
 
-void GlesRenderer::batch(unsigned texture, BlendMode blend, std::size_t vertices, std::size_t indices) {
-    (void)indices;
+void GlesRenderer::batch(unsigned texture, BlendMode blend, bool covers, float pixels, std::size_t vertices) {
+    const bool alpha = blend == BlendMode::Alpha;
+    Compose compose = alpha ? Compose::Alpha : Compose::Additive;
+    // Unblended only when it pays for the draw call it may cost; a covering draw of any size joins
+    // an unblended batch, and any alpha draw a blended one.
+    if (alpha && covers &&
+        (pixels >= kUnblendedPixels || (!vertices_.empty() && batchCompose_ == Compose::Opaque)))
+        compose = Compose::Opaque;
     const bool solidOnly = texture == 0;
     const bool sameTexture = solidOnly || batchTexture_ == 0 || batchTexture_ == texture;
     if (!vertices_.empty() &&
-        (!sameTexture || batchBlend_ != blend || vertices_.size() + vertices > kMaxBatchVertices))
+        (!sameTexture || batchCompose_ != compose || vertices_.size() + vertices > kMaxBatchVertices))
         flush();
     if (vertices_.empty()) {
         batchTexture_ = texture;
-        batchBlend_ = blend;
+        batchCompose_ = compose;
     } else if (!solidOnly && batchTexture_ == 0) {
         batchTexture_ = texture;  // a run of solids takes on the first texture drawn after it
     }
@@ -435,14 +444,19 @@ void GlesRenderer::flush() {
         boundTexture_ = texture;
         ++stats_.textureBinds;
     }
-    if (!blendKnown_ || glBlend_ != batchBlend_) {
+    if (!blendKnown_ || glCompose_ != batchCompose_) {
         // Alpha: colour = s·a + d·(1 − a), alpha = a + dA·(1 − a); additive: colour = d + s·a,
-        // alpha kept. The fragment colour is premultiplied.
-        if (batchBlend_ == BlendMode::Additive)
-            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBlend_ = batchBlend_;
+        // alpha kept. The fragment colour is premultiplied. Opaque: the alpha formula with a = 1.
+        if (batchCompose_ == Compose::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            if (!blendKnown_ || glCompose_ == Compose::Opaque) glEnable(GL_BLEND);
+            if (batchCompose_ == Compose::Additive)
+                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glCompose_ = batchCompose_;
         blendKnown_ = true;
         ++stats_.blendChanges;
     }
@@ -551,7 +565,8 @@ void GlesRenderer::drawTexture(const Texture& texture, const Rect& texRect, cons
                       tint.b,
                       tint.a};
     }
-    batch(name, blend, 4, 6);
+    const bool covers = textures_.at(&texture)->opaque && tint.a == 255;
+    batch(name, blend, covers, std::fabs(a * d - b * c) * w * h, 4);
     pushQuad(q);
 }
 
@@ -602,14 +617,14 @@ void GlesRenderer::drawTriangles(const Texture& texture, const std::vector<Textu
                                 k.g,
                                 k.b,
                                 k.a};
-            batch(name, blend, 4, 6);
+            batch(name, blend, false, w * h, 4);
             pushQuad(out);
         }
         return;
     }
     const std::size_t n = v.size() - v.size() % 3;
     for (std::size_t i = 0; i < n; i += 3) {
-        batch(name, blend, 3, 3);
+        batch(name, blend, false, 0, 3);
         const auto base = static_cast<std::uint16_t>(vertices_.size());
         for (std::size_t k = i; k < i + 3; ++k) {
             const Vec2 p = m.apply(v[k].position);
@@ -656,7 +671,9 @@ void GlesRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local,
             q[i] = Vertex{p.x, p.y, 0, 0, {kSolid, 0, -1, 0}, k.r, k.g, k.b, k.a};
         }
     }
-    batch(0, blend, 4, 6);
+    const float area =
+        std::fabs((q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[1].y - q[0].y) * (q[2].x - q[0].x));
+    batch(0, blend, color.a == 255, area, 4);
     pushQuad(q);
 }
 

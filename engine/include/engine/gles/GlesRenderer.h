@@ -61,7 +61,7 @@ public:
     // What the last finished frame cost (render targets included).
     struct FrameStats {
         int drawCalls = 0;       // glDrawElements calls
-        int blendChanges = 0;    // glBlendFuncSeparate calls
+        int blendChanges = 0;    // glBlendFuncSeparate calls and blending switched on or off
         int textureBinds = 0;    // glBindTexture calls for drawing
         int scissorChanges = 0;  // glScissor / scissor enable changes
         int uploads = 0;         // textures uploaded (first time or changed pixels)
@@ -89,6 +89,8 @@ public:
 private:
     struct Vertex;
     struct Upload;
+    // Opaque draws at least this large go unblended.
+    static constexpr float kUnblendedPixels = 16384;
     struct Clip {
         int x = 0, y = 0, w = 0, h = 0;  // pixels, rows top-down (as the software canvas's)
     };
@@ -111,9 +113,14 @@ private:
     unsigned textureName(const Texture& texture);
     void upload(const Texture& texture, Upload& u);
     void releaseUnused();
-    // Opens (or continues) the batch of `texture` (0: solids only) and `blend` for `vertices`
-    // more vertices and `indices` more indices.
-    void batch(unsigned texture, BlendMode blend, std::size_t vertices, std::size_t indices);
+    // How a batch meets the target: blended (alpha or additive), or written over it with blending
+    // off, for large draws that cover what is under them (the same pixels, less work in a
+    // software GL).
+    enum class Compose : std::uint8_t { Opaque, Alpha, Additive };
+    // Opens (or continues) the batch of `texture` (0: solids only) for `vertices` more vertices.
+    // `covers`: the draw is opaque (its pixels do not depend on what is under it); `pixels`: its
+    // area in the target.
+    void batch(unsigned texture, BlendMode blend, bool covers, float pixels, std::size_t vertices);
     void flush();
     void applyClip();
     bool clippedAway() const;
@@ -137,9 +144,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
     unsigned batchTexture_ = 0;
-    BlendMode batchBlend_ = BlendMode::Alpha;
+    Compose batchCompose_ = Compose::Alpha;
     bool blendKnown_ = false;
-    BlendMode glBlend_ = BlendMode::Alpha;
+    Compose glCompose_ = Compose::Alpha;
     unsigned boundTexture_ = 0;
 
     std::unordered_map<const Texture*, std::unique_ptr<Upload>> textures_;
