@@ -11,6 +11,7 @@
 #include "GlesTestSupport.h"
 #include "Screenshot.h"
 #include "engine/RenderTexture.h"
+#include "engine/TextureCache.h"
 
 namespace {
 
@@ -321,22 +322,41 @@ TEST_F(GlesRenderer, TexturesUploadOnceAndAgainOnlyWhenTheirPixelsChange) {
     EXPECT_EQ(p.at(10, 10), kRed) << "the new pixels show";
 }
 
-TEST_F(GlesRenderer, ATextureNoOneHoldsIsFreedAtTheNextFrame) {
-    Texture* t = softImage(16, 16);
-    t->retain();
-    Node* root = Node::create();
-    root->retain();
-    addSprites(root, t, 1);
-    drawGl(root);
+TEST_F(GlesRenderer, ATextureGoesWhenNoOneElseHoldsItAndItsGlCopyAtTheNextFrame) {
+    // Drawn once and held by the texture cache alone: the cache's purge frees it (the renderer
+    // holds no reference), and the next frame deletes its GL copy.
+    const std::string path = ::testing::TempDir() + "gles_unused.png";
+    ASSERT_TRUE(desktop::writePng(path, std::vector<std::uint8_t>(16 * 16 * 4, 200), 16, 16, nullptr));
+    Texture* t = TextureCache::instance().addImage(path);
+    ASSERT_NE(t, nullptr);
+    Sprite* s = Sprite::createWithTexture(t);
+    s->retain();
+    s->setPosition(50, 50);
+    drawGl(s);
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);  // the frame's only texture
+    ASSERT_TRUE(glIsTexture(static_cast<GLuint>(name)));
     EXPECT_EQ(gl->textureCount(), 1u);
-    root->release();
+    s->release();
     AutoreleasePool::instance().drain();
     const long alive = Ref::liveObjects();
-    t->release();  // the renderer's reference keeps it
-    EXPECT_EQ(Ref::liveObjects(), alive);
-    drawGl(nullptr);
+    TextureCache::instance().removeUnusedTextures();
+    EXPECT_EQ(Ref::liveObjects(), alive - 1) << "the cache's purge freed the texture";
     EXPECT_EQ(gl->textureCount(), 0u);
-    EXPECT_EQ(Ref::liveObjects(), alive - 1);
+    drawGl(nullptr);
+    EXPECT_FALSE(glIsTexture(static_cast<GLuint>(name))) << "its GL copy was deleted";
+}
+
+TEST_F(GlesRenderer, TheSoftwareRendererAndTheGlRendererDrawTheSameTexturesTurnAbout) {
+    // Render targets may go through SDL's offscreen renderer while GL draws the frame: each keeps
+    // its own upload in the texture.
+    Node* root = Node::create();
+    addSprites(root, softImage(24, 24), 6, [](Sprite* s, int i) { s->setRotation(i * 15.0f); });
+    for (int round = 0; round < 3; ++round) {
+        const Picture reference = drawSoftware(root), picture = drawGl(root);
+        EXPECT_LT(compare(reference, picture, 4).shareOver, 0.01) << "round " << round;
+        EXPECT_EQ(gl->lastFrameStats().uploads, round == 0 ? 1 : 0) << "round " << round;
+    }
 }
 
 TEST_F(GlesRenderer, RenderTargetsReadBackWhatTheSoftwareRendererReadsBack) {

@@ -66,6 +66,11 @@ public:
     std::uint64_t backendRevision() const { return backendRevision_; }
     std::uint64_t revision() const { return revision_; }
     void dropBackendData() const { backend_.reset(); }
+    // The same kind of slot for the GLES2 renderer, which may draw a texture that SDL's offscreen
+    // renderer (render targets) also uploads. dropBackendData() leaves it: that renderer forgets
+    // its uploads itself when its context is lost (Renderer::contextRestored).
+    const std::shared_ptr<void>& glBackendData() const { return glBackend_; }
+    void setGlBackendData(std::shared_ptr<void> data) const { glBackend_ = std::move(data); }
 
     Texture() = default;
 
@@ -79,6 +84,7 @@ private:
     std::uint64_t revision_ = 1;
     mutable std::shared_ptr<void> backend_;
     mutable std::uint64_t backendRevision_ = 0;
+    mutable std::shared_ptr<void> glBackend_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/ImageDecoder.h"
 #include "engine/Log.h"
@@ -21,12 +22,23 @@ struct GlesRenderer::Vertex {
 };
 static_assert(sizeof(float) * 8 + 4 == 36);
 
+// This renderer's uploads that live (in their textures), and the GL names of those that went with
+// their texture, to delete at the next frame. Shared with the uploads, which may outlive the
+// renderer (it marks itself gone then).
+struct GlesRenderer::Uploads {
+    std::unordered_set<Upload*> live;
+    std::vector<GLuint> dead;
+    bool rendererAlive = true;
+};
+
 struct GlesRenderer::Upload {
-    Texture* texture = nullptr;  // retained while the upload lives
+    std::shared_ptr<Uploads> owner;
+    const Texture* texture = nullptr;  // the texture holding this upload
     GLuint name = 0;
     std::uint64_t revision = 0;
     int width = 0, height = 0;
     bool opaque = false;  // every alpha is 255
+    bool failed = false;  // no pixels for this revision
 };
 
 namespace {
@@ -130,7 +142,9 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
 
-GlesRenderer::GlesRenderer() = default;
+GlesRenderer::GlesRenderer() : uploads_(std::make_shared<Uploads>()) {}
+
+std::size_t GlesRenderer::textureCount() const { return uploads_->live.size(); }
 
 std::unique_ptr<GlesRenderer> GlesRenderer::create(int width, int height, std::string* error) {
     if (glString(GL_VERSION).empty()) {
@@ -145,7 +159,7 @@ std::unique_ptr<GlesRenderer> GlesRenderer::create(int width, int height, std::s
 
 GlesRenderer::~GlesRenderer() {
     deleteGlObjects();
-    for (auto& [texture, upload] : textures_) upload->texture->release();
+    uploads_->rendererAlive = false;
 }
 
 bool GlesRenderer::buildProgram(std::string* error) {
@@ -197,7 +211,8 @@ bool GlesRenderer::buildProgram(std::string* error) {
 
 void GlesRenderer::forgetGlObjects() {
     program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
-    for (auto& [texture, upload] : textures_) upload->name = 0;
+    for (Upload* u : uploads_->live) u->name = 0;
+    uploads_->dead.clear();
     for (auto& t : targets_) t.framebuffer = t.colour = 0;
     targets_.clear();
     vertices_.clear();
@@ -211,8 +226,9 @@ void GlesRenderer::deleteGlObjects() {
         if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
         if (t.colour) glDeleteTextures(1, &t.colour);
     }
-    for (auto& [texture, upload] : textures_)
-        if (upload->name) glDeleteTextures(1, &upload->name);
+    for (Upload* u : uploads_->live)
+        if (u->name) glDeleteTextures(1, &u->name);
+    deleteDeadTextures();
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -225,8 +241,7 @@ void GlesRenderer::contextRestored() {
     forgetGlObjects();
     std::string error;
     if (!buildProgram(&error)) logError("renderer: GL shaders not rebuilt: %s", error.c_str());
-    releaseUnused();
-    for (auto& [texture, u] : textures_) upload(*texture, *u);
+    for (Upload* u : uploads_->live) upload(*u->texture, *u);
 }
 
 std::string GlesRenderer::glRendererName() const { return glString(GL_RENDERER); }
@@ -303,7 +318,7 @@ void GlesRenderer::applyState() {
 void GlesRenderer::beginFrame(const Color4B& clear) {
     if (!program_) return;
     stats_ = FrameStats{};
-    releaseUnused();
+    deleteDeadTextures();
     for (auto& t : targets_) {
         if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
         if (t.colour) glDeleteTextures(1, &t.colour);
@@ -345,43 +360,45 @@ void GlesRenderer::endFrame() {
     lastStats_ = stats_;
 }
 
-void GlesRenderer::releaseUnused() {
-    // Only this renderer still holds the texture: no one will draw it again.
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        Upload& u = *it->second;
-        if (u.texture->referenceCount() > 1) {
-            ++it;
-            continue;
-        }
-        if (u.name) glDeleteTextures(1, &u.name);
-        if (boundTexture_ == u.name) boundTexture_ = 0;
-        Texture* texture = u.texture;
-        it = textures_.erase(it);
-        texture->release();
+void GlesRenderer::deleteDeadTextures() {
+    for (GLuint name : uploads_->dead) {
+        glDeleteTextures(1, &name);
+        if (boundTexture_ == name) boundTexture_ = 0;
     }
+    uploads_->dead.clear();
 }
 
 unsigned GlesRenderer::textureName(const Texture& texture) {
-    auto it = textures_.find(&texture);
-    if (it == textures_.end()) {
+    auto* u = static_cast<Upload*>(texture.glBackendData().get());
+    if (!u || u->owner != uploads_) {
+        // None yet, or another GL renderer's (which frees its own when it goes).
         if (texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0) return 0;
-        auto u = std::make_unique<Upload>();
-        u->texture = const_cast<Texture*>(&texture);
-        u->texture->retain();
-        it = textures_.emplace(&texture, std::move(u)).first;
+        u = new Upload();
+        u->owner = uploads_;
+        u->texture = &texture;
+        uploads_->live.insert(u);
+        texture.setGlBackendData(std::shared_ptr<void>(u, [](void* p) {
+            auto* gone = static_cast<Upload*>(p);
+            if (gone->owner->rendererAlive) {
+                if (gone->name) gone->owner->dead.push_back(gone->name);
+                gone->owner->live.erase(gone);
+            }
+            delete gone;
+        }));
     }
-    Upload& u = *it->second;
-    if (!u.name || u.revision != texture.revision()) upload(texture, u);
-    return u.name;
+    if (u->revision != texture.revision() || (!u->name && !u->failed)) upload(texture, *u);
+    return u->name;
 }
 
 void GlesRenderer::upload(const Texture& texture, Upload& u) {
     const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
     const std::vector<std::uint8_t>& rgba = texture.getPixels();
     u.revision = texture.revision();
-    if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * h * 4) {
-        // Its file could not be decoded again: nothing to draw.
+    u.failed = w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * h * 4;
+    if (u.failed) {
+        // Its file could not be decoded again: nothing to draw (until its pixels change).
         if (u.name) glDeleteTextures(1, &u.name);
+        if (boundTexture_ == u.name) boundTexture_ = 0;
         u.name = 0;
         return;
     }
@@ -565,7 +582,7 @@ void GlesRenderer::drawTexture(const Texture& texture, const Rect& texRect, cons
                       tint.b,
                       tint.a};
     }
-    const bool covers = textures_.at(&texture)->opaque && tint.a == 255;
+    const bool covers = static_cast<const Upload*>(texture.glBackendData().get())->opaque && tint.a == 255;
     batch(name, blend, covers, std::fabs(a * d - b * c) * w * h, 4);
     pushQuad(q);
 }

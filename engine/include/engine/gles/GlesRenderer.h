@@ -15,8 +15,9 @@
 //   - Draws are batched: one draw call per run of draws of the same texture and blend (solid
 //     rectangles join any run), broken only by a clip or target change.
 //   - Textures are uploaded once, on first draw, and again only when their pixels change. The
-//     renderer keeps each texture it uploaded alive (a reference) until no one else holds it,
-//     then frees its GL copy at the next frame. Each renderer keeps its own copies.
+//     upload lives in the texture (Texture::glBackendData) and holds no reference to it: a
+//     texture that goes away takes its upload along, and its GL copy is freed at the next frame.
+//     Each renderer keeps its own copies.
 //   - contextRestored(): the old context is gone; every GL name it held is forgotten (not
 //     deleted), the shaders are built again and every live texture is uploaded again from the
 //     engine's pixels (decoded again from its file when the copy was released).
@@ -26,7 +27,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -69,7 +69,7 @@ public:
     };
     const FrameStats& lastFrameStats() const { return lastStats_; }
     // Textures whose GL copy this renderer holds now.
-    std::size_t textureCount() const { return textures_.size(); }
+    std::size_t textureCount() const;
 
     void beginFrame(const Color4B& clear) override;
     void endFrame() override;
@@ -89,6 +89,7 @@ public:
 private:
     struct Vertex;
     struct Upload;
+    struct Uploads;
     // Opaque draws at least this large go unblended.
     static constexpr float kUnblendedPixels = 16384;
     struct Clip {
@@ -112,7 +113,7 @@ private:
     // pixels.
     unsigned textureName(const Texture& texture);
     void upload(const Texture& texture, Upload& u);
-    void releaseUnused();
+    void deleteDeadTextures();
     // How a batch meets the target: blended (alpha or additive), or written over it with blending
     // off, for large draws that cover what is under them (the same pixels, less work in a
     // software GL).
@@ -149,7 +150,7 @@ private:
     Compose glCompose_ = Compose::Alpha;
     unsigned boundTexture_ = 0;
 
-    std::unordered_map<const Texture*, std::unique_ptr<Upload>> textures_;
+    std::shared_ptr<Uploads> uploads_;
     FrameStats stats_, lastStats_;
 };
 
