@@ -147,8 +147,8 @@ TEST_P(GameFrames, TheGlFrameIsTheSoftwareFrame) {
 
     const glestest::Difference d = glestest::compare(reference, picture, 4);
     std::cout << c.name << ": " << d << ", " << gl->lastFrameStats().drawCalls << " draw calls\n";
-    EXPECT_LT(d.meanChannel, 1.0) << d;
-    EXPECT_LT(d.shareOver, 0.01) << d;
+    EXPECT_LT(d.meanChannel, 0.5) << d;
+    EXPECT_LT(d.shareOver, 0.001) << d;
     gl.reset();
     software.reset();
     GameStatus::getInstance()->reset();

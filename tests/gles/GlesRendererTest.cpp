@@ -237,7 +237,7 @@ TEST_P(Agreement, TheGlPictureIsTheSoftwarePicture) {
     const glestest::Difference d = compare(reference, picture, 4);
     std::cout << GetParam().name << ": " << d << "\n";
     EXPECT_LT(d.meanChannel, 0.5) << d;
-    EXPECT_LT(d.shareOver, 0.01) << d;
+    EXPECT_LT(d.shareOver, 0.001) << d;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Agreement, ::testing::ValuesIn(kScenes),
@@ -354,7 +354,7 @@ TEST_F(GlesRenderer, TheSoftwareRendererAndTheGlRendererDrawTheSameTexturesTurnA
     addSprites(root, softImage(24, 24), 6, [](Sprite* s, int i) { s->setRotation(i * 15.0f); });
     for (int round = 0; round < 3; ++round) {
         const Picture reference = drawSoftware(root), picture = drawGl(root);
-        EXPECT_LT(compare(reference, picture, 4).shareOver, 0.01) << "round " << round;
+        EXPECT_LT(compare(reference, picture, 4).shareOver, 0.001) << "round " << round;
         EXPECT_EQ(gl->lastFrameStats().uploads, round == 0 ? 1 : 0) << "round " << round;
     }
 }
@@ -393,13 +393,13 @@ TEST_F(GlesRenderer, RenderTargetsReadBackWhatTheSoftwareRendererReadsBack) {
         worstAlpha = std::max(worstAlpha, std::abs(reference.rgba[i] - picture.rgba[i]));
     EXPECT_LE(worstAlpha, 3);
     const glestest::Difference d = compare(reference, picture, 4);
-    EXPECT_LT(d.shareOver, 0.01) << d;
+    EXPECT_LT(d.shareOver, 0.001) << d;
 
     // Drawn into the frame afterwards, the target's picture is a texture like any other.
     Sprite* shown = Sprite::createWithTexture(Texture::createWithPixels(100, 80, picture.rgba));
     shown->setPosition(128, 128);
     const glestest::Difference frame = compare(drawSoftware(shown), drawGl(shown), 4);
-    EXPECT_LT(frame.shareOver, 0.01) << frame;
+    EXPECT_LT(frame.shareOver, 0.001) << frame;
 }
 
 TEST_F(GlesRenderer, LetterboxedFramesMatchTheSoftwareRenderersBars) {
@@ -417,7 +417,7 @@ TEST_F(GlesRenderer, LetterboxedFramesMatchTheSoftwareRenderersBars) {
     }));
     const Picture reference = drawSoftware(root), picture = drawGl(root);
     const glestest::Difference d = compare(reference, picture, 4);
-    EXPECT_LT(d.shareOver, 0.01) << d;
+    EXPECT_LT(d.shareOver, 0.001) << d;
     EXPECT_EQ(picture.at(2, 128), kBlack) << "a bar beside the scaled frame";
     for (const Vec2 point : {Vec2(128, 128), Vec2(30, 250), Vec2(0, 0)}) {
         const Vec2 expected = software->outputToLogical(point), logical = gl->outputToLogical(point);
@@ -476,7 +476,10 @@ TEST_F(GlesRenderer, ALostContextIsForgottenAndItsTexturesComeBackFromTheEngine)
     context.close();  // every GL object is gone with the context
     std::string error;
     ASSERT_TRUE(context.open(width, height, &error)) << error;
-    gl->contextRestored();
+    // As a host does on its new context: through the director, which also forgets SDL's uploads.
+    Director::instance().setRenderer(gl.get());
+    Director::instance().reloadGraphics();
+    Director::instance().setRenderer(nullptr);
     EXPECT_EQ(gl->textureCount(), 2u);
     const Picture after = drawGl(root);
     EXPECT_EQ(gl->lastFrameStats().uploads, 0) << "uploaded again when the context came back, not later";
