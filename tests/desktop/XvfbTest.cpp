@@ -183,6 +183,15 @@ protected:
     std::string expectedRendererLine() const {
         return std::string(GetParam()) == "gl" ? "renderer: GLES2 on " : "renderer: software, because";
     }
+    // The game's environment. Mesa's GLX path leaks a few hundred bytes on its own (a bare SDL
+    // window with a GLES2 context does too, from frames the leak checker cannot name), so the
+    // leak check is off for the GL runs; the address checks stay on.
+    std::vector<std::pair<std::string, std::string>> gameEnvironment() const {
+        std::vector<std::pair<std::string, std::string>> env = {
+            {"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}};
+        if (std::string(GetParam()) == "gl") env.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+        return env;
+    }
 };
 
 TEST_P(BareXServerDrawnBy, AClickReachesTheSceneAsATouchAtTheRightPoint) {
@@ -190,7 +199,7 @@ TEST_P(BareXServerDrawnBy, AClickReachesTheSceneAsATouchAtTheRightPoint) {
     game = spawn(
         {TESSEL_PROBE, "--assets", dir.string(), "--window", "320x480", "--frames", "36000", "--data-dir",
          (dir / "data").string(), "--screenshot", shot.string(), "--renderer", GetParam()},
-        {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
+        gameEnvironment(), dir / "game.txt");
     ASSERT_GT(game, 0);
     std::string click = "DISPLAY=" + name +
                         " timeout 120 xdotool search --sync --name '^Tessel$' mousemove --window %1 80 120 "
@@ -239,10 +248,9 @@ TEST_P(BareXServerDrawnBy, AClickReachesTheSceneAsATouchAtTheRightPoint) {
 // the display by itself, draw the frame scaled in the display's middle with the bands beside it,
 // map clicks there, and give the window its place and size back on the second F11.
 TEST_P(BareXServerDrawnBy, F11CoversTheDisplayWithoutAWindowManagerAndTheSecondGivesTheWindowBack) {
-    game =
-        spawn({TESSEL_PROBE, "--stay", "--assets", dir.string(), "--window", "320x480", "--frames", "36000",
-               "--data-dir", (dir / "data").string(), "--renderer", GetParam()},
-              {{"DISPLAY", name}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}}, dir / "game.txt");
+    game = spawn({TESSEL_PROBE, "--stay", "--assets", dir.string(), "--window", "320x480", "--frames",
+                  "36000", "--data-dir", (dir / "data").string(), "--renderer", GetParam()},
+                 gameEnvironment(), dir / "game.txt");
     ASSERT_GT(game, 0);
     auto gameLog = [&] { return readAll(dir / "game.txt"); };
     auto logged = [&](const std::string& line) { return gameLog().find(line) != std::string::npos; };
