@@ -473,14 +473,25 @@ TEST_F(GlesRenderer, ALostContextIsForgottenAndItsTexturesComeBackFromTheEngine)
     EXPECT_FALSE(file->holdsDecodedCopy()) << "GL holds the file's pixels";
     EXPECT_EQ(gl->textureCount(), 2u);
 
+    EXPECT_TRUE(gl->holdsCurrentContext());
     context.close();  // every GL object is gone with the context
+    EXPECT_FALSE(engine::GlesRenderer::hasCurrentContext());
+    EXPECT_FALSE(gl->holdsCurrentContext());
     std::string error;
     ASSERT_TRUE(context.open(width, height, &error)) << error;
+    // The new context's own first objects take the old names (programs of the host's): still not
+    // the renderer's.
+    std::vector<GLuint> hosts;
+    for (int i = 0; i < 4; ++i) hosts.push_back(glCreateProgram());
+    EXPECT_TRUE(engine::GlesRenderer::hasCurrentContext());
+    EXPECT_FALSE(gl->holdsCurrentContext()) << "a new context: restore, do not resize";
+    for (GLuint p : hosts) glDeleteProgram(p);
     // As a host does on its new context: through the director, which also forgets SDL's uploads.
     Director::instance().setRenderer(gl.get());
     Director::instance().reloadGraphics();
     Director::instance().setRenderer(nullptr);
     EXPECT_EQ(gl->textureCount(), 2u);
+    EXPECT_TRUE(gl->holdsCurrentContext());
     const Picture after = drawGl(root);
     EXPECT_EQ(gl->lastFrameStats().uploads, 0) << "uploaded again when the context came back, not later";
     EXPECT_EQ(compare(before, after, 0).pixelsOver, 0) << compare(before, after, 0);

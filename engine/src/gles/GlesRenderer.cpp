@@ -146,8 +146,17 @@ GlesRenderer::GlesRenderer() : uploads_(std::make_shared<Uploads>()) {}
 
 std::size_t GlesRenderer::textureCount() const { return uploads_->live.size(); }
 
+bool GlesRenderer::hasCurrentContext() { return !glString(GL_VERSION).empty(); }
+
+bool GlesRenderer::holdsCurrentContext() const {
+    // The names of a lost context may exist in a new one (the host's own objects): its program
+    // with this renderer's attribute is the mark.
+    return program_ && hasCurrentContext() && glIsProgram(program_) == GL_TRUE &&
+           glGetAttribLocation(program_, "a_clamp") == static_cast<GLint>(kClamp);
+}
+
 std::unique_ptr<GlesRenderer> GlesRenderer::create(int width, int height, std::string* error) {
-    if (glString(GL_VERSION).empty()) {
+    if (!hasCurrentContext()) {
         if (error) *error = "no GL context is current";
         return nullptr;
     }

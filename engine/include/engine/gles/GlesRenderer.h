@@ -38,6 +38,8 @@ public:
     // Null, with the reason in *error, when no context is current or its shaders do not build.
     // `width` x `height`: the host framebuffer's size in pixels.
     static std::unique_ptr<GlesRenderer> create(int width, int height, std::string* error = nullptr);
+    // True when a GL context is current on the calling thread (GL answers GL_VERSION).
+    static bool hasCurrentContext();
     ~GlesRenderer() override;
     GlesRenderer(const GlesRenderer&) = delete;
     GlesRenderer& operator=(const GlesRenderer&) = delete;
@@ -54,6 +56,10 @@ public:
     // Keep a copy of each frame at endFrame() for readWindowPixels (a read-back every frame).
     // Off: readWindowPixels reads the host framebuffer as it is, valid until the host swaps.
     void setCaptureFrames(bool capture) { capture_ = capture; }
+    // True while the current context is the one its GL objects live in; false in a context made
+    // again after a loss (call contextRestored() then) or with none current. A host that gets a
+    // new surface tells a resize (true: setOutputSize) from a new context (false) with it.
+    bool holdsCurrentContext() const;
     // GL_RENDERER and GL_VERSION of the current context.
     std::string glRendererName() const;
     std::string glVersion() const;
