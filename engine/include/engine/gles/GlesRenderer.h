@@ -13,7 +13,8 @@
 //     whole-pixel placement of images, bilinear samples of premultiplied texels clamped to the
 //     source rectangle, the same alpha and additive compositing of straight-alpha textures.
 //   - Draws are batched: one draw call per run of draws of the same texture and blend (solid
-//     rectangles join any run), broken only by a clip or target change.
+//     rectangles join any run), broken only by a clip or target change. A large opaque draw
+//     (kUnblendedPixels) is written with blending off: the same pixels for less fill work.
 //   - Textures are uploaded once, on first draw, and again only when their pixels change. The
 //     upload lives in the texture (Texture::glBackendData) and holds no reference to it: a
 //     texture that goes away takes its upload along, and its GL copy is freed at the next frame.
