@@ -381,12 +381,24 @@ TEST_F(GlesRenderer, RenderTargetsReadBackWhatTheSoftwareRendererReadsBack) {
         p.height = 80;
         return p;
     };
-    software->beginFrame(kBlack);
-    const Picture reference = targetPixels(software.get());
-    software->endFrame();
-    gl->beginFrame(kBlack);
-    const Picture picture = targetPixels(gl.get());
-    gl->endFrame();
+    // Made in the middle of a clipped frame: the frame's clip holds again after the target.
+    auto frameAround = [&](Renderer& r) {
+        r.beginFrame(kBlack);
+        r.pushClip(Rect(20, 30, 100, 60));
+        Picture p = targetPixels(&r);
+        r.drawSolidRect(Rect(0, 0, 256, 256), AffineTransform::identity(), Color4B(0, 200, 100, 255));
+        r.popClip();
+        r.endFrame();
+        return p;
+    };
+    const Picture reference = frameAround(*software);
+    Picture softwareFrame, glFrame;
+    ASSERT_TRUE(software->readWindowPixels(softwareFrame.rgba, softwareFrame.width, softwareFrame.height));
+    const Picture picture = frameAround(*gl);
+    ASSERT_TRUE(gl->readWindowPixels(glFrame.rgba, glFrame.width, glFrame.height));
+    EXPECT_EQ(glFrame.at(19, 50), kBlack) << "left of the clip";
+    EXPECT_EQ(glFrame.at(60, 60), Color4B(0, 200, 100, 255)) << "inside the clip";
+    EXPECT_EQ(compare(softwareFrame, glFrame, 0).pixelsOver, 0);
     // Straight alpha compared on every channel: half-covered pixels carry their colour back.
     int worstAlpha = 0;
     for (std::size_t i = 3; i < reference.rgba.size(); i += 4)
