@@ -5,9 +5,12 @@
 #include "ControlSettings.h"
 
 #include "GameList.h"
+#include "GameRecords.h"
 #include "GameScreen.h"
 #include "Intro.h"
+#include "LocalGameService.h"
 #include "Menu.h"
+#include "PromotionFetch.h"
 #include "SaveFailureNotice.h"
 
 #include <engine/Audio.h>
@@ -64,9 +67,12 @@ void GameApp::flushSettings() {
 }
 
 bool GameApp::onLaunchFinished() {
-    // An interrupted save leaves its temporary file behind; none can be running at start-up.
-    engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::instance().getWritablePath(),
-                                                 kStaleTemporarySeconds);
+    // An interrupted save leaves its temporary file behind; only ours, and only old ones, go.
+    engine::FileUtils::removeStaleTemporaryFiles(
+        engine::FileUtils::instance().getWritablePath(),
+        {GameRecords::kFileName, engine::Settings::kFileName, LocalGameService::kFileName,
+         std::string(PromotionFetch::kBannerPrefix) + "*"},
+        kStaleTemporarySeconds);
     SaveFailureNotice::install();
     // The player's keys and their timing, before any screen hears a key.
     ControlSettings::read();

@@ -7,6 +7,8 @@
 #include <engine/PropertyList.h>
 #include <engine/Value.h>
 
+#include <cstring>
+
 
 namespace {
 
@@ -75,6 +77,88 @@ int gradeIn(engine::Dictionary* records, const std::string& key) {
     return entry ? entry->intForKey(kGrade, 0) : 0;
 }
 
+// What the game knows of the records, for when the file cannot be read: the records last read
+// whole or written, and whether they hold results the file lacks (kept while it could not be
+// read). Tied to the file's path, so another writable directory starts from nothing.
+struct Known {
+    std::string path;
+    std::string text;  // serialized records
+    bool unsaved = false;
+    bool reported = false;  // the failed read was reported for this path
+};
+
+Known& known() {
+    static Known k;
+    if (k.path != GameRecords::path()) k = Known{GameRecords::path()};
+    return k;
+}
+
+void remember(engine::Dictionary* records, bool unsaved) {
+    Known& k = known();
+    k.text = engine::PropertyList::serialize(records);
+    k.unsaved = unsaved;
+}
+
+// A copy of what is known (empty when nothing is).
+engine::Dictionary* remembered() {
+    const Known& k = known();
+    return k.text.empty() ? engine::Dictionary::create() : engine::PropertyList::parseDictionary(k.text);
+}
+
+int intIn(engine::Dictionary* d, const char* key) { return d ? d->intForKey(key, 0) : 0; }
+double timeIn(engine::Dictionary* d) { return d ? d->doubleForKey(kBestTime, 0) : 0; }
+
+// Carries every record of `from` that is better than the one in `into` over to it: higher scores
+// and grades, lower best times.
+void keepBetter(engine::Dictionary* into, engine::Dictionary* from) {
+    for (const char* key : {kBestScore, kBestScoreHexa})
+        if (from->hasKey(key) && intIn(from, key) > intIn(into, key))
+            into->setString(std::to_string(intIn(from, key)), key);
+    auto stages = [&](int count, std::string (*keyFor)(int), bool timed) {
+        for (int i = 1; i <= count; ++i) {
+            engine::Dictionary* theirs = from->dictionaryForKey(keyFor(i));
+            if (!theirs) continue;
+            engine::Dictionary* ours = stageEntry(into, keyFor(i));
+            if (intIn(theirs, kGrade) > intIn(ours, kGrade))
+                ours->setString(std::to_string(intIn(theirs, kGrade)), kGrade);
+            const double time = timeIn(theirs);
+            if (timed && time > 0 && (timeIn(ours) == 0 || time < timeIn(ours)))
+                ours->setString(KaUtil::string_format("%f", time), kBestTime);
+        }
+    };
+    stages(GameRecords::kActionStages, &GameRecords::actionKey, true);
+    stages(GameRecords::kBrickStages, &GameRecords::brickKey, false);
+}
+
+// The records as they stand: the file's, with the results it lacks; when the file cannot be read
+// (after PropertyList::load's retries), what is known, and the player is told once.
+engine::Dictionary* current(engine::PropertyList::Load* status) {
+    const std::string file = GameRecords::path();
+    engine::PropertyList::Loaded read = engine::PropertyList::load(file);
+    *status = read.status;
+    Known& k = known();
+    switch (read.status) {
+        case engine::PropertyList::Load::Loaded:
+            k.reported = false;  // a later failure is a new one
+            if (k.unsaved) keepBetter(read.dictionary, remembered());
+            remember(read.dictionary, k.unsaved);
+            return read.dictionary;
+        case engine::PropertyList::Load::Unreadable:
+            if (!k.reported) {
+                k.reported = true;
+                engine::logError(
+                    "%s cannot be read (%s): playing on with the records in memory, the file is kept as it "
+                    "is",
+                    file.c_str(), std::strerror(read.error));
+                engine::FileUtils::instance().reportReadFailure(file, read.error);
+            }
+            return remembered();
+        case engine::PropertyList::Load::Missing: return k.unsaved ? remembered() : read.dictionary;
+        case engine::PropertyList::Load::Damaged: break;
+    }
+    return read.dictionary;
+}
+
 }  // namespace
 
 bool GameRecords::setAside(const std::string& path, const std::string& why) { return moveAside(path, why); }
@@ -86,28 +170,41 @@ std::string GameRecords::actionKey(int stage) { return KaUtil::string_format("st
 std::string GameRecords::brickKey(int stage) { return KaUtil::string_format("brick_stage - %02d", stage); }
 
 engine::Dictionary* GameRecords::load() {
-    const std::string file = path();
-    if (!engine::FileUtils::instance().isFileExist(file)) return engine::Dictionary::create();
-    return engine::PropertyList::readDictionary(file);
+    engine::PropertyList::Load status;
+    return current(&status);
 }
 
-engine::Dictionary* GameRecords::loadComplete() {
+engine::Dictionary* GameRecords::loadComplete(bool* writable) {
     const std::string file = path();
     engine::Dictionary* records = nullptr;
+    *writable = true;
     auto& files = engine::FileUtils::instance();
     std::uint64_t size = 0;
     if (files.isLargerThan(file, engine::FileUtils::kMaxDataFileBytes, &size)) {
         // Gigabytes of records are damage, not records: never read them (one line says so).
         if (!moveAside(file, std::to_string(size) + " bytes, more than a records file may have"))
             return nullptr;
-    } else if (files.isFileExist(file)) {
-        records = engine::PropertyList::readDictionary(file);
-        if (records->count() == 0) {
-            if (!moveAside(file, "no records in it")) return nullptr;
+    } else {
+        engine::PropertyList::Load status;
+        records = current(&status);
+        if (status == engine::PropertyList::Load::Unreadable) {
+            *writable = false;  // never write over a file that may be fine
+        } else if (status == engine::PropertyList::Load::Damaged ||
+                   (status == engine::PropertyList::Load::Loaded && records->count() == 0)) {
+            // Only a file read whole that holds no records is set aside.
+            if (!moveAside(file, status == engine::PropertyList::Load::Damaged
+                                     ? "not a readable property list"
+                                     : "no records in it"))
+                return nullptr;
+            records = nullptr;
+        } else if (records->count() == 0) {
             records = nullptr;
         }
     }
-    if (records == nullptr) records = defaultRecords();
+    if (records == nullptr) {
+        records = defaultRecords();
+        if (known().unsaved) keepBetter(records, remembered());
+    }
 
     addMissingStages(records, kActionStages, &GameRecords::actionKey, true);
     if (!records->hasKey(kBestScoreHexa)) records->setString("0", kBestScoreHexa);
@@ -115,22 +212,35 @@ engine::Dictionary* GameRecords::loadComplete() {
     return records;
 }
 
-bool GameRecords::write(engine::Dictionary* records) {
-    if (engine::PropertyList::write(records, path())) return true;
+bool GameRecords::write(engine::Dictionary* records, bool writable) {
+    if (!writable) {
+        // Kept in memory for the rest of the run and written once the file reads again.
+        remember(records, true);
+        engine::logError("%s could not be read: this result is kept in memory, not written", path().c_str());
+        return false;
+    }
+    if (engine::PropertyList::write(records, path())) {
+        remember(records, false);
+        return true;
+    }
+    remember(records, true);
     engine::logError("%s could not be written: the records of this run are not saved", path().c_str());
     return false;
 }
 
 bool GameRecords::initUserData() {
-    engine::Dictionary* records = loadComplete();
+    bool writable = true;
+    engine::Dictionary* records = loadComplete(&writable);
     if (records == nullptr) return false;
     // Written even when nothing was added: the bytes come out the same for a complete file.
-    return write(records);
+    return write(records, writable);
 }
 
 bool GameRecords::createIfMissing() {
     if (engine::FileUtils::instance().isFileExist(path())) return true;
-    return write(defaultRecords());
+    engine::Dictionary* records = defaultRecords();
+    if (known().unsaved) keepBetter(records, remembered());  // results not yet on disk go with it
+    return write(records, true);
 }
 
 int GameRecords::bestScore() { return load()->intForKey(kBestScore, 0); }
@@ -178,15 +288,17 @@ bool GameRecords::saveBestScore(int score) { return saveScore(kBestScore, score)
 bool GameRecords::saveBestScoreHexa(int score) { return saveScore(kBestScoreHexa, score); }
 
 bool GameRecords::saveScore(const char* key, int score) {
-    engine::Dictionary* records = loadComplete();
+    bool writable = true;
+    engine::Dictionary* records = loadComplete(&writable);
     if (records == nullptr || score <= records->intForKey(key, 0)) return false;
     records->setString(std::to_string(score), key);
-    return write(records);
+    return write(records, writable);
 }
 
 bool GameRecords::saveActionResult(int stage, int grade, double seconds) {
     if (!isStage(stage, kActionStages)) return false;
-    engine::Dictionary* records = loadComplete();
+    bool writable = true;
+    engine::Dictionary* records = loadComplete(&writable);
     if (records == nullptr) return false;
     engine::Dictionary* entry = stageEntry(records, actionKey(stage));
     bool improved = false;
@@ -199,15 +311,16 @@ bool GameRecords::saveActionResult(int stage, int grade, double seconds) {
         entry->setString(KaUtil::string_format("%f", seconds), kBestTime);
         improved = true;
     }
-    return improved && write(records);
+    return improved && write(records, writable);
 }
 
 bool GameRecords::saveBrickGrade(int stage, int grade) {
     if (!isStage(stage, kBrickStages)) return false;
-    engine::Dictionary* records = loadComplete();
+    bool writable = true;
+    engine::Dictionary* records = loadComplete(&writable);
     if (records == nullptr) return false;
     engine::Dictionary* entry = stageEntry(records, brickKey(stage));
     if (grade <= entry->intForKey(kGrade, 0)) return false;
     entry->setString(std::to_string(grade), kGrade);
-    return write(records);
+    return write(records, writable);
 }

@@ -6,10 +6,16 @@
 // atomically, so a crash leaves the old or the new file. Nothing is cached between calls.
 // GL thread only.
 //
-// A file that exists but yields no records (truncated, not a property list, unreadable) is never
-// overwritten: it is renamed to "gamedata.plist.unreadable-N" in the same folder (the newest few
-// copies stay), logged, and a fresh file is started from the default records. A file of more than
-// FileUtils::kMaxDataFileBytes counts as unreadable: a real one holds a few tens of kilobytes.
+// A file read whole that yields no records (truncated, not a property list) is never overwritten:
+// it is renamed to "gamedata.plist.unreadable-N" in the same folder (the newest few copies stay),
+// logged, and a fresh file is started from the default records. A file of more than
+// FileUtils::kMaxDataFileBytes counts as damaged too: a real one holds a few tens of kilobytes.
+//
+// A file the system fails to read (an I/O error, too many open files) is not damaged: after the
+// retries of PropertyList::load the game plays on with the records it last read or wrote in this
+// run (nothing, when it never read them), keeps new results beside them in memory, tells the
+// player once (FileUtils::reportReadFailure) and never writes over the file. Once the file reads
+// again, the better of each record from both is written.
 
 #include <engine/Dictionary.h>
 
@@ -69,7 +75,8 @@ public:
 
 private:
     // The file as writers see it: created and completed as initUserData does, not yet written.
-    static engine::Dictionary* loadComplete();
-    static bool write(engine::Dictionary* records);
+    // `writable` false: the file could not be read and must not be written over.
+    static engine::Dictionary* loadComplete(bool* writable);
+    static bool write(engine::Dictionary* records, bool writable);
     static bool saveScore(const char* key, int score);
 };

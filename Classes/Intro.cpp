@@ -221,8 +221,10 @@ void Intro::checkDownload() {
 }
 
 void Intro::checkThread(float) {
-    if (!PromotionFetch::downloadFinished(status_->promotion->isDownloaded) && !promotionTimedOut("banner"))
-        return;
+    if (!PromotionFetch::downloadFinished(status_->promotion->isDownloaded)) {
+        if (!promotionTimedOut("banner")) return;
+        PromotionFetch::abandonDownload();  // nothing lands once the menu has been shown
+    }
     unschedule(&Intro::checkThread);
     moveToMainScene();
 }

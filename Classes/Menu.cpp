@@ -20,6 +20,7 @@
 #include <engine/Value.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -55,7 +56,8 @@ bool Menu::init() {
         settings.flush();
     }
     menuActive = true;
-    playTimes = read + 1;
+    // A count read back from the file stops at the largest int instead of wrapping to negative.
+    playTimes = read < std::numeric_limits<int32_t>::max() ? read + 1 : read;
     settings.setInt(kPlayTimes, playTimes);
     settings.flush();
 

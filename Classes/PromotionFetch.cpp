@@ -8,6 +8,7 @@
 #include "engine/Texture.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -62,16 +63,35 @@ struct WorkerCount {
     ~WorkerCount() { --gWorkersRunning; }
 };
 
-// Generation of the newest download; guarded by the download mutex.
-std::uint64_t& downloadGeneration() {
-    static auto* generation = new std::uint64_t(0);
+// Generation of the newest download; changed under the download mutex, read by transfers (which
+// stop once theirs is stale) without it.
+std::atomic<std::uint64_t>& downloadGeneration() {
+    static auto* generation = new std::atomic<std::uint64_t>(0);
     return *generation;
 }
 
-// Writes `bytes` to a temporary file next to `path` and renames it into place: a crash or a
-// failed write leaves the old file or none, never part of one. Plain POSIX, not FileUtils: this
-// runs on the download thread.
-bool writeWhole(const std::string& path, const std::string& bytes) {
+// libcurl's progress call-back, at least once a second even while nothing arrives: a transfer
+// whose download was abandoned stops (CURLE_ABORTED_BY_CALLBACK).
+int stopWhenAbandoned(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* generation = static_cast<const std::uint64_t*>(user);
+    return generation && *generation != downloadGeneration().load() ? 1 : 0;
+}
+
+// Moves `temp` to `path` unless a file is there: a name the game did not download is never
+// replaced. Linux's rename without replacement, or a hard link where the file system lacks it.
+bool renameWithoutReplacing(const std::string& temp, const std::string& path) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(temp.c_str(), path.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
+// Writes `bytes` to a temporary file next to `path` and moves it into place, unless a file is
+// there by then or the download `generation` was abandoned meanwhile: a crash or a failed write
+// leaves no file or an earlier one, never part of one. Plain POSIX, not FileUtils: this runs on
+// the download thread.
+bool writeWhole(const std::string& path, const std::string& bytes, std::uint64_t generation) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
     // Named as FileUtils names its temporary files, so that the sweep at start-up finds it.
@@ -92,7 +112,16 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (ok) {
+        // Under the download mutex: once abandonDownload has returned, nothing lands.
+        std::lock_guard<std::mutex> lock(PromotionFetch::downloadMutex());
+        if (generation != downloadGeneration().load()) {
+            engine::logInfo("banner download abandoned: %s not written", path.c_str());
+            ::unlink(temp.c_str());
+            return false;
+        }
+        ok = renameWithoutReplacing(temp, path);
+    }
     if (!ok) {
         engine::logError("cannot write %s: %s", path.c_str(), std::strerror(errno));
         ::unlink(temp.c_str());
@@ -145,12 +174,15 @@ std::optional<PromotionFetch::Answer> PromotionFetch::parseAnswer(const std::str
 
 std::string PromotionFetch::bannerFileName(const std::string& imageUrl) {
     const size_t slash = imageUrl.rfind('/');
-    std::string name = slash == std::string::npos ? imageUrl : imageUrl.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." || name.size() > 255) return "";
+    const std::string name = slash == std::string::npos ? imageUrl : imageUrl.substr(slash + 1);
+    if (name.empty() || name == "." || name == ".." || name.size() > kMaxServerNameBytes) return "";
+    std::string safe = kBannerPrefix;
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f || c == '\\') return "";
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_';
+        safe += plain ? char(c) : '_';
     }
-    return name;
+    return safe;
 }
 
 PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfer& how, const Options& opts) {
@@ -192,6 +224,11 @@ PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfe
         set(CURLOPT_MAXREDIRS, opts.maxRedirects);
     }
     if (how.userAgent) set(CURLOPT_USERAGENT, how.userAgent);
+    if (how.generation) {
+        set(CURLOPT_XFERINFOFUNCTION, &stopWhenAbandoned);
+        set(CURLOPT_XFERINFODATA, static_cast<void*>(const_cast<std::uint64_t*>(how.generation)));
+        set(CURLOPT_NOPROGRESS, 0L);
+    }
 
     if (!accepted) {
         result.error = "a transfer option was refused";
@@ -210,7 +247,12 @@ PromotionFetch::Result PromotionFetch::get(const std::string& url, const Transfe
 
 bool PromotionFetch::downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
                                     const Options& opts) {
-    Result r = get(url, Transfer{false, false, "libcurl-agent/1.0"}, opts);
+    return downloadToFile(url, path, check, opts, downloadGeneration().load());
+}
+
+bool PromotionFetch::downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
+                                    const Options& opts, std::uint64_t generation) {
+    Result r = get(url, Transfer{false, false, "libcurl-agent/1.0", &generation}, opts);
     if (!r.succeeded) {
         engine::logInfo("banner download failed (status %ld): %s", r.status,
                         engine::printable(r.error).c_str());
@@ -222,7 +264,7 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
                         engine::printable(why).c_str());
         return false;
     }
-    return writeWhole(path, r.body);
+    return writeWhole(path, r.body, generation);
 }
 
 void PromotionFetch::startRequest(const std::string& url) {
@@ -268,12 +310,17 @@ void PromotionFetch::startDownload(const std::string& imageUrl, const std::strin
     }
     std::thread([url = imageUrl, path = std::move(path), &isDownloaded, check = std::move(check), generation,
                  opts = options(), count = std::make_shared<WorkerCount>()] {
-        downloadToFile(url, path, check, opts);
+        downloadToFile(url, path, check, opts, generation);
         engine::Texture::releaseThreadData();  // the image check ran on this thread
         engine::logInfo("end download");
         std::lock_guard<std::mutex> lock(downloadMutex());
         if (downloadGeneration() == generation) isDownloaded = true;
     }).detach();
+}
+
+void PromotionFetch::abandonDownload() {
+    std::lock_guard<std::mutex> lock(downloadMutex());
+    ++downloadGeneration();
 }
 
 int PromotionFetch::workersRunning() { return gWorkersRunning.load(); }

@@ -15,6 +15,7 @@
 // Transfers accept http and https only (redirects too), keep TLS verification on, stop at
 // options().maxBytes of body, and succeed only with CURLE_OK and status 200.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -50,9 +51,13 @@ public:
     };
     static std::optional<Answer> parseAnswer(const std::string& body);
 
-    // The banner's file name: the part of `imageUrl` after its last '/' (all of it without one).
-    // "" when that name could leave the writable directory or is no plain file name: empty,
-    // "." or "..", longer than 255 bytes, or holding a control character or a backslash.
+    // The banner's file name, one only the game makes: kBannerPrefix and a safe form of the part
+    // of `imageUrl` after its last '/' (all of it without one), every byte but ASCII letters,
+    // digits, '.', '-' and '_' replaced by '_'. No file the game keeps begins so, whatever the
+    // server names ("gameservice.plist" becomes "promo_gameservice.plist"). "" when the server's
+    // name is empty, "." or "..", or longer than kMaxServerNameBytes.
+    static constexpr const char* kBannerPrefix = "promo_";
+    static constexpr std::size_t kMaxServerNameBytes = 200;
     static std::string bannerFileName(const std::string& imageUrl);
 
     // One GET. `succeeded` is true only when every option was accepted, the transfer ended with
@@ -68,6 +73,8 @@ public:
         bool followRedirects = false;
         bool keepHeaders = false;
         const char* userAgent = nullptr;
+        // A download's generation: the transfer stops once abandonDownload makes it stale.
+        const std::uint64_t* generation = nullptr;
     };
     static Result get(const std::string& url, const Transfer& how) { return get(url, how, options()); }
     static Result get(const std::string& url, const Transfer& how, const Options& opts);
@@ -79,13 +86,17 @@ public:
 
     // Downloads `url` and keeps it at `path` only when the transfer succeeded, the body is not
     // empty and `check` accepts it: the bytes go to a temporary file in the same directory that is
-    // renamed over `path`, so a failed or partial transfer never stands as the banner. True when
-    // the file was written.
+    // then moved to `path`, so a failed or partial transfer never stands as the banner. The move
+    // never replaces a file: one that appeared at `path` meanwhile (the game downloads only to a
+    // name that was free) stays. Nothing is kept once the download was abandoned. True when the
+    // file was written.
     static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check) {
         return downloadToFile(url, path, check, options());
     }
     static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
                                const Options& opts);
+    static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
+                               const Options& opts, std::uint64_t generation);
 
     // Request thread. Clears the response slot and starts a detached thread that GETs `url`
     // (following redirects, headers kept).
@@ -102,6 +113,10 @@ public:
                               BodyCheck check);
     // GL thread, every 0.1 s: `isDownloaded` read under the download mutex.
     static bool downloadFinished(const bool& isDownloaded);
+    // GL thread: the running download is given up (the intro's deadline passed). Its transfer
+    // stops within about a second and, once this returns, it writes no file and leaves
+    // `isDownloaded` alone.
+    static void abandonDownload();
 
     // Worker threads started and not yet ended (diagnostics; tests wait for 0).
     static int workersRunning();

@@ -10,6 +10,8 @@
 #include <engine/Scene.h>
 #include <engine/Sprite.h>
 
+#include <cerrno>
+
 namespace {
 
 bool g_reported = false;
@@ -27,8 +29,36 @@ Common* runningScreen() {
 
 }  // namespace
 
+SaveFailureNotice::Cause SaveFailureNotice::cause_ = SaveFailureNotice::Cause::DiskError;
+
+SaveFailureNotice::Cause SaveFailureNotice::causeOf(engine::FileUtils::Failure what, int error) {
+    if (what == engine::FileUtils::Failure::Read) return Cause::Unreadable;
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return Cause::NoSpace;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+        case ENOTDIR:
+        case ENOENT: return Cause::Locked;
+        default: return Cause::DiskError;
+    }
+}
+
+const char* SaveFailureNotice::imageFor(Cause cause) {
+    switch (cause) {
+        case Cause::NoSpace: return "save_failed.png";
+        case Cause::Locked: return "save_failed_locked.png";
+        case Cause::DiskError: return "save_failed_error.png";
+        case Cause::Unreadable: return "read_failed.png";
+    }
+    return "save_failed_error.png";
+}
+
 void SaveFailureNotice::install() {
-    engine::FileUtils::instance().setWriteFailureListener([](const std::string&) { report(); });
+    engine::FileUtils::instance().setFailureListener(
+        [](const std::string&, engine::FileUtils::Failure what, int error) { report(causeOf(what, error)); });
 }
 
 bool SaveFailureNotice::reported() { return g_reported; }
@@ -38,9 +68,10 @@ void SaveFailureNotice::reset() {
     engine::Director::instance().getScheduler().unschedule(&g_reported, kRetryKey);
 }
 
-void SaveFailureNotice::report() {
+void SaveFailureNotice::report(Cause cause) {
     if (g_reported) return;
     g_reported = true;
+    cause_ = cause;
     if (tryShow()) return;
     engine::Director::instance().getScheduler().schedule(
         &g_reported, kRetryKey,
@@ -54,7 +85,7 @@ bool SaveFailureNotice::tryShow() {
     Common* screen = runningScreen();
     if (!screen) return false;
     engine::Sprite* panel =
-        engine::Sprite::create(Common::addImageSuffix(KALocalizedString(kImage, nullptr)));
+        engine::Sprite::create(Common::addImageSuffix(KALocalizedString(imageFor(cause_), nullptr)));
     if (!panel) return true;  // no art: the log line is all there is
     panel->setPosition(kCentreX, kCentreY);
     panel->setOpacity(0);

@@ -108,6 +108,8 @@ void _1010::initLayer() {
 }
 
 void _1010::playGame() {
+    // A retry after a new best shows that best.
+    if (bestLabel_) bestLabel_->setString(std::to_string(bestScore_));
     board_->newGame();
     handleEvents();
 }

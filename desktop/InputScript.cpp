@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "PadInput.h"
+#include "engine/Log.h"
 #include "engine/SurfaceSize.h"
 
 namespace desktop {
@@ -43,7 +44,9 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
     auto fail = [&](const std::string& reason) {
         script.ok = false;
         script.events.clear();
-        script.error = "line " + std::to_string(lineNo) + ": " + reason;
+        // The reason quotes the script's own bytes: control characters are escaped (a script
+        // must not retitle or recolour the terminal it is reported on), as command-line errors are.
+        script.error = engine::oneLine("line " + std::to_string(lineNo) + ": " + reason);
         return script;
     };
     while (std::getline(in, raw)) {

@@ -34,7 +34,7 @@ struct InputScript {
     bool ok = false;
     bool typesText = false;          // it has text lines: the host sends typed text, as a window does
     std::vector<InputEvent> events;  // ordered by frame, then by line
-    std::string error;               // "line N: reason" when !ok
+    std::string error;               // "line N: reason" when !ok; control bytes escaped
 };
 
 // `isKeyName` says whether a lower-case name is a key the host can deliver.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -29,22 +30,70 @@ std::int64_t int64In(const engine::Dictionary* d, const char* key) {
     return 0;
 }
 
-// The whole file; an unreadable one is set aside and the service starts empty. Null when it
-// could not be set aside (nothing may be written then).
-engine::Dictionary* loadForWriting() {
+// What the service knows, for when the file cannot be read: the tables last read whole or
+// written, and whether they hold reports the file lacks. Tied to the file's path.
+struct Known {
+    std::string path;
+    std::string text;  // serialized
+    bool unsaved = false;
+    bool reported = false;
+};
+
+Known& known() {
+    static Known k;
+    if (k.path != LocalGameService::path()) k = Known{LocalGameService::path()};
+    return k;
+}
+
+engine::Dictionary* remembered() {
+    const Known& k = known();
+    return k.text.empty() ? engine::Dictionary::create() : engine::PropertyList::parseDictionary(k.text);
+}
+
+void remember(engine::Dictionary* all, bool unsaved) {
+    known().text = engine::PropertyList::serialize(all);
+    known().unsaved = unsaved;
+}
+
+void keepUnsaved(engine::Dictionary* into, engine::Dictionary* from);
+
+// The whole file, with the reports it lacks. A file read whole that is not a property list is set
+// aside and the service starts empty; one the system fails to read (after PropertyList::load's
+// retries) is kept as it is, the service plays on with what it knows, the player is told once and
+// `writable` is false. Only a writer sets a damaged file aside; null when it could not (nothing
+// may be written then).
+engine::Dictionary* load(bool* writable, bool forWriting = true) {
     const std::string file = LocalGameService::path();
-    if (!engine::FileUtils::instance().isFileExist(file)) return engine::Dictionary::create();
-    bool ok = false;
-    engine::Dictionary* all = engine::PropertyList::readDictionary(file, &ok);
-    if (ok) return all;
-    if (!GameRecords::setAside(file)) return nullptr;
-    return engine::Dictionary::create();
+    engine::PropertyList::Loaded read = engine::PropertyList::load(file);
+    Known& k = known();
+    *writable = true;
+    switch (read.status) {
+        case engine::PropertyList::Load::Loaded:
+            k.reported = false;  // a later failure is a new one
+            if (k.unsaved) keepUnsaved(read.dictionary, remembered());
+            remember(read.dictionary, k.unsaved);
+            return read.dictionary;
+        case engine::PropertyList::Load::Missing: return k.unsaved ? remembered() : read.dictionary;
+        case engine::PropertyList::Load::Damaged:
+            if (forWriting && !GameRecords::setAside(file)) return nullptr;
+            return k.unsaved ? remembered() : read.dictionary;
+        case engine::PropertyList::Load::Unreadable: break;
+    }
+    *writable = false;
+    if (!k.reported) {
+        k.reported = true;
+        engine::logError(
+            "%s cannot be read (%s): playing on with the rankings in memory, the file is kept as it is",
+            file.c_str(), std::strerror(read.error));
+        engine::FileUtils::instance().reportReadFailure(file, read.error);
+    }
+    return remembered();
 }
 
 engine::Dictionary* loadForReading() {
-    const std::string file = LocalGameService::path();
-    if (!engine::FileUtils::instance().isFileExist(file)) return engine::Dictionary::create();
-    return engine::PropertyList::readDictionary(file);
+    bool writable = true;
+    engine::Dictionary* all = load(&writable, false);
+    return all ? all : engine::Dictionary::create();
 }
 
 engine::Dictionary* section(engine::Dictionary* all, const char* key) {
@@ -54,6 +103,14 @@ engine::Dictionary* section(engine::Dictionary* all, const char* key) {
         all->setObject(d, key);
     }
     return d;
+}
+
+// Best first (equal scores: the earlier first), at most a table's size.
+void sortAndCut(std::vector<LocalGameService::Entry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.score != b.score ? a.score > b.score : a.date < b.date;
+    });
+    if (entries.size() > size_t(LocalGameService::kTableSize)) entries.resize(LocalGameService::kTableSize);
 }
 
 std::vector<LocalGameService::Entry> entriesOf(const engine::Array* table) {
@@ -66,18 +123,63 @@ std::vector<LocalGameService::Entry> entriesOf(const engine::Array* table) {
             {int64In(d, kScore), int64In(d, kDate), PlayerName::clean(d->stringForKey(kPlayer))});
     }
     // The file may have been edited by hand: the order is restored, the table cut to size.
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.score != b.score ? a.score > b.score : a.date < b.date;
-    });
-    if (entries.size() > size_t(LocalGameService::kTableSize)) entries.resize(LocalGameService::kTableSize);
+    sortAndCut(entries);
     return entries;
 }
 
-bool write(engine::Dictionary* all) {
-    if (engine::PropertyList::write(all, LocalGameService::path())) return true;
+bool write(engine::Dictionary* all, bool writable) {
+    if (!writable) {
+        remember(all, true);  // written once the file reads again
+        return false;
+    }
+    if (engine::PropertyList::write(all, LocalGameService::path())) {
+        remember(all, false);
+        return true;
+    }
+    remember(all, true);
     engine::logError("%s could not be written: the rankings of this run are not saved",
                      LocalGameService::path().c_str());
     return false;
+}
+
+engine::Array* tableOf(const std::vector<LocalGameService::Entry>& entries) {
+    engine::Array* table = engine::Array::create();
+    for (const LocalGameService::Entry& e : entries) {
+        engine::Dictionary* d = engine::Dictionary::create();
+        d->setInt(e.score, kScore);
+        d->setInt(e.date, kDate);
+        d->setString(e.player, kPlayer);
+        table->addObject(d);
+    }
+    return table;
+}
+
+// Carries what `from` holds and `into` lacks over to it: every entry of every table (the best ten
+// stay) and every achievement with the earlier date.
+void keepUnsaved(engine::Dictionary* into, engine::Dictionary* from) {
+    if (engine::Dictionary* theirs = from->dictionaryForKey(kLeaderboards)) {
+        engine::Dictionary* ours = section(into, kLeaderboards);
+        for (const std::string& id : theirs->allKeys()) {
+            std::vector<LocalGameService::Entry> entries = entriesOf(ours->arrayForKey(id));
+            for (const LocalGameService::Entry& e : entriesOf(theirs->arrayForKey(id))) {
+                const bool held = std::any_of(entries.begin(), entries.end(), [&](const auto& o) {
+                    return o.score == e.score && o.date == e.date && o.player == e.player;
+                });
+                if (!held) entries.push_back(e);
+            }
+            sortAndCut(entries);
+            ours->setObject(tableOf(entries), id);
+        }
+    }
+    if (engine::Dictionary* theirs = from->dictionaryForKey(kAchievements)) {
+        engine::Dictionary* ours = section(into, kAchievements);
+        for (const std::string& id : theirs->allKeys()) {
+            engine::Dictionary* earned = theirs->dictionaryForKey(id);
+            engine::Dictionary* held = ours->dictionaryForKey(id);
+            if (earned && (!held || int64In(earned, kDate) < int64In(held, kDate)))
+                ours->setObject(earned, id);
+        }
+    }
 }
 
 }  // namespace
@@ -89,7 +191,8 @@ std::int64_t LocalGameService::now() { return engine::clock().microseconds() / 1
 int LocalGameService::reportScore(const std::string& leaderboard, std::int64_t score,
                                   const std::string& player, std::int64_t date) {
     if (leaderboard.empty()) return 0;
-    engine::Dictionary* all = loadForWriting();
+    bool writable = true;
+    engine::Dictionary* all = load(&writable);
     if (!all) return 0;
     engine::Dictionary* boards = section(all, kLeaderboards);
     std::vector<Entry> entries = entriesOf(boards->arrayForKey(leaderboard));
@@ -102,28 +205,21 @@ int LocalGameService::reportScore(const std::string& leaderboard, std::int64_t s
     entries.insert(at, Entry{score, date, PlayerName::clean(player)});
     if (entries.size() > size_t(kTableSize)) entries.resize(kTableSize);
 
-    engine::Array* table = engine::Array::create();
-    for (const Entry& e : entries) {
-        engine::Dictionary* d = engine::Dictionary::create();
-        d->setInt(e.score, kScore);
-        d->setInt(e.date, kDate);
-        d->setString(e.player, kPlayer);
-        table->addObject(d);
-    }
-    boards->setObject(table, leaderboard);
-    return write(all) ? place : 0;
+    boards->setObject(tableOf(entries), leaderboard);
+    return write(all, writable) ? place : 0;
 }
 
 bool LocalGameService::reportAchievement(const std::string& id, std::int64_t date) {
     if (id.empty()) return false;
-    engine::Dictionary* all = loadForWriting();
+    bool writable = true;
+    engine::Dictionary* all = load(&writable);
     if (!all) return false;
     engine::Dictionary* earned = section(all, kAchievements);
     if (earned->dictionaryForKey(id)) return false;
     engine::Dictionary* d = engine::Dictionary::create();
     d->setInt(date, kDate);
     earned->setObject(d, id);
-    return write(all);
+    return write(all, writable);
 }
 
 std::vector<LocalGameService::Entry> LocalGameService::leaderboard(const std::string& id) {

@@ -7,8 +7,11 @@
 //   Achievements: id → Date, the time it was first earned; a second report changes nothing.
 //
 // Every call reads the whole file and every change writes it whole, atomically, as the records
-// are written. A file that exists but cannot be read is kept beside it as the records file is
-// ("gameservice.plist.unreadable-N") and the service starts empty. GL thread only.
+// are written. A file read whole that is not a property list is kept beside it as the records file
+// is ("gameservice.plist.unreadable-N") and the service starts empty. A file the system fails to
+// read (an I/O error) is kept as it is and never written over: the service plays on with the
+// tables it last read or wrote, keeps new reports in memory, tells the player once, and writes
+// them with the file's own entries once it reads again. GL thread only.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -69,16 +70,19 @@ TEST(FileHazards, AHugeSparseFileIsRefusedWithoutReadingIt) {
     EXPECT_TRUE(h.logContains("5368709120 bytes"));
 }
 
-// Sets a file's modification time to `secondsBefore` seconds before the engine clock's now.
+// Sets a file's modification time to `secondsBefore` seconds before the real time (file times are
+// real time, whatever drives the engine clock: the harness's stands at its start).
 void age(const std::string& path, double secondsBefore) {
-    const double when = engine::clock().seconds() - secondsBefore;
+    const double when = double(::time(nullptr)) - secondsBefore;
     timespec times[2];
     times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(when);
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-TEST(FileHazards, StaleTemporaryFilesOfInterruptedSavesAreSwept) {
+const std::vector<std::string> kOwnFiles = {"gamedata.plist", "settings.plist", "promo_*"};
+
+TEST(FileHazards, OnlyStaleTemporaryFilesOfOurOwnSavesAreSwept) {
     harness::Harness h;
     const std::string dir = h.writableDir();
     struct Case {
@@ -96,18 +100,37 @@ TEST(FileHazards, StaleTemporaryFilesOfInterruptedSavesAreSwept) {
         {".gamedata.plist.abc", 3600, false},     // not mkstemp's six characters
         {".gamedata.plist.abc-ef", 3600, false},  // nor its alphabet
         {".hidden", 3600, false},
+        // The player's own files in the data folder, shaped like ours but of no file we write.
+        {".notes.txt.backup", 3600, false},
+        {".gamecontrollerdb.txt.orig12", 3600, false},
+        {".gamedata.plist.bak.a1B2c3", 3600, false},
+        {".promo_.abcdef", 3600, false},  // the prefix alone is no banner's name
     };
     for (const Case& c : cases) {
         std::ofstream(dir + "/" + c.name) << "x";
         age(dir + "/" + c.name, c.ageSeconds);
     }
-    fs::create_directories(dir + "/.folder.plist.AAAAAA");  // only files are removed
-    age(dir + "/.folder.plist.AAAAAA", 3600);
+    fs::create_directories(dir + "/.settings.plist.AAAAAA");  // only files are removed
+    age(dir + "/.settings.plist.AAAAAA", 3600);
 
-    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(dir, 60), 3);
+    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(dir, kOwnFiles, 60), 3);
     for (const Case& c : cases) EXPECT_EQ(fs::exists(dir + "/" + c.name), !c.removed) << c.name;
-    EXPECT_TRUE(fs::exists(dir + "/.folder.plist.AAAAAA"));
-    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(dir, 60), 0);
+    EXPECT_TRUE(fs::exists(dir + "/.settings.plist.AAAAAA"));
+    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(dir, kOwnFiles, 60), 0);
+}
+
+// A headless run's clock is its frame count: the sweep must not take it for the time of day.
+TEST(FileHazards, TheSweepComparesWithTheRealTimeNotTheEngineClock) {
+    harness::Harness h;
+    h.clock().setMicroseconds(3'600'000'000);  // an hour of frames since the engine's start
+    const std::string stale = h.writableDir() + "/.gamedata.plist.Stale1";
+    const std::string young = h.writableDir() + "/.gamedata.plist.Young1";
+    std::ofstream(stale) << "x";
+    std::ofstream(young) << "x";
+    age(stale, 120);
+    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(h.writableDir(), kOwnFiles, 60), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
 }
 
 TEST(FileHazards, TheTemporaryFileOfAnAtomicWriteMatchesTheSweep) {
@@ -118,7 +141,7 @@ TEST(FileHazards, TheTemporaryFileOfAnAtomicWriteMatchesTheSweep) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     age(name, 3600);
-    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(h.writableDir(), 60), 1);
+    EXPECT_EQ(FileUtils::removeStaleTemporaryFiles(h.writableDir(), kOwnFiles, 60), 1);
     EXPECT_FALSE(fs::exists(name));
 }
 

@@ -7,12 +7,15 @@
 
 #include "Intro.h"
 #include "KaButton.h"
+#include "LocalGameService.h"
 #include "Menu.h"
 #include "PromotionFetch.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -76,6 +79,13 @@ protected:
     PromotionFetch::Options saved_;
 };
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 using Reply = LocalHttpServer::Reply;
 Reply reply(int status, std::string body) { return LocalHttpServer::reply(status, std::move(body)); }
 
@@ -124,17 +134,16 @@ TEST_F(IntroPromotionTest, RequestCarriesTitlePlatformAndTheLanguageCode) {
 }
 
 TEST_F(IntroPromotionTest, TwoFieldAnswerDownloadsTheBannerAndTheMenuShowsIt) {
-    server.setReply("/", reply(200, imageAddress("promo_a.png") + "|https://example.org/promo"));
-    server.setReply("/img/promo_a.png", reply(200, testpng::solid(300, 200, 200, 60, 40)));
+    server.setReply("/", reply(200, imageAddress("a.png") + "|https://example.org/promo"));
+    server.setReply("/img/a.png", reply(200, testpng::solid(300, 200, 200, 60, 40)));
     ASSERT_TRUE(runIntroToMenu());
 
     const std::string path = h.writableDir() + "/promo_a.png";
     EXPECT_TRUE(fs::exists(path));
-    EXPECT_EQ(server.hits("/img/promo_a.png"), 1);
-    EXPECT_NE(server.lastRequestHead("/img/promo_a.png").find("User-Agent: libcurl-agent/1.0"),
-              std::string::npos);
+    EXPECT_EQ(server.hits("/img/a.png"), 1);
+    EXPECT_NE(server.lastRequestHead("/img/a.png").find("User-Agent: libcurl-agent/1.0"), std::string::npos);
     const PromotionInfo& p = *status()->promotion;
-    EXPECT_EQ(p.imageUrl, imageAddress("promo_a.png"));
+    EXPECT_EQ(p.imageUrl, imageAddress("a.png"));
     EXPECT_EQ(fs::path(p.imagePath), fs::path(path));
     EXPECT_EQ(p.linkUrl, "https://example.org/promo");
     EXPECT_TRUE(p.isDownloaded);
@@ -150,22 +159,22 @@ TEST_F(IntroPromotionTest, TwoFieldAnswerDownloadsTheBannerAndTheMenuShowsIt) {
 }
 
 TEST_F(IntroPromotionTest, ASecondStartWithTheSameAnswerDoesNotDownloadAgain) {
-    server.setReply("/", reply(200, imageAddress("promo_b.png") + "|https://example.org/b"));
-    server.setReply("/img/promo_b.png", reply(200, testpng::solid(320, 180, 10, 160, 90)));
+    server.setReply("/", reply(200, imageAddress("b.png") + "|https://example.org/b"));
+    server.setReply("/img/b.png", reply(200, testpng::solid(320, 180, 10, 160, 90)));
     ASSERT_TRUE(runIntroToMenu());
     ASSERT_TRUE(crossBanner());
-    ASSERT_EQ(server.hits("/img/promo_b.png"), 1);
+    ASSERT_EQ(server.hits("/img/b.png"), 1);
 
     status()->reset();  // a new process: the record is empty, the file is still on disk
     ASSERT_TRUE(runIntroToMenu());
     EXPECT_EQ(server.hits("/"), 2);
-    EXPECT_EQ(server.hits("/img/promo_b.png"), 1);
+    EXPECT_EQ(server.hits("/img/b.png"), 1);
     EXPECT_TRUE(crossBanner());
 }
 
 TEST_F(IntroPromotionTest, EveryFailureReachesTheMenuWithNoBanner) {
-    const std::string good = imageAddress("promo_c.png") + "|https://example.org/c";
-    server.setReply("/img/promo_c.png", reply(200, testpng::solid(100, 100, 1, 2, 3)));
+    const std::string good = imageAddress("c.png") + "|https://example.org/c";
+    server.setReply("/img/c.png", reply(200, testpng::solid(100, 100, 1, 2, 3)));
     Reply hang;
     hang.hang = true;
     struct Case {
@@ -174,7 +183,7 @@ TEST_F(IntroPromotionTest, EveryFailureReachesTheMenuWithNoBanner) {
         bool refused = false;  // nothing listens
     };
     const Case cases[] = {
-        {"one field", reply(200, imageAddress("promo_c.png"))},
+        {"one field", reply(200, imageAddress("c.png"))},
         {"three fields", reply(200, good + "|extra")},
         {"status 404", reply(404, good)},
         {"status 500", reply(500, good)},
@@ -195,24 +204,24 @@ TEST_F(IntroPromotionTest, EveryFailureReachesTheMenuWithNoBanner) {
         EXPECT_TRUE(status()->promotion->imageUrl.empty()) << c.name;
         EXPECT_TRUE(status()->promotion->linkUrl.empty()) << c.name;
         EXPECT_EQ(status()->bannerLinkUrl, AppSettings::get().defaultStorePage) << c.name;
-        EXPECT_EQ(server.hits("/img/promo_c.png"), 0) << c.name;
+        EXPECT_EQ(server.hits("/img/c.png"), 0) << c.name;
         EXPECT_TRUE(bannerFiles().empty()) << c.name;
         server.releaseHung();
     }
 }
 
 TEST_F(IntroPromotionTest, ABannerThatIsNotAnImageIsNotKeptAndIsFetchedAgainNextTime) {
-    server.setReply("/", reply(200, imageAddress("promo_d.png") + "|https://example.org/d"));
-    server.setReply("/img/promo_d.png", reply(200, "<html>proxy error</html>"));
+    server.setReply("/", reply(200, imageAddress("d.png") + "|https://example.org/d"));
+    server.setReply("/img/d.png", reply(200, "<html>proxy error</html>"));
     ASSERT_TRUE(runIntroToMenu());
     EXPECT_TRUE(bannerFiles().empty());
     EXPECT_FALSE(crossBanner());
     EXPECT_TRUE(menu()->menuActive);
 
-    server.setReply("/img/promo_d.png", reply(200, testpng::solid(200, 120, 90, 90, 200)));
+    server.setReply("/img/d.png", reply(200, testpng::solid(200, 120, 90, 90, 200)));
     status()->reset();
     ASSERT_TRUE(runIntroToMenu());
-    EXPECT_EQ(server.hits("/img/promo_d.png"), 2);
+    EXPECT_EQ(server.hits("/img/d.png"), 2);
     EXPECT_EQ(bannerFiles(), std::vector<std::string>{"promo_d.png"});
     EXPECT_TRUE(crossBanner());
 }
@@ -230,14 +239,13 @@ TEST_F(IntroPromotionTest, TheServerCannotChooseAPathOutsideTheWritableDirectory
     EXPECT_EQ(server.hits("/img/.."), 0);
     EXPECT_TRUE(h.logContains("promotion image name refused"));
 
-    // The refused name goes to the log escaped: no ESC or BEL reaches the terminal.
+    // Control bytes in the name: the file gets a safe name, and no ESC or BEL reaches the log.
     status()->reset();
     h.clearLog();
     server.setReply("/",
                     reply(200, server.baseAddress() + "/img/\x1b]0;owned\x07.png|https://example.org/e"));
     ASSERT_TRUE(runIntroToMenu());
-    EXPECT_TRUE(h.logContains("promotion image name refused: \"" + server.baseAddress() +
-                              "/img/\\x1b]0;owned\\x07.png\""));
+    EXPECT_EQ(fs::path(status()->promotion->imagePath).filename(), "promo___0_owned_.png");
     for (const std::string& line : h.logLines())
         EXPECT_EQ(line.find_first_of("\x1b\x07"), std::string::npos) << line;
 }
@@ -295,7 +303,7 @@ int framesUntilTheIntroLeaves(harness::Harness& h, int maxFrames) {
 // One short deadline, by the engine clock, from the logo's end covers the answer and the banner
 // together: a slow server once held the player on the logo for up to half a minute.
 TEST_F(IntroPromotionTest, ATrickledAnswerHoldsTheLogoOnlyUntilTheDeadline) {
-    server.setReply("/", trickled(imageAddress("promo_t.png") + "|https://example.org/t"));
+    server.setReply("/", trickled(imageAddress("t.png") + "|https://example.org/t"));
     h.runScene(Intro::scene());
     const int logo = harness::Harness::ticksFor(1.8);
     const int deadline = harness::Harness::ticksFor(Intro::kPromotionSeconds);
@@ -309,12 +317,14 @@ TEST_F(IntroPromotionTest, ATrickledAnswerHoldsTheLogoOnlyUntilTheDeadline) {
     EXPECT_TRUE(status()->promotion->imagePath.empty());
     server.releaseHung();
     EXPECT_TRUE(waitForWorkers());
-    EXPECT_EQ(server.hits("/img/promo_t.png"), 0);
+    EXPECT_EQ(server.hits("/img/t.png"), 0);
 }
 
-TEST_F(IntroPromotionTest, ATrickledBannerArrivesInTheBackgroundAndShowsOnALaterVisit) {
-    server.setReply("/", reply(200, imageAddress("promo_s.png") + "|https://example.org/s"));
-    server.setReply("/img/promo_s.png", trickled(testpng::solid(240, 160, 30, 200, 120)));
+// A banner that misses the deadline is given up: it lands on no file after the menu came, and a
+// later start fetches it again.
+TEST_F(IntroPromotionTest, ATrickledBannerIsAbandonedAtTheDeadlineAndFetchedAgainLater) {
+    server.setReply("/", reply(200, imageAddress("s.png") + "|https://example.org/s"));
+    server.setReply("/img/s.png", trickled(testpng::solid(240, 160, 30, 200, 120)));
     h.runScene(Intro::scene());
     const int logo = harness::Harness::ticksFor(1.8);
     const int deadline = harness::Harness::ticksFor(Intro::kPromotionSeconds);
@@ -326,20 +336,42 @@ TEST_F(IntroPromotionTest, ATrickledBannerArrivesInTheBackgroundAndShowsOnALater
     ASSERT_TRUE(stepUntilScreen(kSceneMenu, 60));
     EXPECT_FALSE(crossBanner());
 
-    // The transfer ends after the menu came; the banner is kept whole for the next visit.
-    server.releaseHung();
+    // The transfer stops by itself (within about a second), the rest of the body unsent.
     ASSERT_TRUE(waitForWorkers());
+    EXPECT_TRUE(bannerFiles().empty());
+    server.releaseHung();
+
+    server.setReply("/img/s.png", reply(200, testpng::solid(240, 160, 30, 200, 120)));
+    status()->reset();
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_EQ(server.hits("/img/s.png"), 2);
     EXPECT_EQ(bannerFiles(), std::vector<std::string>{"promo_s.png"});
-    h.runScene(Menu::scene());
-    ASSERT_TRUE(stepUntilScreen(kSceneMenu, 60));
     ASSERT_TRUE(crossBanner());
     EXPECT_FLOAT_EQ(crossBanner()->getContentSize().width, 240);
 }
 
+// A server that names its banner after the rankings file, and sends it late, once replaced the
+// rankings written after the menu came with a PNG. The banner lives under a name of its own and
+// the late transfer lands on nothing.
+TEST_F(IntroPromotionTest, ABannerNamedAfterAFileTheGameKeepsNeverReplacesIt) {
+    server.setReply("/", reply(200, imageAddress("gameservice.plist") + "|https://example.org/g"));
+    server.setReply("/img/gameservice.plist", trickled(testpng::solid(200, 100, 1, 2, 3)));
+    ASSERT_TRUE(runIntroToMenu());
+    EXPECT_EQ(fs::path(status()->promotion->imagePath).filename(), "promo_gameservice.plist");
+    const std::string rankings = h.writableDir() + "/gameservice.plist";
+    ASSERT_EQ(LocalGameService::reportScore("board", 77, "p", 1), 1);
+    const std::string written = readAll(rankings);
+    server.releaseHung();
+    ASSERT_TRUE(waitForWorkers());
+    EXPECT_EQ(readAll(rankings), written);
+    EXPECT_EQ(LocalGameService::leaderboard("board").size(), 1u);
+    EXPECT_FALSE(fs::exists(h.writableDir() + "/promo_gameservice.plist"));
+}
+
 // A text answer usually ends in a newline; the link without it opens when the banner is tapped.
 TEST_F(IntroPromotionTest, AnAnswerEndingInANewlineStillOpensItsLink) {
-    server.setReply("/", reply(200, imageAddress("promo_n.png") + "|https://example.org/n\r\n"));
-    server.setReply("/img/promo_n.png", reply(200, testpng::solid(200, 100, 200, 40, 40)));
+    server.setReply("/", reply(200, imageAddress("n.png") + "|https://example.org/n\r\n"));
+    server.setReply("/img/n.png", reply(200, testpng::solid(200, 100, 200, 40, 40)));
     ASSERT_TRUE(runIntroToMenu());
     EXPECT_EQ(status()->promotion->linkUrl, "https://example.org/n");
     KaButton* banner = crossBanner();
@@ -386,7 +418,7 @@ TEST_F(IntroPromotionTest, OversizedBannersAreRefusedFromTheirHeaderAndNotKept) 
     server.setReply("/img/full.png",
                     reply(200, testpng::solid(Intro::kMaxBannerWidth, Intro::kMaxBannerHeight, 9, 9, 9)));
     ASSERT_TRUE(runIntroToMenu());
-    EXPECT_EQ(bannerFiles(), std::vector<std::string>{"full.png"});
+    EXPECT_EQ(bannerFiles(), std::vector<std::string>{"promo_full.png"});
     EXPECT_TRUE(crossBanner());
 }
 

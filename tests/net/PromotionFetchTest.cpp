@@ -203,26 +203,35 @@ TEST(PromotionAnswer, ExactlyTwoFields) {
     }
 }
 
-TEST(PromotionAnswer, BannerFileNameStaysInsideTheDirectory) {
+// The server names the banner; the game makes the file name: a fixed prefix and a safe form of
+// the server's name, so that no answer can name a file the game keeps or leave the folder.
+TEST(PromotionAnswer, BannerFileNamesAreOnlyOnesTheGameMakes) {
     struct Case {
         const char* url;
         const char* name;
     };
     const Case cases[] = {
-        {"http://h/img/banner_01.png", "banner_01.png"},
-        {"banner.png", "banner.png"},
-        {"http://h/x.png?v=2", "x.png?v=2"},
+        {"http://h/img/banner_01.png", "promo_banner_01.png"},
+        {"banner.png", "promo_banner.png"},
+        {"http://h/x.png?v=2", "promo_x.png_v_2"},
+        {"http://h/gameservice.plist", "promo_gameservice.plist"},
+        {"http://h/gamedata.plist", "promo_gamedata.plist"},
+        {"http://h/settings.plist", "promo_settings.plist"},
+        {"http://h/.settings.plist.a1b2c3", "promo_.settings.plist.a1b2c3"},
+        {"http://h/a\\..\\..\\b.png", "promo_a_.._.._b.png"},
+        {"http://h/bad\nname.png", "promo_bad_name.png"},
+        {"http://h/bad\x7fname.png", "promo_bad_name.png"},
+        {"http://h/\xed\x95\x9c.png", "promo____.png"},
         {"http://h/img/", ""},
         {"http://h/img/..", ""},
         {"http://h/img/.", ""},
         {"..", ""},
-        {"http://h/a\\..\\..\\b.png", ""},
-        {"http://h/bad\nname.png", ""},
-        {"http://h/bad\x7fname.png", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(PromotionFetch::bannerFileName(c.url), c.name) << c.url;
-    EXPECT_EQ(PromotionFetch::bannerFileName("http://h/" + std::string(256, 'a')), "");
-    EXPECT_EQ(PromotionFetch::bannerFileName("http://h/" + std::string(255, 'a')), std::string(255, 'a'));
+    const std::size_t most = PromotionFetch::kMaxServerNameBytes;
+    EXPECT_EQ(PromotionFetch::bannerFileName("http://h/" + std::string(most + 1, 'a')), "");
+    EXPECT_EQ(PromotionFetch::bannerFileName("http://h/" + std::string(most, 'a')),
+              "promo_" + std::string(most, 'a'));
 }
 
 TEST_F(PromotionFetchTest, DownloadKeepsOnlyAGoodImage) {
@@ -251,6 +260,19 @@ TEST_F(PromotionFetchTest, DownloadKeepsOnlyAGoodImage) {
     EXPECT_EQ(readFile(good), png);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"good.png"});
     EXPECT_NE(server_.lastRequestHead("/good.png").find("User-Agent: libcurl-agent/1.0"), std::string::npos);
+}
+
+// The game downloads only to a free name; a file that appeared there meanwhile (any file: the
+// game did not download it) stays as it is, and the download's temporary file goes.
+TEST_F(PromotionFetchTest, ADownloadNeverReplacesAFileThatAppearedAtItsName) {
+    const std::string png = kPngSignature + std::string(200, '\1');
+    server_.setReply("/late.png", reply(200, png));
+    const fs::path target = dir_ / "late.png";
+    std::ofstream(target) << "someone else's file";
+    EXPECT_FALSE(
+        PromotionFetch::downloadToFile(server_.baseAddress() + "/late.png", target.string(), startsWithPng));
+    EXPECT_EQ(readFile(target), "someone else's file");
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"late.png"});
 }
 
 TEST_F(PromotionFetchTest, DownloadKeepsWhatTheImageDecoderAccepts) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -70,14 +72,18 @@ TEST(GameAppLaunch, RunsTheIntroAtSixtyFramesASecond) {
 }
 
 // What interrupted saves left behind is swept when the game starts (400 kills once left 23 such
-// files); one written in the last minute may belong to another instance and stays.
+// files), by the real time even where frames drive the clock (the harness's manual clock); one
+// written in the last minute may belong to another instance and stays, and so does every file
+// of the player's that merely looks like one.
 TEST(GameAppLaunch, StaleTemporaryFilesOfInterruptedSavesAreRemoved) {
     harness::Harness h;
     const std::string dir = engine::FileUtils::instance().getWritablePath();
-    const std::string stale[] = {dir + ".gamedata.plist.k3J9aQ", dir + ".settings.plist.00ZZxy"};
+    const std::string stale[] = {dir + ".gamedata.plist.k3J9aQ", dir + ".settings.plist.00ZZxy",
+                                 dir + ".gameservice.plist.a0b1c2", dir + ".promo_banner.png.Q9q9Q9"};
     const std::string young = dir + ".settings.plist.Yy7Tt1";
-    const double now = engine::clock().seconds();
-    for (const std::string& path : {stale[0], stale[1], young}) {
+    const std::string players[] = {dir + ".notes.txt.backup", dir + ".gamecontrollerdb.txt.orig12"};
+    const double now = double(::time(nullptr));
+    for (const std::string& path : {stale[0], stale[1], stale[2], stale[3], young, players[0], players[1]}) {
         std::ofstream(path) << "<?xml";
         const time_t when = static_cast<time_t>(path == young ? now - 10 : now - 3600);
         const timespec times[2] = {{when, 0}, {when, 0}};
@@ -88,6 +94,7 @@ TEST(GameAppLaunch, StaleTemporaryFilesOfInterruptedSavesAreRemoved) {
     h.step();
     for (const std::string& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     EXPECT_TRUE(std::filesystem::exists(young));
+    for (const std::string& path : players) EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 }  // namespace

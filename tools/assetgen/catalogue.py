@@ -94,6 +94,9 @@ def _menu(c):
         None))
     c.literal("Images/banner.png", U.bottom_banner())
     c.localized("save_failed.png", U.notice)
+    c.localized("save_failed_locked.png", lambda lang: U.notice(lang, "save_failed", "save_failed_locked_sub"))
+    c.localized("save_failed_error.png", lambda lang: U.notice(lang, "save_failed", "save_failed_error_sub"))
+    c.localized("read_failed.png", lambda lang: U.notice(lang, "read_failed", "read_failed_sub"))
     c.literal("Images/bt_close.png", U.close_button())
 
 

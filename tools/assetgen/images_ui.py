@@ -437,9 +437,9 @@ def bottom_banner():
     return img
 
 
-def notice(lang):
-    """The one-time notice that the records could not be saved: a dark panel with a red edge and
-    a warning mark, a headline and a calmer second line."""
+def notice(lang, headline="save_failed", line="save_failed_sub"):
+    """The one-time notice that the records could not be saved (or read): a dark panel with a red
+    edge and a warning mark, a headline and a calmer second line that names the cause."""
     w, h = 560, 132
     img = D.new(w, h)
     m = D.rrect_mask(w, h, (6, 4, w - 6, h - 10), 22)
@@ -451,9 +451,9 @@ def notice(lang):
     mark = D.ellipse_mask(w, h, (26, 34, 86, 94))
     D.fill(img, P.RED, mark)
     D.caption(img, "!", "en", (26, 34, 86, 94), start=44, stroke=0)
-    D.caption(img, caption("save_failed", lang), lang, (100, 18, w - 24, 66), start=30, stroke=3,
+    D.caption(img, caption(headline, lang), lang, (100, 18, w - 24, 66), start=30, stroke=3,
               stroke_colour=P.INK)
-    D.caption(img, caption("save_failed_sub", lang), lang, (100, 68, w - 24, 104), start=22, stroke=2,
+    D.caption(img, caption(line, lang), lang, (100, 68, w - 24, 104), start=22, stroke=2,
               colour=P.SOFT, stroke_colour=P.INK)
     return img
 

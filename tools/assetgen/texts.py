@@ -34,6 +34,13 @@ CAPTIONS = {
     "game_all_sub": ("FIVE PUZZLE GAMES", "다섯 가지 퍼즐 게임"),
     "save_failed": ("RECORDS COULD NOT BE SAVED", "기록을 저장하지 못했습니다"),
     "save_failed_sub": ("Check the free space. The game goes on.", "저장 공간을 확인해 주세요. 게임은 계속됩니다."),
+    "save_failed_locked_sub": ("The data folder cannot be written. The game goes on.",
+                               "데이터 폴더에 쓸 수 없습니다. 게임은 계속됩니다."),
+    "save_failed_error_sub": ("The disk reported an error. The game goes on.",
+                              "디스크 오류가 났습니다. 게임은 계속됩니다."),
+    "read_failed": ("RECORDS COULD NOT BE READ", "기록을 읽지 못했습니다"),
+    "read_failed_sub": ("The saved file is kept as it is. The game goes on.",
+                        "저장된 파일은 그대로 둡니다. 게임은 계속됩니다."),
 }
 
 HELP = {

@@ -42,6 +42,28 @@ public:
     // or fails the check.
     std::vector<std::uint8_t> getFileData(std::string_view name,
                                           std::size_t maxBytes = kMaxAssetFileBytes) const;
+    // The same read, telling how it ended: what a saved store needs to tell a damaged file (set it
+    // aside) from a disk that failed for a moment (keep the file, never write over it).
+    enum class ReadStatus {
+        Read,      // `bytes` holds the whole file
+        Missing,   // nothing under the name, or not a regular file
+        TooLarge,  // a regular file over `maxBytes`: never read
+        Failed,    // the system could not open or read it (I/O error, too many open files,
+                   // no permission); `error` holds errno. The file itself may be fine.
+    };
+    struct ReadResult {
+        std::vector<std::uint8_t> bytes;
+        ReadStatus status = ReadStatus::Missing;
+        int error = 0;
+    };
+    ReadResult readFile(std::string_view name, std::size_t maxBytes) const;
+    enum class Failure { Read, Write };
+    // A seam for tests of a failing disk: asked before every open and read of a file's bytes
+    // (Failure::Read) and before every write of an atomic write's bytes (Failure::Write), with the
+    // resolved path; a non-zero errno makes that call fail with it. {} (the default) or reset()
+    // removes it.
+    using Fault = std::function<int(const std::string& path, Failure operation)>;
+    void setFault(Fault fault) { fault_ = std::move(fault); }
     std::string getStringFromFile(std::string_view name, std::size_t maxBytes = kMaxAssetFileBytes) const;
     bool isFileExist(std::string_view name) const;
     // True when `name` is a file larger than `maxBytes` (its size in *size): a data file to set
@@ -56,10 +78,13 @@ public:
     bool writeFileAtomically(const std::string& path, std::string_view text) {
         return writeFileAtomically(path, text.data(), text.size());
     }
-    // Hears every failed writeFileAtomically (after its log line) with the resolved path: the game
-    // tells the player that records could not be saved. {} removes it; reset() does too.
-    using WriteFailureListener = std::function<void(const std::string& path)>;
-    void setWriteFailureListener(WriteFailureListener listener) { writeFailed_ = std::move(listener); }
+    // Hears every failed writeFileAtomically (after its log line) and every read a store gave up
+    // on (reportReadFailure), with the resolved path and the errno that stopped it: the game tells
+    // the player that records could not be saved, and why. {} removes it; reset() does too.
+    using FailureListener = std::function<void(const std::string& path, Failure what, int error)>;
+    void setFailureListener(FailureListener listener) { failed_ = std::move(listener); }
+    // A store could not read its file even after retrying and plays on without it.
+    void reportReadFailure(const std::string& path, int error) const;
     bool removeFile(const std::string& path);
 
     // Keeps a file that cannot be read under a numbered name beside it ("<path><tag>-<N>", N one
@@ -70,11 +95,15 @@ public:
                                 std::string* error);
     static constexpr int kKeptUnreadableCopies = 5;
 
-    // Removes what interrupted atomic writes left in `directory`: ".<name>.XXXXXX" files (as
-    // writeFileAtomically names its temporary files) last changed more than `minAgeSeconds` ago
-    // by the engine clock. A younger one may belong to a write still running in another process.
+    // Removes what interrupted atomic writes left in `directory`: the temporary files
+    // writeFileAtomically makes for the files named in `ownFiles` (".<name>.XXXXXX", mkstemp's six
+    // letters or digits; a name ending in '*' stands for every name with that beginning) last
+    // changed more than `minAgeSeconds` ago by the real time (not the engine clock, which a
+    // headless run drives by frames). A younger one may belong to a write still running in
+    // another process; any other name (a player's own ".notes.txt.backup") is never touched.
     // Returns how many were removed.
-    static int removeStaleTemporaryFiles(const std::string& directory, double minAgeSeconds);
+    static int removeStaleTemporaryFiles(const std::string& directory,
+                                         const std::vector<std::string>& ownFiles, double minAgeSeconds);
     // The name writeFileAtomically gives its temporary file for `path` (mkstemp's template).
     static std::string temporaryTemplateFor(const std::string& path);
     // Creates the directory and its parents; true when it exists afterwards.
@@ -87,7 +116,8 @@ private:
     std::string resolveWritable(const std::string& path);
     std::string assetRoot_;
     std::string writablePath_;
-    WriteFailureListener writeFailed_;
+    FailureListener failed_;
+    Fault fault_;
     std::string dataFolder_ = "app";
 };
 

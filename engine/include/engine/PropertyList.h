@@ -19,6 +19,24 @@ public:
     // Same; `ok` (if given) tells whether the file was a readable dictionary.
     static Dictionary* readDictionary(const std::string& path, bool* ok);
     static Array* readArray(const std::string& path);
+
+    // A saved store's file (absolute path) as the store must see it. A read the system fails
+    // (FileUtils::ReadStatus::Failed) is tried again kReadAttempts times in all, kRetryPause
+    // apart, before it counts as unreadable.
+    enum class Load {
+        Loaded,      // a dictionary read whole
+        Missing,     // no file: a first run
+        Damaged,     // read whole (or too large to be one) and not a dictionary: set it aside
+        Unreadable,  // the read failed: the file may be fine; never set aside or write over it
+    };
+    struct Loaded {
+        Dictionary* dictionary = nullptr;  // autoreleased, never null (empty unless Loaded)
+        Load status = Load::Missing;
+        int error = 0;  // errno of the last failed read (Unreadable)
+    };
+    static constexpr int kReadAttempts = 3;
+    static constexpr int kRetryPauseMs = 30;
+    static Loaded load(const std::string& path);
     // From text in memory. Autoreleased, never null.
     static Dictionary* parseDictionary(std::string_view xml);
     static Array* parseArray(std::string_view xml);

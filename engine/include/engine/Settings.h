@@ -4,6 +4,11 @@
 // store atomically. The file is read on first use; a missing or malformed file means every key
 // takes its default (malformed or oversized: log lines, and the file is kept as
 // "settings.plist.corrupt-N" rather than overwritten by the next flush; the newest few copies stay).
+// A file the system cannot read (an I/O error, too many open files), even after the retries of
+// PropertyList::load, is not damaged: the store plays on from defaults and what is set, reports
+// the failed read once (FileUtils::reportReadFailure) and never writes over the file. Each flush
+// tries the file again; once it reads, the values set meanwhile are applied over it and written.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -40,7 +45,11 @@ public:
 
 private:
     Dictionary& store();
+    void load();
+    void changed(std::string_view key);
     Dictionary* store_ = nullptr;
+    bool unread_ = false;            // the file exists but could not be read
+    std::set<std::string> changed_;  // keys set or removed while unread_
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/FileUtils.h"
 
-#include "engine/Clock.h"
 #include "engine/Log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -82,47 +82,67 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     return assetRoot_ + std::string(name);
 }
 
-std::vector<std::uint8_t> FileUtils::getFileData(std::string_view name, std::size_t maxBytes) const {
-    std::string path = fullPathForFilename(name);
-    std::vector<std::uint8_t> data;
-    if (path.empty()) return data;
+FileUtils::ReadResult FileUtils::readFile(std::string_view name, std::size_t maxBytes) const {
+    ReadResult result;
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return result;
+    auto failed = [&](int error) {
+        logError("cannot read file %s: %s", path.c_str(), std::strerror(error));
+        result.bytes.clear();
+        result.status = ReadStatus::Failed;
+        result.error = error;
+        return std::move(result);
+    };
     // Non-blocking open: a FIFO under the name must not stop the caller before fstat sees it.
+    if (const int injected = fault_ ? fault_(path, Failure::Read) : 0) return failed(injected);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return failed(errno);
         logError("cannot open file %s", path.c_str());
-        return data;
+        return result;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         logError("cannot open file %s: not a regular file", path.c_str());
         ::close(fd);
-        return data;
+        return result;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > maxBytes) {
         logError("refusing file %s: %llu bytes, more than the %zu it may have", path.c_str(),
                  static_cast<unsigned long long>(size), maxBytes);
         ::close(fd);
-        return data;
+        result.status = ReadStatus::TooLarge;
+        return result;
     }
-    data.resize(static_cast<std::size_t>(size));
+    result.bytes.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+    while (done < result.bytes.size()) {
+        int injected = fault_ ? fault_(path, Failure::Read) : 0;
+        const ssize_t n = injected ? -1 : ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        if (n < 0 && !injected && errno == EINTR) continue;
         if (n < 0) {
-            logError("cannot read file %s: %s", path.c_str(), std::strerror(errno));
-            data.clear();
-            break;
+            if (!injected) injected = errno;
+            ::close(fd);
+            return failed(injected);
         }
         if (n == 0) {  // shrank while being read: what is there
-            data.resize(done);
+            result.bytes.resize(done);
             break;
         }
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return data;
+    result.status = ReadStatus::Read;
+    return result;
+}
+
+std::vector<std::uint8_t> FileUtils::getFileData(std::string_view name, std::size_t maxBytes) const {
+    return readFile(name, maxBytes).bytes;
+}
+
+void FileUtils::reportReadFailure(const std::string& path, int error) const {
+    if (failed_) failed_(path, Failure::Read, error);
 }
 
 std::string FileUtils::getStringFromFile(std::string_view name, std::size_t maxBytes) const {
@@ -161,23 +181,29 @@ bool FileUtils::writeFileAtomically(const std::string& pathIn, const void* data,
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        logError("cannot create a temporary file for %s: %s", path.c_str(), std::strerror(errno));
-        if (writeFailed_) writeFailed_(path);
+        const int error = errno;
+        logError("cannot create a temporary file for %s: %s", path.c_str(), std::strerror(error));
+        if (failed_) failed_(path, Failure::Write, error);
         return false;
     }
     auto fail = [&](const char* what) {
-        logError("cannot write %s (%s): %s", path.c_str(), what, std::strerror(errno));
+        const int error = errno;
+        logError("cannot write %s (%s): %s", path.c_str(), what, std::strerror(error));
         ::unlink(name.data());
-        if (writeFailed_) writeFailed_(path);
+        if (failed_) failed_(path, Failure::Write, error);
         return false;
     };
     const char* bytes = static_cast<const char*>(data);
     std::size_t left = size;
     while (left > 0) {
-        ssize_t n = ::write(fd, bytes, left);
+        const int injected = fault_ ? fault_(path, Failure::Write) : 0;
+        if (injected) errno = injected;
+        ssize_t n = injected ? -1 : ::write(fd, bytes, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !injected) continue;
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return fail("write");
         }
         bytes += n;
@@ -253,16 +279,38 @@ std::string FileUtils::setAside(const std::string& path, const std::string& tag,
     return target;
 }
 
-int FileUtils::removeStaleTemporaryFiles(const std::string& directory, double minAgeSeconds) {
+namespace {
+
+// Whether `name` is the temporary file writeFileAtomically makes for one of `ownFiles`.
+bool isOwnTemporary(const std::string& name, const std::vector<std::string>& ownFiles) {
+    // ".<file>.XXXXXX": a leading dot, the file's name, a dot and six characters.
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.' ||
+        !isTemporarySuffix(std::string_view(name).substr(name.size() - 6)))
+        return false;
+    const std::string_view file = std::string_view(name).substr(1, name.size() - 8);
+    for (const std::string& own : ownFiles) {
+        if (!own.empty() && own.back() == '*') {
+            const std::string_view prefix = std::string_view(own).substr(0, own.size() - 1);
+            if (file.size() > prefix.size() && file.starts_with(prefix)) return true;
+        } else if (file == own) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int FileUtils::removeStaleTemporaryFiles(const std::string& directory,
+                                         const std::vector<std::string>& ownFiles, double minAgeSeconds) {
     std::error_code ec;
     int removed = 0;
-    const double now = clock().seconds();
+    // File times are real time; so is this, whatever drives the engine clock.
+    timespec nowSpec{};
+    ::clock_gettime(CLOCK_REALTIME, &nowSpec);
+    const double now = double(nowSpec.tv_sec) + nowSpec.tv_nsec / 1e9;
     for (const auto& entry : fs::directory_iterator(directory, ec)) {
-        const std::string name = entry.path().filename().string();
-        // ".<name>.XXXXXX": a leading dot, a name, a dot and six characters.
-        if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.' ||
-            !isTemporarySuffix(std::string_view(name).substr(name.size() - 6)))
-            continue;
+        if (!isOwnTemporary(entry.path().filename().string(), ownFiles)) continue;
         struct stat st {};
         if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const double changed = double(st.st_mtim.tv_sec) + st.st_mtim.tv_nsec / 1e9;
@@ -288,7 +336,8 @@ bool FileUtils::createDirectories(const std::string& path) {
 void FileUtils::reset() {
     assetRoot_.clear();
     writablePath_.clear();
-    writeFailed_ = {};
+    failed_ = {};
+    fault_ = {};
 }
 
 }  // namespace engine

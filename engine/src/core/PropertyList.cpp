@@ -5,8 +5,10 @@
 #include "engine/Value.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <pugixml.hpp>
+#include <thread>
 
 namespace engine {
 
@@ -115,16 +117,70 @@ T* rootAs(Ref* root, const std::string& what) {
     return autoreleased(new T());
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text` and its code point, or 0
+// for a byte that starts none (a stray continuation byte, an overlong form, a surrogate, a code
+// point beyond U+10FFFF, a sequence cut short).
+std::size_t utf8Sequence(std::string_view text, char32_t* code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t c;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return length;
+}
+
+// The characters XML 1.0 documents may hold: tab, line feed, carriage return and everything from
+// U+0020 but the surrogates, U+FFFE and U+FFFF.
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Text as XML character data: markup characters escaped, and every byte that is not part of a
+// well-formed UTF-8 sequence of a character XML allows (a control character, invalid UTF-8)
+// written as U+FFFD, so that every reader of XML (plistlib among them) reads the file back.
 void escape(std::string& out, std::string_view text) {
-    for (char ch : text) {
-        switch (ch) {
+    constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = utf8Sequence(text.substr(i), &code);
+        if (length == 0 || !isXmlChar(code)) {
+            out += kReplacement;
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        switch (code) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             // A raw carriage return reads back as a line feed (XML end-of-line handling).
             case '\r': out += "&#13;"; break;
-            default: out += ch;
+            default: out.append(text.substr(i, length));
         }
+        i += length;
     }
 }
 
@@ -175,6 +231,33 @@ Dictionary* PropertyList::readDictionary(const std::string& path, bool* ok) {
     Ref* root = parseDocument(text, path);
     if (ok) *ok = dynamic_cast<Dictionary*>(root) != nullptr;
     return rootAs<Dictionary>(root, path);
+}
+
+PropertyList::Loaded PropertyList::load(const std::string& path) {
+    FileUtils::ReadResult read;
+    for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+        read = FileUtils::instance().readFile(path, FileUtils::kMaxDataFileBytes);
+        if (read.status != FileUtils::ReadStatus::Failed) break;
+        if (attempt < kReadAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
+    }
+    Loaded result;
+    switch (read.status) {
+        case FileUtils::ReadStatus::Missing: break;
+        case FileUtils::ReadStatus::TooLarge: result.status = Load::Damaged; break;
+        case FileUtils::ReadStatus::Failed:
+            result.status = Load::Unreadable;
+            result.error = read.error;
+            break;
+        case FileUtils::ReadStatus::Read: {
+            const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+            Ref* root = parseDocument(text, path);
+            result.status = dynamic_cast<Dictionary*>(root) ? Load::Loaded : Load::Damaged;
+            result.dictionary = rootAs<Dictionary>(root, path);
+            return result;
+        }
+    }
+    result.dictionary = autoreleased(new Dictionary());
+    return result;
 }
 
 Array* PropertyList::readArray(const std::string& path) {

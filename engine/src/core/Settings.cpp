@@ -17,33 +17,62 @@ Settings& Settings::instance() {
 
 std::string Settings::filePath() const { return FileUtils::instance().getWritablePath() + kFileName; }
 
-Dictionary& Settings::store() {
-    if (!store_) {
-        std::string path = filePath();
-        if (FileUtils::instance().isFileExist(path)) {
-            bool ok = false;
-            // A file of megabytes is damage, not settings: set aside without reading it.
-            if (FileUtils::instance().isLargerThan(path, FileUtils::kMaxDataFileBytes))
-                store_ = Dictionary::create();
-            else
-                store_ = PropertyList::readDictionary(path, &ok);  // empty + log line when malformed
-            if (!ok) {
-                // Keep the unreadable file for inspection instead of overwriting it at the next flush.
-                std::string error;
-                const std::string aside =
-                    FileUtils::setAside(path, ".corrupt", FileUtils::kKeptUnreadableCopies, &error);
-                if (!aside.empty())
-                    logError("settings file was unreadable; kept as %s, using defaults", aside.c_str());
-                else
-                    logError("settings file was unreadable and cannot be moved aside (%s); using defaults",
-                             error.c_str());
-            }
-        } else {
-            store_ = Dictionary::create();
+namespace {
+
+// Keeps a damaged settings file for inspection instead of overwriting it at the next flush.
+void setAsideDamaged(const std::string& path) {
+    std::string error;
+    const std::string aside = FileUtils::setAside(path, ".corrupt", FileUtils::kKeptUnreadableCopies, &error);
+    if (!aside.empty())
+        logError("settings file was unreadable; kept as %s, using defaults", aside.c_str());
+    else
+        logError("settings file was unreadable and cannot be moved aside (%s); using defaults",
+                 error.c_str());
+}
+
+}  // namespace
+
+void Settings::load() {
+    const std::string path = filePath();
+    PropertyList::Loaded file = PropertyList::load(path);
+    if (file.status == PropertyList::Load::Unreadable) {
+        if (!unread_) {
+            logError("settings file %s cannot be read; playing on with defaults, the file is kept as it is",
+                     path.c_str());
+            FileUtils::instance().reportReadFailure(path, file.error);
         }
-        store_->retain();
+        unread_ = true;
+        if (!store_) {
+            store_ = Dictionary::create();
+            store_->retain();
+        }
+        return;
     }
+    if (file.status == PropertyList::Load::Damaged) setAsideDamaged(path);
+    Dictionary* fresh = file.dictionary;
+    if (unread_ && store_) {
+        // What was set while the file could not be read goes over what the file holds.
+        for (const std::string& key : changed_) {
+            if (Ref* value = store_->objectForKey(key))
+                fresh->setObject(value, key);
+            else
+                fresh->removeObjectForKey(key);
+        }
+    }
+    fresh->retain();
+    if (store_) store_->release();
+    store_ = fresh;
+    unread_ = false;
+    changed_.clear();
+}
+
+Dictionary& Settings::store() {
+    if (!store_) load();
     return *store_;
+}
+
+void Settings::changed(std::string_view key) {
+    if (unread_) changed_.emplace(key);
 }
 
 bool Settings::getBool(std::string_view key, bool fallback) { return store().boolForKey(key, fallback); }
@@ -57,14 +86,38 @@ std::string Settings::getString(std::string_view key, std::string_view fallback)
 }
 bool Settings::hasKey(std::string_view key) { return store().hasKey(key); }
 
-void Settings::setBool(std::string_view key, bool v) { store().setBool(v, key); }
-void Settings::setInt(std::string_view key, int v) { store().setInt(v, key); }
-void Settings::setFloat(std::string_view key, float v) { store().setDouble(v, key); }
-void Settings::setDouble(std::string_view key, double v) { store().setDouble(v, key); }
-void Settings::setString(std::string_view key, std::string_view v) { store().setString(v, key); }
-void Settings::remove(std::string_view key) { store().removeObjectForKey(key); }
+void Settings::setBool(std::string_view key, bool v) {
+    store().setBool(v, key);
+    changed(key);
+}
+void Settings::setInt(std::string_view key, int v) {
+    store().setInt(v, key);
+    changed(key);
+}
+void Settings::setFloat(std::string_view key, float v) {
+    store().setDouble(v, key);
+    changed(key);
+}
+void Settings::setDouble(std::string_view key, double v) {
+    store().setDouble(v, key);
+    changed(key);
+}
+void Settings::setString(std::string_view key, std::string_view v) {
+    store().setString(v, key);
+    changed(key);
+}
+void Settings::remove(std::string_view key) {
+    store().removeObjectForKey(key);
+    changed(key);
+}
 
 bool Settings::flush() {
+    store();
+    if (unread_) load();  // the file may read again now
+    if (unread_) {
+        logError("settings not saved: %s could not be read and is kept as it is", filePath().c_str());
+        return false;
+    }
     bool ok = PropertyList::write(&store(), filePath());
     if (!ok) logError("settings could not be saved to %s", filePath().c_str());
     return ok;
@@ -73,6 +126,8 @@ bool Settings::flush() {
 void Settings::reset() {
     if (store_) store_->release();
     store_ = nullptr;
+    unread_ = false;
+    changed_.clear();
 }
 
 }  // namespace engine
