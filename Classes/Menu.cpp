@@ -49,6 +49,7 @@ bool Menu::init() {
     status_ = GameStatus::getInstance();
     engine::Settings& settings = engine::Settings::instance();
 
+    settings.keepHighest(kPlayTimes);
     const int read = settings.getInt(kPlayTimes, 0);
     if (read == 0) {
         settings.setInt(kReviewed, 0);

@@ -47,6 +47,7 @@ std::string art(const char* name) { return Common::addImageSuffix(name, ""); }
 bool _1010::init() {
     if (!GameScreen::init()) return false;
     layoutOffset_ = screenHeight <= 960 ? 35 : 0;
+    engine::Settings::instance().keepHighest(kBestScoreKey);
     bestScore_ = engine::Settings::instance().getInt(kBestScoreKey, 0);
     board_ = std::make_unique<TenTenBoard>(layoutOffset_, [] { return engine::random(); });
     status().isPaused = false;

@@ -1,7 +1,11 @@
 // The settings store: typed values, caller defaults, and survival across a process restart.
+#include "FailingReads.h"
 #include "Harness.h"
 
+#include <engine/PropertyList.h>
+#include <engine/Settings.h>
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,6 +124,71 @@ TEST(Settings, AHugeFileIsSetAsideAndTheStoreStartsAfresh) {
     ASSERT_TRUE(s.flush());
     s.reset();
     EXPECT_EQ(s.getInt("USER_DEF_BG_MUSIC", 1), 0);
+}
+
+// One injected read error once set a good settings file aside: the 1010 best and every switch
+// back to defaults. Now the store plays on from defaults, writes nothing over the file while it
+// cannot be read, and once it reads the file's values stand, with the higher of a best.
+TEST(Settings, AFailedReadNeverWritesOverTheFile) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    s.keepHighest("best");
+    s.setInt("best", 5000);
+    s.setInt("switch", 0);
+    s.setInt("visits", 41);
+    ASSERT_TRUE(s.flush());
+    const std::string good = FileUtils::instance().getStringFromFile(s.filePath());
+    int told = 0;
+    FileUtils::instance().setFailureListener(
+        [&](const std::string& path, FileUtils::Failure what, int error) {
+            told += what == FileUtils::Failure::Read && error == EIO && path == s.filePath();
+        });
+    s.reset();  // a new run
+    {
+        FailingReads disk(s.filePath(), EIO);
+        EXPECT_EQ(s.getInt("best", 0), 0);
+        EXPECT_TRUE(s.unreadable());
+        s.setInt("best", 300);  // lower than the file's: the file's stands
+        s.setInt("switch", 1);  // set against a default: the file's stands
+        s.setInt("fresh", 7);   // the file lacks it: kept
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(s.getInt("best", 0), 300);  // the run goes on with what it has
+        EXPECT_GE(disk.failed(), 3 * PropertyList::kReadAttempts) << "every flush tried the file again";
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(FileUtils::instance().getStringFromFile(s.filePath()), good);
+    EXPECT_FALSE(FileUtils::instance().isFileExist(s.filePath() + ".corrupt-1"));
+
+    ASSERT_TRUE(s.flush());  // the disk is back
+    s.reset();
+    EXPECT_EQ(s.getInt("best", 0), 5000);
+    EXPECT_EQ(s.getInt("switch", 9), 0);
+    EXPECT_EQ(s.getInt("visits", 0), 41);
+    EXPECT_EQ(s.getInt("fresh", 0), 7);
+
+    // A higher best set while the file could not be read is kept.
+    s.reset();
+    {
+        FailingReads disk(s.filePath(), EMFILE);
+        s.setInt("best", 6000);
+        EXPECT_FALSE(s.flush());
+    }
+    ASSERT_TRUE(s.flush());
+    s.reset();
+    EXPECT_EQ(s.getInt("best", 0), 6000);
+}
+
+// A glitch that passes within the retries costs nothing.
+TEST(Settings, AReadThatFailsOnceIsRetried) {
+    harness::Harness h;
+    auto& s = Settings::instance();
+    s.setInt("best", 5000);
+    ASSERT_TRUE(s.flush());
+    s.reset();
+    FailingReads disk(s.filePath(), EIO, PropertyList::kReadAttempts - 1);
+    EXPECT_EQ(s.getInt("best", 0), 5000);
+    EXPECT_FALSE(s.unreadable());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -139,6 +140,23 @@ TEST_F(MenuTest, EveryBuildCountsAVisitAndLoadsTheSwitches) {
     h.runScene(Menu::scene());
     settings().reset();
     EXPECT_EQ(settings().getInt("USER_DEF_PLAY_TIMES", -1), 11);
+}
+
+// The visit count is read back from the settings file: at the largest int it stays there (it
+// used to overflow: the sanitizer stopped, a release build saved -2147483648 and took the next
+// visit for a first run).
+TEST_F(MenuTest, TheVisitCountStopsAtTheLargestInt) {
+    const int most = std::numeric_limits<int>::max();
+    for (int stored : {most - 1, most}) {
+        setVisits(stored, 1);
+        settings().setInt("USER_DEF_GESTURE", 0);
+        settings().flush();
+        Menu* m = openMenu();
+        EXPECT_EQ(m->playTimes, most) << stored;
+        settings().reset();
+        EXPECT_EQ(settings().getInt("USER_DEF_PLAY_TIMES", -1), most) << stored;
+        EXPECT_EQ(settings().getInt("USER_DEF_GESTURE", -1), 0) << "not taken for a first run";
+    }
 }
 
 TEST_F(MenuTest, RatingPromptOnEveryThirtiethVisitUntilRated) {

@@ -1,8 +1,10 @@
+#include "FailingReads.h"
 #include "GameRecords.h"
 #include "ShellFixture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <filesystem>
 #include <limits>
@@ -271,6 +273,109 @@ TEST(GameRecordsKeys, StageKeysUseTwoDigitsBelowTen) {
     EXPECT_EQ(GameRecords::actionKey(100), "stage - 100");
     EXPECT_EQ(GameRecords::brickKey(9), "brick_stage - 09");
     EXPECT_EQ(GameRecords::brickKey(150), "brick_stage - 150");
+}
+
+// A read the disk fails (one injected error) is not a damaged file. It once set the good file
+// aside and restarted from defaults: a Hexa best of 9999 became 0, and five such glitches in a
+// row lost the file for good. Now the game plays on with what it knows, the file stays as it was
+// and nothing is written over it until it reads again; then the better of each record is kept.
+class GameRecordsReadFailureTest : public GameRecordsTest {
+protected:
+    void SetUp() override {
+        GameRecordsTest::SetUp();
+        engine::FileUtils::instance().setFailureListener(
+            [this](const std::string& path, engine::FileUtils::Failure what, int error) {
+                failures.push_back({path, what, error});
+            });
+        ASSERT_TRUE(GameRecords::initUserData());
+        ASSERT_TRUE(GameRecords::saveBestScoreHexa(9999));
+        ASSERT_TRUE(GameRecords::saveActionResult(3, 3, 41.5));
+        ASSERT_TRUE(GameRecords::saveBrickGrade(8, 2));
+        good = readFile(GameRecords::path());
+    }
+    bool nothingSetAside() const {
+        for (const auto& e : std::filesystem::directory_iterator(data))
+            if (e.path().filename().string().find("unreadable") != std::string::npos) return false;
+        return true;
+    }
+    struct Failure {
+        std::string path;
+        engine::FileUtils::Failure what;
+        int error;
+    };
+    std::vector<Failure> failures;
+    std::string good;
+};
+
+TEST_F(GameRecordsReadFailureTest, AFailedReadPlaysOnFromMemoryAndNeverWritesOverTheFile) {
+    for (int error : {EIO, EMFILE}) {
+        SCOPED_TRACE(error);
+        failures.clear();
+        {
+            FailingReads disk(GameRecords::path(), error);
+            EXPECT_FALSE(GameRecords::initUserData());  // the menu's fill writes nothing
+            EXPECT_EQ(GameRecords::bestScoreHexa(), 9999);
+            EXPECT_EQ(GameRecords::actionGrade(3), 3);
+            EXPECT_EQ(GameRecords::brickGrade(8), 2);
+            EXPECT_EQ(GameRecords::countActionStages(3), 1);
+            // A new result counts for the rest of the run, but lands on no file yet.
+            EXPECT_FALSE(GameRecords::saveBrickGrade(9, 3));
+            EXPECT_EQ(GameRecords::brickGrade(9), 3);
+            EXPECT_EQ(readFile(GameRecords::path()), good);
+            EXPECT_TRUE(nothingSetAside());
+            EXPECT_GE(disk.failed(), engine::PropertyList::kReadAttempts) << "retried before giving up";
+        }
+        // Told once, as a read failure, however many reads failed.
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].what, engine::FileUtils::Failure::Read);
+        EXPECT_EQ(failures[0].error, error);
+        EXPECT_EQ(failures[0].path, GameRecords::path());
+
+        // The disk is back: the next save writes the file's records with the one kept in memory.
+        ASSERT_TRUE(GameRecords::saveBestScore(100 + error));
+        EXPECT_EQ(GameRecords::bestScoreHexa(), 9999);
+        EXPECT_EQ(GameRecords::brickGrade(9), 3);
+        EXPECT_EQ(countLines(dump(), "brick_stage - 09/Grade=3"), 1);
+        EXPECT_TRUE(nothingSetAside());
+        good = readFile(GameRecords::path());
+    }
+}
+
+// A glitch that passes within the retries costs nothing and is not reported.
+TEST_F(GameRecordsReadFailureTest, AReadThatFailsOnceIsRetried) {
+    FailingReads disk(GameRecords::path(), EIO, 1);
+    EXPECT_TRUE(GameRecords::saveBestScoreHexa(10000));
+    EXPECT_EQ(disk.failed(), 1);
+    EXPECT_TRUE(failures.empty());
+    EXPECT_EQ(GameRecords::bestScoreHexa(), 10000);
+    EXPECT_TRUE(nothingSetAside());
+}
+
+// A run whose very first read fails knows no records: it shows none, and still writes nothing,
+// so the next run reads them all.
+TEST_F(GameRecordsReadFailureTest, ARunThatNeverReadTheFileStillLeavesItAlone) {
+    // What is known belongs to one folder: records of another folder, then this one again, is
+    // what a new run knows of this one: nothing.
+    engine::FileUtils::instance().setWritablePath(data + "elsewhere/");
+    ASSERT_TRUE(GameRecords::initUserData());
+    engine::FileUtils::instance().setWritablePath(data);
+    {
+        FailingReads disk(GameRecords::path(), EIO);
+        EXPECT_EQ(GameRecords::bestScoreHexa(), 0);
+        EXPECT_FALSE(GameRecords::initUserData());
+        EXPECT_FALSE(GameRecords::saveBestScoreHexa(50));
+        EXPECT_EQ(readFile(GameRecords::path()), good);
+    }
+    EXPECT_EQ(GameRecords::bestScoreHexa(), 9999);
+    EXPECT_EQ(GameRecords::actionBestTime(3), 41.5);
+}
+
+// Only a file read whole that does not parse is set aside (as before).
+TEST_F(GameRecordsReadFailureTest, ADamagedFileReadWholeIsStillSetAside) {
+    writeFile(GameRecords::path(), "<plist><dict><key>BestScore</key><str");
+    ASSERT_TRUE(GameRecords::initUserData());
+    EXPECT_FALSE(nothingSetAside());
+    EXPECT_TRUE(failures.empty());
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // the file as Python's plistlib reads it, an unreadable file kept aside, the score reports that
 // reach it through the bridge, and the player's name.
 #include "DesktopBridge.h"
+#include "FailingReads.h"
 #include "FakeHostServices.h"
 #include "KaLib.h"
 #include "LocalGameService.h"
 #include "PlayerName.h"
 #include "ShellFixture.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -89,6 +91,51 @@ TEST_F(LocalGameServiceTest, AnUnreadableFileIsKeptAsideAndTheServiceStartsAgain
     EXPECT_EQ(readFile(LocalGameService::path() + ".unreadable-1"), damaged);
     EXPECT_EQ(readFile(LocalGameService::path() + ".unreadable-2"), "not a property list");
     EXPECT_EQ(dump(), "achievement a 7\n");
+}
+
+// One injected read error once restarted a ten-entry ranking with the few scores reported after
+// it. Now the service plays on with the tables it read, writes nothing over the file while it
+// cannot be read, tells the player once, and writes its reports beside the file's own entries
+// once the file reads again.
+TEST_F(LocalGameServiceTest, AFailedReadKeepsTheRankingsAndWritesThemLater) {
+    int told = 0;
+    engine::FileUtils::instance().setFailureListener(
+        [&](const std::string&, engine::FileUtils::Failure what, int) {
+            told += what == engine::FileUtils::Failure::Read;
+        });
+    for (int i = 1; i <= LocalGameService::kTableSize; ++i)
+        ASSERT_EQ(LocalGameService::reportScore("board", 1000 * i, "p", i), 1);
+    ASSERT_TRUE(LocalGameService::reportAchievement("first", 5));
+    const std::string before = readFile(LocalGameService::path());
+    {
+        FailingReads disk(LocalGameService::path(), EIO);
+        EXPECT_EQ(LocalGameService::leaderboard("board").size(), size_t(LocalGameService::kTableSize));
+        EXPECT_EQ(LocalGameService::reportScore("board", 5500, "q", 20), 0);  // not saved
+        EXPECT_FALSE(LocalGameService::reportAchievement("second", 21));
+        const auto shown = LocalGameService::leaderboard("board");
+        ASSERT_EQ(shown.size(), size_t(LocalGameService::kTableSize));
+        EXPECT_EQ(shown[0].score, 10000);
+        EXPECT_EQ(shown[5].score, 5500);
+        EXPECT_EQ(LocalGameService::earnedDate("second"), 21);
+        EXPECT_EQ(readFile(LocalGameService::path()), before);
+        EXPECT_FALSE(std::filesystem::exists(LocalGameService::path() + ".unreadable-1"));
+    }
+    EXPECT_EQ(told, 1);
+    // Meanwhile another instance wrote a score of its own into the file.
+    python(R"(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f: root = plistlib.load(f)
+root['Leaderboards']['board'].insert(0, {'Score': 20000, 'Date': 30, 'Player': 'r'})
+root['Leaderboards']['board'] = root['Leaderboards']['board'][:10]
+with open(sys.argv[1], 'wb') as f: plistlib.dump(root, f)
+)",
+           LocalGameService::path());
+    EXPECT_EQ(LocalGameService::reportScore("board", 100, "late", 40), 0);  // too low for the table
+    ASSERT_TRUE(LocalGameService::reportAchievement("third", 41));
+    EXPECT_EQ(dump(),
+              "board: 20000 30 r\nboard: 10000 10 p\nboard: 9000 9 p\nboard: 8000 8 p\nboard: 7000 7 p\n"
+              "board: 6000 6 p\nboard: 5500 20 q\nboard: 5000 5 p\nboard: 4000 4 p\nboard: 3000 3 p\n"
+              "achievement first 5\nachievement second 21\nachievement third 41\n");
 }
 
 TEST_F(LocalGameServiceTest, AFileEditedByHandIsReadInOrderAndItsNamesCleaned) {

@@ -120,8 +120,8 @@ TEST_F(FlowEnd, TheBestIsSavedAndReportedOnlyWhenBeaten) {
     }
 }
 
-// Retry keeps the best as the result updated it; the best label keeps what it showed when the
-// screen was built.
+// Retry keeps the best as the result updated it, and the retried game shows it (it used to show
+// the best of when the screen was built).
 TEST_F(FlowEnd, RetryKeepsTheBestAsTheResultUpdatedIt) {
     enter({0, 0, 0});
     placeSingles(3);
@@ -135,7 +135,7 @@ TEST_F(FlowEnd, RetryKeepsTheBestAsTheResultUpdatedIt) {
     EXPECT_EQ(scoreText(), "0");
     EXPECT_TRUE(board().filledCells().empty());
     EXPECT_EQ(game()->bestScore(), 6);
-    EXPECT_EQ(game()->bestLabel()->getString(), "0");
+    EXPECT_EQ(game()->bestLabel()->getString(), "6");
     for (int slot = 0; slot < 3; ++slot) EXPECT_NE(game()->trayPiece(slot), nullptr);
     h.step(20);
 

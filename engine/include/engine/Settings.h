@@ -7,7 +7,9 @@
 // A file the system cannot read (an I/O error, too many open files), even after the retries of
 // PropertyList::load, is not damaged: the store plays on from defaults and what is set, reports
 // the failed read once (FileUtils::reportReadFailure) and never writes over the file. Each flush
-// tries the file again; once it reads, the values set meanwhile are applied over it and written.
+// tries the file again; once it reads, the file's values stand (what was set meanwhile was set
+// against defaults, not the player's values), but for keys the file lacks and the keys declared
+// with keepHighest, whose higher number wins (a best score, a visit count).
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,7 +36,13 @@ public:
     void setString(std::string_view key, std::string_view value);
     void remove(std::string_view key);
 
-    // Atomic write; false (and a log line) when the file cannot be written.
+    // Declares a numeric key whose higher value is the one to keep when values set while the
+    // file could not be read meet the file's own.
+    void keepHighest(std::string_view key) { highest_.emplace(key); }
+    // The file exists but could not be read: nothing is written until it reads.
+    bool unreadable() const { return unread_; }
+
+    // Atomic write; false (and a log line) when the file cannot be written or was not read.
     bool flush();
     std::string filePath() const;
 
@@ -48,8 +56,9 @@ private:
     void load();
     void changed(std::string_view key);
     Dictionary* store_ = nullptr;
-    bool unread_ = false;            // the file exists but could not be read
-    std::set<std::string> changed_;  // keys set or removed while unread_
+    bool unread_ = false;                         // the file exists but could not be read
+    std::set<std::string> changed_;               // keys set or removed while unread_
+    std::set<std::string, std::less<>> highest_;  // keepHighest keys
 };
 
 }  // namespace engine

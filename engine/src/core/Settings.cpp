@@ -51,12 +51,13 @@ void Settings::load() {
     if (file.status == PropertyList::Load::Damaged) setAsideDamaged(path);
     Dictionary* fresh = file.dictionary;
     if (unread_ && store_) {
-        // What was set while the file could not be read goes over what the file holds.
+        // What was set while the file could not be read meets what the file holds.
         for (const std::string& key : changed_) {
-            if (Ref* value = store_->objectForKey(key))
-                fresh->setObject(value, key);
-            else
-                fresh->removeObjectForKey(key);
+            Ref* ours = store_->objectForKey(key);
+            if (!ours) continue;
+            if (!fresh->hasKey(key) ||
+                (highest_.count(key) && store_->doubleForKey(key, 0) > fresh->doubleForKey(key, 0)))
+                fresh->setObject(ours, key);
         }
     }
     fresh->retain();
