@@ -118,4 +118,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"5 resize 640.5 480", "whole numbers"}, BadLine{"5 resize 640 -480", "whole numbers"},
         BadLine{"5 resize 99999999999 480", "whole numbers"}));
 
+// An error line quotes the script's bytes: a control character once reached the terminal raw
+// ("2 key \x1b]0;pwned\x07" retitled it). It is escaped as command-line errors are.
+TEST(InputScript, ErrorLinesCarryNoControlByte) {
+    struct Case {
+        std::string line;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2 key \x1b]0;pwned\x07", "unknown key name \"\\x1b]0;pwned\\x07\""},
+        {"2 \x1b[31mdown 1 1", "unknown event \"\\x1b[31mdown\""},
+        {"\x9b"
+         "2 down 1 1",
+         "got \"\x9b"
+         "2\""},  // not a control byte on its own: as it was
+        {"2 down \x7f 1", "got \"\\x7f 1\""},
+        {"2 pad \x01", "unknown controller button \"\\x01\""},
+    };
+    for (const Case& c : cases) {
+        auto s = parse(c.line + "\n");
+        ASSERT_FALSE(s.ok) << c.shown;
+        EXPECT_NE(s.error.find(c.shown), std::string::npos) << s.error;
+        for (unsigned char ch : s.error) EXPECT_FALSE(ch < 0x20 || ch == 0x7f) << s.error;
+    }
+}
+
 }  // namespace

@@ -111,6 +111,52 @@ TEST(PropertyList, CarriageReturnsSurviveAWriteAndARead) {
               "'one\\r\\ntwo\\rthree\\n'\n");
 }
 
+// A hand-edited player name with control characters was written back as it was, and plistlib
+// (like every XML reader) then refused the whole file. Only characters XML allows are written:
+// every other byte, and every byte of invalid UTF-8, becomes U+FFFD; tab, line feed and valid
+// UTF-8 (up to four bytes) stay.
+TEST(PropertyList, OnlyCharactersXmlAllowsAreWritten) {
+    harness::Harness h;
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view written;
+        const char* read;  // as plistlib reads it, in Python's ascii()
+    };
+    const Case cases[] = {
+        {"Eve\x01\x1b[31m", "'Eve\\ufffd\\ufffd[31m'"},
+        {"tab\tline\nend", "'tab\\tline\\nend'"},
+        {"nul\0byte"sv, "'nul\\ufffdbyte'"},
+        {"del\x7f", "'del\\x7f'"},  // allowed in XML 1.0
+        {"\xed\x85\x8c\xf0\x9f\x8e\xae", "'\\ud14c\\U0001f3ae'"},
+        {"cut\xe2\x82", "'cut\\ufffd\\ufffd'"},
+        {"stray\x80\xbf", "'stray\\ufffd\\ufffd'"},
+        {"overlong\xc0\xaf", "'overlong\\ufffd\\ufffd'"},
+        {"surrogate\xed\xa0\x80", "'surrogate\\ufffd\\ufffd\\ufffd'"},
+        {"beyond\xf4\x90\x80\x80", "'beyond\\ufffd\\ufffd\\ufffd\\ufffd'"},
+        {"nonchar\xef\xbf\xbe", "'nonchar\\ufffd'"},
+        {"c1\xc2\x9b", "'c1\\x9b'"},  // allowed in XML 1.0
+    };
+    for (const Case& c : cases) {
+        Dictionary* d = Dictionary::create();
+        d->setString(c.written, "Player");
+        d->setString("x", "key " + std::string(c.written));
+        const std::string file = h.writableDir() + "/names.plist";
+        ASSERT_TRUE(PropertyList::write(d, file));
+        EXPECT_EQ(runPython("import plistlib, sys\nwith open(sys.argv[1], 'rb') as f:\n"
+                            "    root = plistlib.load(f)\n"
+                            "print(ascii(root['Player']))\n"
+                            "print(ascii([k for k in root if k != 'Player'][0][4:]))\n",
+                            h.writableDir(), file),
+                  std::string(c.read) + "\n" + c.read + "\n")
+            << c.read;
+        // We read back what plistlib reads.
+        bool ok = false;
+        Dictionary* back = PropertyList::readDictionary(file, &ok);
+        EXPECT_TRUE(ok) << c.read;
+        EXPECT_EQ(back->count(), 2u) << c.read;
+    }
+}
+
 TEST(PropertyList, WhatPlistlibWritesWeRead) {
     harness::Harness h;
     std::string file = h.writableDir() + "/theirs.plist";
