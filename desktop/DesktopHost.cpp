@@ -30,6 +30,7 @@
 #include "PadInput.h"
 #include "RendererChoice.h"
 #include "Screenshot.h"
+#include "StopSignals.h"
 #include "WindowFit.h"
 #include "WindowPlacement.h"
 #include "WindowRenderer.h"
@@ -55,8 +56,6 @@ constexpr std::int64_t kStepNanoseconds = 1'000'000'000 / 60;
 constexpr int kMouseTouchId = 1;  // the mouse and scripted touches; fingers count from 2
 constexpr int kScriptedPad = -1;  // SDL's controller instance ids count from 0
 
-std::atomic<bool> stopRequested{false};
-extern "C" void onStopSignal(int) { stopRequested = true; }
 
 bool isDirectory(const std::string& path) {
     struct stat st {};
@@ -273,6 +272,18 @@ int Host::openOutput() {
             height_ = saved->height;
             startFullScreen = saved->fullScreen;
         }
+    } else {
+        // A size asked for is scaled down to fit the display's usable area: a window larger
+        // than the display costs memory and time and shows nothing more.
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const WindowSize fitted = fitWindowToDisplay(width_, height_, usable.w, usable.h);
+            if (fitted.width != width_ || fitted.height != height_)
+                engine::logInfo("desktop: a %dx%d window does not fit the %dx%d display; opened at %dx%d",
+                                width_, height_, usable.w, usable.h, fitted.width, fitted.height);
+            width_ = fitted.width;
+            height_ = fitted.height;
+        }
     }
     // A window for GLES2 is made for OpenGL from the start (SDL's own renderers make theirs again).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -346,17 +357,15 @@ int Host::run() {
     if (!app_) return failure("the game could not be created");
     if (app_->run() != 0) return failure("the game failed to start");
 
-    auto previousInt = std::signal(SIGINT, onStopSignal);
-    auto previousTerm = std::signal(SIGTERM, onStopSignal);
+    StopSignals::install();
     if (o_.headless)
         loopHeadless();
     else
         loopWindowed();
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-
+    // A stop signal's deadline holds until the game has shut down.
     if (!o_.screenshot.empty()) writeScreenshot(o_.screenshot);
     shutdown();
+    StopSignals::restore();
     return failure_.empty() ? 0 : 1;
 }
 
@@ -419,7 +428,7 @@ void Host::openAudio() {
 }
 
 void Host::loopHeadless() {
-    while (!quit_ && !stopRequested && !services_->quitRequested()) {
+    while (!quit_ && !StopSignals::stopRequested() && !services_->quitRequested()) {
         if (o_.frames > 0 && frame_ >= o_.frames) break;
         const long next = frame_ + 1;
         // Drawing costs time and changes nothing in the game: draw only frames that are looked at.
@@ -431,7 +440,7 @@ void Host::loopHeadless() {
 void Host::loopWindowed() {
     // The engine's clock, so that a test can stand in for real time.
     std::int64_t last = engine::clock().monotonicMicroseconds();
-    while (!quit_ && !stopRequested && !services_->quitRequested()) {
+    while (!quit_ && !StopSignals::stopRequested() && !services_->quitRequested()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
         if (quit_ || services_->quitRequested()) break;
@@ -698,7 +707,6 @@ void Host::shutdown() {
 int runHost(const Options& options, const GameEntry& entry) {
     AppIdentity::apply();
     engine::sdl::installBackends();
-    stopRequested = false;
     Host host(options, entry);
     return host.run();
 }

@@ -18,4 +18,16 @@ WindowFit fitFrame(int frameWidth, int frameHeight, int outputWidth, int outputH
     return fit;
 }
 
+WindowSize fitWindowToDisplay(int width, int height, int usableWidth, int usableHeight) {
+    WindowSize size{width, height};
+    if (width <= 0 || height <= 0) return size;
+    const double room = std::max(1, usableWidth - kWindowMarginWidth);
+    const double roomHigh = std::max(1, usableHeight - kWindowMarginHeight);
+    const double scale = std::min({1.0, room / width, roomHigh / height});
+    if (scale >= 1.0) return size;
+    size.width = std::max(1, static_cast<int>(width * scale + 0.5));
+    size.height = std::max(1, static_cast<int>(height * scale + 0.5));
+    return size;
+}
+
 }  // namespace desktop

@@ -13,4 +13,13 @@ struct WindowFit {
 
 WindowFit fitFrame(int frameWidth, int frameHeight, int outputWidth, int outputHeight);
 
+// A window of `width` x `height` scaled down, its shape kept, to fit a display's usable area
+// (less a margin for the window's frame and title); a window that fits is kept as it is. Sides
+// stay at least 1.
+struct WindowSize {
+    int width = 0, height = 0;
+};
+WindowSize fitWindowToDisplay(int width, int height, int usableWidth, int usableHeight);
+constexpr int kWindowMarginWidth = 16, kWindowMarginHeight = 48;
+
 }  // namespace desktop

@@ -42,4 +42,28 @@ INSTANTIATE_TEST_SUITE_P(
         // nothing to fit
         FitCase{640, 960, 0, 0, 640, 960, 0}, FitCase{0, 0, 1920, 1080, 0, 0, 0}));
 
+// A window is fitted to the display: `--window 16384x16384` on a 1280 × 1024 display opened a
+// 16384² window (2.48 GB, 23 s to the first frame).
+TEST(WindowToDisplay, AWindowLargerThanTheDisplayIsScaledDownKeepingItsShape) {
+    struct Case {
+        int w, h, usableW, usableH;
+        int width, height;
+    };
+    const Case cases[] = {
+        {640, 960, 1920, 1080, 640, 960},      // fits: as asked
+        {1264, 976, 1280, 1024, 1264, 976},    // exactly the room left by the margins
+        {640, 960, 800, 600, 368, 552},        // the design frame on a small display
+        {16384, 16384, 1280, 1024, 976, 976},  // the largest window
+        {16384, 1, 1280, 1024, 1264, 1},       // a sliver keeps a side of at least 1
+        {3000, 1000, 1280, 1024, 1264, 421},  {640, 960, 10, 10, 1, 1},  // a display smaller than the margins
+    };
+    for (const Case& c : cases) {
+        const desktop::WindowSize fitted = desktop::fitWindowToDisplay(c.w, c.h, c.usableW, c.usableH);
+        EXPECT_EQ(fitted.width, c.width) << c.w << "x" << c.h << " on " << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(fitted.height, c.height) << c.w << "x" << c.h << " on " << c.usableW << "x" << c.usableH;
+        EXPECT_LE(fitted.width, std::max(1, c.usableW - desktop::kWindowMarginWidth));
+        EXPECT_LE(fitted.height, std::max(1, c.usableH - desktop::kWindowMarginHeight));
+    }
+}
+
 }  // namespace
