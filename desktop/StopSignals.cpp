@@ -12,7 +12,7 @@ namespace {
 
 struct sigaction g_previousInt, g_previousTerm, g_previousAlarm;
 volatile sig_atomic_t g_signal = 0;  // the stop signal that arrived first
-timer_t g_deadline;                   // raises SIGALRM once armed
+timer_t g_deadline;                  // raises SIGALRM once armed
 bool g_haveDeadline = false;
 
 void armDeadline(long milliseconds) {

@@ -1,5 +1,7 @@
-// Image headers, and the real decoder behind them for small images: the decoded size is always
-// the size the header claimed, and nothing beyond the limits is ever decoded.
+// Image headers, and the real decoder behind them at the engine's own limits (sides up to
+// maxTextureSide(), kMaxImagePixels in all): the decoded size is always the size the header
+// claimed, and nothing beyond the limits is ever decoded. The seeds hold images of 600 pixels a
+// side and more, up to the limits and just past them, so that the size guard is reached.
 #include "FuzzSupport.h"
 
 #include <engine/ImageDecoder.h>
@@ -10,8 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool installed = [] {
         fuzz::setUpEngine();
         engine::sdl::installBackends();
-        // Small limits keep every decode of this target cheap.
-        engine::setMaxTextureSide(512);
         return true;
     }();
     (void)installed;
@@ -24,11 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     engine::DecodedImage image;
     const bool decodes = engine::Texture::canDecode(data, size, &error);
+    const bool within =
+        read && engine::imageSizeWithin(header.width, header.height, engine::maxTextureSide(),
+                                        engine::maxTextureSide(), engine::kMaxImagePixels, nullptr);
     if (decodes) {
         fuzz::require(read, "only a readable header decodes");
-        fuzz::require(header.width <= 512 && header.height <= 512, "nothing beyond the limits decodes");
+        fuzz::require(within, "nothing beyond the limits decodes");
     }
     if (engine::Texture* texture = engine::Texture::createFromEncoded(data, size)) {
+        fuzz::require(within, "no texture beyond the limits");
         fuzz::require(texture->getPixelsWide() == header.width && texture->getPixelsHigh() == header.height,
                       "the texture has the header's size");
     }

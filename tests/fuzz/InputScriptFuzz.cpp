@@ -1,5 +1,5 @@
-// The desktop's input scripts: any text is a script or one error line; a script's events come
-// in frame order.
+// The desktop's input scripts: any text is a script or one error line that carries no control
+// byte (it goes to a terminal); a script's events come in frame order.
 #include "FuzzSupport.h"
 
 #include "InputScript.h"
@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!script.ok) {
         fuzz::require(!script.error.empty() && script.error.find('\n') == std::string::npos,
                       "a refused script gives one error line");
+        for (unsigned char c : script.error)
+            fuzz::require(c >= 0x20 && c != 0x7f, "an error line carries no control byte");
         return 0;
     }
     long frame = 0;

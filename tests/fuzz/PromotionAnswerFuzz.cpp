@@ -1,5 +1,6 @@
 // The promotion server's answer and the banner's file name: whatever the server says, the name
-// stays a plain file name inside the writable directory and a link passes only when openable.
+// is one the game makes, a plain file name inside the writable directory, and a link passes only
+// when openable.
 #include "FuzzSupport.h"
 
 #include <cctype>
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(name.find('/') == std::string::npos && name.find('\\') == std::string::npos,
                       "the name has no separator");
         fuzz::require(name != "." && name != ".." && name.size() <= 255, "the name is a plain file name");
+        fuzz::require(name.rfind(PromotionFetch::kBannerPrefix, 0) == 0, "the name is one the game makes");
         for (unsigned char c : name)
             fuzz::require(c >= 0x20 && c != 0x7f, "the name has no control character");
     }
