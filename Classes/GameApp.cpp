@@ -8,7 +8,6 @@
 #include "GameRecords.h"
 #include "GameScreen.h"
 #include "Intro.h"
-#include "LocalGameService.h"
 #include "Menu.h"
 #include "PromotionFetch.h"
 #include "SaveFailureNotice.h"
@@ -21,6 +20,7 @@
 #include <engine/Scene.h>
 #include <engine/Settings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -66,13 +66,27 @@ void GameApp::flushSettings() {
     engine::Settings::instance().flush();
 }
 
+namespace {
+
+std::vector<std::string>& ownFileList() {
+    static std::vector<std::string> names = {GameRecords::kFileName, engine::Settings::kFileName,
+                                             std::string(PromotionFetch::kBannerPrefix) + "*"};
+    return names;
+}
+
+}  // namespace
+
+void GameApp::addOwnFile(const std::string& name) {
+    std::vector<std::string>& names = ownFileList();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+const std::vector<std::string>& GameApp::ownFiles() { return ownFileList(); }
+
 bool GameApp::onLaunchFinished() {
     // An interrupted save leaves its temporary file behind; only ours, and only old ones, go.
-    engine::FileUtils::removeStaleTemporaryFiles(
-        engine::FileUtils::instance().getWritablePath(),
-        {GameRecords::kFileName, engine::Settings::kFileName, LocalGameService::kFileName,
-         std::string(PromotionFetch::kBannerPrefix) + "*"},
-        kStaleTemporarySeconds);
+    engine::FileUtils::removeStaleTemporaryFiles(engine::FileUtils::instance().getWritablePath(), ownFiles(),
+                                                 kStaleTemporarySeconds);
     SaveFailureNotice::install();
     // The player's keys and their timing, before any screen hears a key.
     ControlSettings::read();

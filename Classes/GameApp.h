@@ -42,6 +42,12 @@ public:
     using SceneFactory = std::function<engine::Scene*()>;
     static void setFirstScene(SceneFactory factory);
 
+    // The files the game writes in the writable directory: at start-up the temporary files that
+    // interrupted saves of these left behind are removed (no other file is touched). The records,
+    // the settings and the banners are there; a host adds its own (the desktop's rankings).
+    static void addOwnFile(const std::string& name);
+    static const std::vector<std::string>& ownFiles();
+
     // Going to the background during play (not while the game is over or already paused) pauses
     // the running game when its row in `games` says so; any other screen is left alone.
     static void pauseRunningGame(const std::vector<GameList::Row>& games = GameList::games());

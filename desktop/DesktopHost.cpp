@@ -24,9 +24,11 @@
 #include "DesktopServices.h"
 #include "FixedStepClock.h"
 #include "FullScreen.h"
+#include "GameApp.h"
 #include "GamePads.h"
 #include "InputScript.h"
 #include "KeyNames.h"
+#include "LocalGameService.h"
 #include "PadInput.h"
 #include "RendererChoice.h"
 #include "Screenshot.h"
@@ -221,6 +223,7 @@ int Host::prepare() {
     engine::setHostServices(services_.get());
     previousBridge_ = HostBridge::installed();
     HostBridge::install(&DesktopBridge::instance());
+    GameApp::addOwnFile(LocalGameService::kFileName);  // the rankings the bridge keeps
     imageInit_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     return 0;
 }

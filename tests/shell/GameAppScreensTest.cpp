@@ -89,6 +89,7 @@ TEST(GameAppLaunch, StaleTemporaryFilesOfInterruptedSavesAreRemoved) {
         const timespec times[2] = {{when, 0}, {when, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
+    GameApp::addOwnFile("gameservice.plist");  // as the desktop host adds its rankings
     GameApp app;
     ASSERT_EQ(app.run(), 0);
     h.step();
