@@ -89,7 +89,10 @@ struct Known {
 
 Known& known() {
     static Known k;
-    if (k.path != GameRecords::path()) k = Known{GameRecords::path()};
+    if (k.path != GameRecords::path()) {
+        k = Known();
+        k.path = GameRecords::path();
+    }
     return k;
 }
 

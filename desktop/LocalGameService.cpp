@@ -41,7 +41,10 @@ struct Known {
 
 Known& known() {
     static Known k;
-    if (k.path != LocalGameService::path()) k = Known{LocalGameService::path()};
+    if (k.path != LocalGameService::path()) {
+        k = Known();
+        k.path = LocalGameService::path();
+    }
     return k;
 }
 
