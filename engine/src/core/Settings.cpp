@@ -113,8 +113,9 @@ void Settings::remove(std::string_view key) {
 }
 
 bool Settings::flush() {
+    const bool readNow = store_ == nullptr;
     store();
-    if (unread_) load();  // the file may read again now
+    if (unread_ && !readNow) load();  // the file may read again now
     if (unread_) {
         logError("settings not saved: %s could not be read and is kept as it is", filePath().c_str());
         return false;
