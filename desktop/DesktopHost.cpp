@@ -223,7 +223,9 @@ int Host::prepare() {
     engine::setHostServices(services_.get());
     previousBridge_ = HostBridge::installed();
     HostBridge::install(&DesktopBridge::instance());
-    GameApp::addOwnFile(LocalGameService::kFileName);  // the rankings the bridge keeps
+    // The host's own files: the rankings the bridge keeps and the window's placement.
+    GameApp::addOwnFile(LocalGameService::kFileName);
+    GameApp::addOwnFile(kWindowPlacementFile);
     imageInit_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     return 0;
 }

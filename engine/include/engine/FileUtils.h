@@ -56,7 +56,8 @@ public:
         ReadStatus status = ReadStatus::Missing;
         int error = 0;
     };
-    ReadResult readFile(std::string_view name, std::size_t maxBytes) const;
+    // `logMissing` false: a missing file is no error (a store's first run) and logs nothing.
+    ReadResult readFile(std::string_view name, std::size_t maxBytes, bool logMissing = true) const;
     enum class Failure { Read, Write };
     // A seam for tests of a failing disk: asked before every open and read of a file's bytes
     // (Failure::Read) and before every write of an atomic write's bytes (Failure::Write), with the

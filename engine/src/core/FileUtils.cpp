@@ -82,7 +82,8 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     return assetRoot_ + std::string(name);
 }
 
-FileUtils::ReadResult FileUtils::readFile(std::string_view name, std::size_t maxBytes) const {
+FileUtils::ReadResult FileUtils::readFile(std::string_view name, std::size_t maxBytes,
+                                          bool logMissing) const {
     ReadResult result;
     const std::string path = fullPathForFilename(name);
     if (path.empty()) return result;
@@ -98,7 +99,7 @@ FileUtils::ReadResult FileUtils::readFile(std::string_view name, std::size_t max
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) return failed(errno);
-        logError("cannot open file %s", path.c_str());
+        if (logMissing) logError("cannot open file %s", path.c_str());
         return result;
     }
     struct stat st {};

@@ -236,7 +236,7 @@ Dictionary* PropertyList::readDictionary(const std::string& path, bool* ok) {
 PropertyList::Loaded PropertyList::load(const std::string& path) {
     FileUtils::ReadResult read;
     for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
-        read = FileUtils::instance().readFile(path, FileUtils::kMaxDataFileBytes);
+        read = FileUtils::instance().readFile(path, FileUtils::kMaxDataFileBytes, false);
         if (read.status != FileUtils::ReadStatus::Failed) break;
         if (attempt < kReadAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs));
     }
