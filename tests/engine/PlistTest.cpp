@@ -157,6 +157,22 @@ TEST(PropertyList, OnlyCharactersXmlAllowsAreWritten) {
     }
 }
 
+// Found by fuzzing once the writer replaced invalid UTF-8: two keys that differ only in invalid
+// bytes were read as two and written as one key twice. The reader keeps what the writer would
+// write, so a file read and written comes back the same.
+TEST(PropertyList, InvalidUtf8ReadsAsItIsWritten) {
+    harness::Harness h;
+    const std::string xml =
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+        "<key>\xfd\xfftab</key><string>one\x80</string><key>\xff\xfftab</key><string>two</string>"
+        "</dict></plist>";
+    Dictionary* first = PropertyList::parseDictionary(xml);
+    EXPECT_EQ(first->count(), 1u);
+    EXPECT_EQ(first->stringForKey("\xEF\xBF\xBD\xEF\xBF\xBDtab"), "two");
+    const std::string once = PropertyList::serialize(first);
+    EXPECT_EQ(PropertyList::serialize(PropertyList::parseDictionary(once)), once);
+}
+
 TEST(PropertyList, WhatPlistlibWritesWeRead) {
     harness::Harness h;
     std::string file = h.writableDir() + "/theirs.plist";

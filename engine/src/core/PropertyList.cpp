@@ -14,6 +14,68 @@ namespace engine {
 
 namespace {
 
+// The length of the well-formed UTF-8 sequence at the start of `text` and its code point, or 0
+// for a byte that starts none (a stray continuation byte, an overlong form, a surrogate, a code
+// point beyond U+10FFFF, a sequence cut short).
+std::size_t utf8Sequence(std::string_view text, char32_t* code) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t c;
+    if (lead < 0x80) {
+        *code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i) & 0x3F);
+    }
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    *code = c;
+    return length;
+}
+
+// The characters XML 1.0 documents may hold: tab, line feed, carriage return and everything from
+// U+0020 but the surrogates, U+FFFE and U+FFFF.
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// `text` with every byte that is not part of a well-formed UTF-8 sequence of a character XML
+// allows replaced by U+FFFD: what the writer writes, and what the reader keeps of a file, so that
+// a string (or key) read and written comes back the same.
+std::string xmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = utf8Sequence(text.substr(i), &code);
+        if (length == 0 || !isXmlChar(code)) {
+            out += "\xEF\xBF\xBD";  // U+FFFD
+            i += length == 0 ? 1 : length;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 // Builds the object for one value element; null for what we skip (date, data, unknown).
 // The result carries one reference owned by the caller.
 Ref* parseValue(const pugi::xml_node& node, int depth) {
@@ -30,7 +92,7 @@ Ref* parseValue(const pugi::xml_node& node, int depth) {
                 logError("property list: <%s> where a <key> was expected", printable(child.name()).c_str());
                 continue;
             }
-            std::string key = child.child_value();
+            std::string key = xmlText(child.child_value());
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
             if (!valueNode) break;
@@ -53,7 +115,7 @@ Ref* parseValue(const pugi::xml_node& node, int depth) {
         }
         return array;
     }
-    if (name == "string") return new String(node.child_value());
+    if (name == "string") return new String(xmlText(node.child_value()));
     if (name == "integer") {
         // Decimal, or hexadecimal with "0x" (as plistlib reads them; "010" is ten, not octal).
         std::string_view text = node.child_value();
@@ -117,70 +179,19 @@ T* rootAs(Ref* root, const std::string& what) {
     return autoreleased(new T());
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text` and its code point, or 0
-// for a byte that starts none (a stray continuation byte, an overlong form, a surrogate, a code
-// point beyond U+10FFFF, a sequence cut short).
-std::size_t utf8Sequence(std::string_view text, char32_t* code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    char32_t c;
-    if (lead < 0x80) {
-        *code = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i) & 0x3F);
-    }
-    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF))
-        return 0;
-    *code = c;
-    return length;
-}
-
-// The characters XML 1.0 documents may hold: tab, line feed, carriage return and everything from
-// U+0020 but the surrogates, U+FFFE and U+FFFF.
-bool isXmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 // Text as XML character data: markup characters escaped, and every byte that is not part of a
 // well-formed UTF-8 sequence of a character XML allows (a control character, invalid UTF-8)
-// written as U+FFFD, so that every reader of XML (plistlib among them) reads the file back.
+// written as U+FFFD (xmlText), so that every reader of XML (plistlib among them) reads the file.
 void escape(std::string& out, std::string_view text) {
-    constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code = 0;
-        const std::size_t length = utf8Sequence(text.substr(i), &code);
-        if (length == 0 || !isXmlChar(code)) {
-            out += kReplacement;
-            i += length == 0 ? 1 : length;
-            continue;
-        }
-        switch (code) {
+    for (char ch : xmlText(text)) {
+        switch (ch) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             // A raw carriage return reads back as a line feed (XML end-of-line handling).
             case '\r': out += "&#13;"; break;
-            default: out.append(text.substr(i, length));
+            default: out += ch;
         }
-        i += length;
     }
 }
 
