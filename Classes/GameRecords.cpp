@@ -156,10 +156,10 @@ engine::Dictionary* current(engine::PropertyList::Load* status) {
                 engine::FileUtils::instance().reportReadFailure(file, read.error);
             }
             return remembered();
-        case engine::PropertyList::Load::Missing: return k.unsaved ? remembered() : read.dictionary;
-        case engine::PropertyList::Load::Damaged: break;
+        case engine::PropertyList::Load::Missing:
+        case engine::PropertyList::Load::Damaged: break;  // a writer sets a damaged file aside
     }
-    return read.dictionary;
+    return k.unsaved ? remembered() : read.dictionary;
 }
 
 }  // namespace

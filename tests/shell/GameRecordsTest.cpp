@@ -370,6 +370,24 @@ TEST_F(GameRecordsReadFailureTest, ARunThatNeverReadTheFileStillLeavesItAlone) {
     EXPECT_EQ(GameRecords::actionBestTime(3), 41.5);
 }
 
+// A save the disk refuses (full) stays in play for the run and goes with the next save that
+// succeeds, as the notice tells the player.
+TEST_F(GameRecordsReadFailureTest, AResultTheDiskRefusedGoesWithTheNextSave) {
+    engine::FileUtils::instance().setFault([](const std::string& path, engine::FileUtils::Failure what) {
+        return what == engine::FileUtils::Failure::Write && path == GameRecords::path() ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(GameRecords::saveBrickGrade(9, 3));
+    EXPECT_EQ(readFile(GameRecords::path()), good);
+    EXPECT_EQ(GameRecords::brickGrade(9), 3);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].what, engine::FileUtils::Failure::Write);
+    EXPECT_EQ(failures[0].error, ENOSPC);
+    engine::FileUtils::instance().setFault({});
+    ASSERT_TRUE(GameRecords::saveBestScore(300));
+    EXPECT_EQ(countLines(dump(), "brick_stage - 09/Grade=3"), 1);
+    EXPECT_EQ(countLines(dump(), "BestScore=300"), 1);
+}
+
 // Only a file read whole that does not parse is set aside (as before).
 TEST_F(GameRecordsReadFailureTest, ADamagedFileReadWholeIsStillSetAside) {
     writeFile(GameRecords::path(), "<plist><dict><key>BestScore</key><str");
