@@ -134,6 +134,7 @@ template <class Board>
 bool BlockGameScreen::turnOrDropPiece(Board& board, GameCommand command) {
     switch (command) {
         case GameCommand::Rotate: board.blockRotate(); return true;
+        case GameCommand::RotateBack: board.blockRotateBack(); return true;
         case GameCommand::Drop: board.blockFall(); return true;
         default: return false;
     }

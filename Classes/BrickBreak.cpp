@@ -355,13 +355,27 @@ bool BrickBreak::onKeyDown(const std::string& name) {
         offersNext_ ? doNext() : doRestart();
         return true;
     }
+    const std::vector<GameCommand> commands = GameBindings::instance().commandsFor(name, kGroupBricks);
+    if (std::find(commands.begin(), commands.end(), GameCommand::FineAim) != commands.end() &&
+        std::find(fineAimKeys_.begin(), fineAimKeys_.end(), name) == fineAimKeys_.end())
+        fineAimKeys_.push_back(name);
     return GameScreen::onKeyDown(name);
+}
+
+void BrickBreak::onKeyUp(const std::string& name) {
+    fineAimKeys_.erase(std::remove(fineAimKeys_.begin(), fineAimKeys_.end(), name), fineAimKeys_.end());
+    GameScreen::onKeyUp(name);
+}
+
+bool BrickBreak::acceptsCommand(GameCommand command) const {
+    return command == GameCommand::Left || command == GameCommand::Right || command == GameCommand::Launch ||
+           command == GameCommand::FineAim;
 }
 
 // ------------------------------------------------------------------ play input
 
 void BrickBreak::playCommand(GameCommand command) {
-    if (command == GameCommand::Drop || command == GameCommand::Rotate) launch();
+    if (command == GameCommand::Launch) launch();
 }
 
 void BrickBreak::releaseCommand(GameCommand) {}
@@ -378,7 +392,8 @@ void BrickBreak::launch() {
 void BrickBreak::moveHeldPaddle() {
     const std::optional<GameCommand> side = keySide();
     if (!side || !field_->isTouchEnabled()) return;
-    const float step = (field_->paddleMaxX() - field_->paddleMinX()) / (kKeyCrossSeconds * kFramesPerSecond);
+    const float step = (field_->paddleMaxX() - field_->paddleMinX()) / (kKeyCrossSeconds * kFramesPerSecond) *
+                       (fineAim() ? kFineAimFactor : 1.0f);
     field_->movePaddleTo(field_->paddle().position().x + (*side == GameCommand::Left ? -step : step));
 }
 

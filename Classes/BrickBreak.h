@@ -52,6 +52,8 @@ public:
     static int gradeFor(int lives);
     // The paddle crosses its whole range in this time while a move key is held.
     static constexpr float kKeyCrossSeconds = 0.7f;
+    // While slow aim is held the keys move the paddle at this part of their speed.
+    static constexpr float kFineAimFactor = 0.25f;
 
     static BrickBreak* create(int stage);
     static engine::Scene* scene(int stage);
@@ -66,6 +68,11 @@ public:
     void onTouchEnded(engine::Touch* touch) override;
     void onTouchCancelled(engine::Touch* touch) override;
     bool onKeyDown(const std::string& name) override;
+    void onKeyUp(const std::string& name) override;
+    unsigned bindingGroup() const override { return kGroupBricks; }
+    bool acceptsCommand(GameCommand command) const override;
+    // Whether a slow-aim key (or button) is held.
+    bool fineAim() const { return !fineAimKeys_.empty(); }
 
     void displayPauseMenu() override;
     bool acceptsPlayInput() const override;
@@ -96,6 +103,7 @@ protected:
 
 private:
     explicit BrickBreak(int stage) : firstStage_(stage) {}
+    std::vector<std::string> fineAimKeys_;
 
     void initLayer();
     BrickSizes measureSizes() const;

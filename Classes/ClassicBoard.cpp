@@ -214,25 +214,31 @@ bool ClassicBoard::canRotate() const {
     });
 }
 
-void ClassicBoard::blockRotate() {
+void ClassicBoard::blockRotate() { turn(true); }
+
+void ClassicBoard::blockRotateBack() { turn(false); }
+
+// Clockwise: the deltas of the state the block is in. Back: the state before it, undone.
+void ClassicBoard::turn(bool clockwise) {
     if (!isBlockActive_) return;
     rotationAngle_ %= 360;
     const int k = rotationAngle_ / 90;
     if (currentBlockType_ != 0) {
-        const auto deltas = ClassicBlockShapes::rotationDeltas(currentBlockType_, k);
+        const auto deltas = ClassicBlockShapes::rotationDeltas(currentBlockType_, clockwise ? k : (k + 3) % 4);
+        const int sign = clockwise ? 1 : -1;
         for (std::size_t i = 0; i < blockCells_.size(); ++i) {
             BoardCell& cell = blockCells_[i];
             cell.setWillRotatePosition();
             if (i < deltas.size()) {
-                cell.willPosX += deltas[i].col;
-                cell.willPosY += deltas[i].row;
+                cell.willPosX += sign * deltas[i].col;
+                cell.willPosY += sign * deltas[i].row;
             }
         }
         applyEdgeCorrection();
         if (!canRotate()) return;
         for (BoardCell& cell : blockCells_) cell.setRotationPosition();
     }
-    rotationAngle_ += 90;
+    rotationAngle_ = clockwise ? rotationAngle_ + 90 : (rotationAngle_ + 270) % 360;
     emit(ClassicBoardEventKind::Rotated);
     checkForeCast();
 }

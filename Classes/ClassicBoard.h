@@ -55,6 +55,7 @@ public:
     void blockMoveDown();  // one row down, or the landing when it cannot
     void blockFall();      // hard drop, then the landing
     void blockRotate();    // a clockwise quarter turn with the edge corrections
+    void blockRotateBack();  // a counter-clockwise quarter turn, the same corrections
 
     // --- Board events from outside the block ---
     void createUpBlock();  // rising rows (Classic mode only; nothing in Action mode)
@@ -111,6 +112,7 @@ private:
     void addScore(int points);
     void moveBlock(int dx, int dy);
     void applyEdgeCorrection();
+    void turn(bool clockwise);
     bool fallTest(const std::vector<BoardCell>& cells) const;
     void fixCellAtMatrix();
     void clearLine();

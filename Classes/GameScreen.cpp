@@ -98,6 +98,7 @@ bool GameScreen::acceptsCommand(GameCommand command) const {
         case GameCommand::Right:
         case GameCommand::SoftDrop:
         case GameCommand::Rotate:
+        case GameCommand::RotateBack:
         case GameCommand::Drop:
         case GameCommand::Hold: return true;
         default: return false;
@@ -139,7 +140,7 @@ void GameScreen::endCommand(GameCommand command) {
 
 bool GameScreen::onKeyDown(const std::string& name) {
     if (leaving_) return false;
-    const std::vector<GameCommand> commands = GameBindings::instance().commandsFor(name);
+    const std::vector<GameCommand> commands = GameBindings::instance().commandsFor(name, bindingGroup());
     for (GameCommand c : commands)
         if (runKeyCommand(name, c)) break;
     // A bound key is this screen's even when its command does not apply now.

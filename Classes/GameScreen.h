@@ -81,8 +81,11 @@ public:
     // change is under way.
     virtual bool acceptsPlayInput() const;
     // Whether this game plays `command` now; a refused command lets the key's next binding try.
-    // By default the falling-block moves (left, right, soft drop, rotate, drop, hold).
+    // By default the falling-block moves (left, right, soft drop, both rotations, drop, hold).
     virtual bool acceptsCommand(GameCommand command) const;
+    // The games' group whose keys this screen hears (GameBindings): the falling-block games by
+    // default.
+    virtual unsigned bindingGroup() const { return kGroupBlocks; }
 
     // Keys and controller buttons through GameBindings. A held Left, Right or SoftDrop steps at
     // once and then repeats by KeyRepeat; Pause opens the pause menu whenever

@@ -148,6 +148,13 @@ void HexaBoard::blockRotate() {
     emit(HexaEventKind::Rotated);
 }
 
+void HexaBoard::blockRotateBack() {
+    if (!acceptsInput()) return;
+    for (HexaCell& cell : blockCells_) cell.setRotateBack();
+    checkForecast();
+    emit(HexaEventKind::Rotated);
+}
+
 void HexaBoard::checkForecast() {
     if (!setup_.forecastOn || forecastCells_.size() != blockCells_.size() || blockCells_.empty()) return;
     for (std::size_t i = 0; i < blockCells_.size(); ++i) {

@@ -13,3 +13,8 @@ void HexaCell::setRotate() {
     posY += rotate == 0 ? 2 : -1;
     rotate = rotate == 0 ? 2 : rotate - 1;
 }
+
+void HexaCell::setRotateBack() {
+    posY += rotate == 2 ? -2 : 1;
+    rotate = rotate == 2 ? 0 : rotate + 1;
+}

@@ -23,4 +23,5 @@ struct HexaCell {
     // One colour-cycle step of a falling cell: the bottom slot (rotate 0) jumps up two rows to
     // the top, the others drop one; `rotate` counts down, 0 wrapping to 2.
     void setRotate();
+    void setRotateBack();  // undoes setRotate
 };

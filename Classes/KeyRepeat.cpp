@@ -3,12 +3,18 @@
 #include <algorithm>
 
 bool KeyRepeat::repeats(GameCommand command) {
-    return command == GameCommand::Left || command == GameCommand::Right || command == GameCommand::SoftDrop;
+    return command == GameCommand::Left || command == GameCommand::Right || isVertical(command);
+}
+
+bool KeyRepeat::isVertical(GameCommand command) {
+    return command == GameCommand::SoftDrop || command == GameCommand::Up || command == GameCommand::Down;
 }
 
 void KeyRepeat::press(const std::string& key, GameCommand command, const KeyTiming& timing) {
-    if (command == GameCommand::SoftDrop) {
-        if (std::find(drops_.begin(), drops_.end(), key) == drops_.end()) drops_.push_back(key);
+    if (isVertical(command)) {
+        vertical_.erase(std::remove_if(vertical_.begin(), vertical_.end(), [&](const Held& h) { return h.key == key; }),
+                        vertical_.end());
+        vertical_.push_back({key, command});
         dropWait_ = timing.softDrop;
         return;
     }
@@ -21,7 +27,8 @@ void KeyRepeat::press(const std::string& key, GameCommand command, const KeyTimi
 }
 
 void KeyRepeat::release(const std::string& key, const KeyTiming& timing) {
-    drops_.erase(std::remove(drops_.begin(), drops_.end(), key), drops_.end());
+    vertical_.erase(std::remove_if(vertical_.begin(), vertical_.end(), [&](const Held& h) { return h.key == key; }),
+                    vertical_.end());
     const std::optional<GameCommand> before = side();
     sides_.erase(std::remove_if(sides_.begin(), sides_.end(), [&](const Held& h) { return h.key == key; }),
                  sides_.end());
@@ -33,7 +40,7 @@ void KeyRepeat::release(const std::string& key, const KeyTiming& timing) {
 
 void KeyRepeat::releaseAll() {
     sides_.clear();
-    drops_.clear();
+    vertical_.clear();
 }
 
 std::vector<GameCommand> KeyRepeat::tick(const KeyTiming& timing) {
@@ -42,8 +49,8 @@ std::vector<GameCommand> KeyRepeat::tick(const KeyTiming& timing) {
         steps.push_back(sides_.back().command);
         sideWait_ = timing.repeat;
     }
-    if (!drops_.empty() && --dropWait_ <= 0) {
-        steps.push_back(GameCommand::SoftDrop);
+    if (!vertical_.empty() && --dropWait_ <= 0) {
+        steps.push_back(vertical_.back().command);
         dropWait_ = timing.softDrop;
     }
     return steps;

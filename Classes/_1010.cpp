@@ -314,8 +314,8 @@ bool _1010::acceptsCommand(GameCommand command) const {
     switch (command) {
         case GameCommand::Left:
         case GameCommand::Right:
-        case GameCommand::SoftDrop:
         case GameCommand::Up:
+        case GameCommand::Down:
         case GameCommand::Place:
         case GameCommand::Pick1:
         case GameCommand::Pick2:
@@ -336,7 +336,7 @@ void _1010::playCommand(GameCommand command) {
         case GameCommand::Up:
             if (handByKeys()) moveOutline(0, 1);
             break;
-        case GameCommand::SoftDrop:
+        case GameCommand::Down:
             if (handByKeys()) moveOutline(0, -1);
             break;
         case GameCommand::Place:
@@ -359,17 +359,7 @@ void _1010::playCommand(GameCommand command) {
 }
 
 std::optional<GameCommand> _1010::placementCommand(const std::string& name) const {
-    if (name == "1") return GameCommand::Pick1;
-    if (name == "2") return GameCommand::Pick2;
-    if (name == "3") return GameCommand::Pick3;
-    if (name == "return") return GameCommand::Place;
-    if (name == "pad_dpup") return GameCommand::Up;
     if (name == "escape" && handByKeys()) return GameCommand::PutBack;
-    const bool pad = GameBindings::isPadName(name);
-    for (GameCommand command : GameBindings::instance().commandsFor(name)) {
-        if (command == GameCommand::Rotate) return pad ? GameCommand::Place : GameCommand::Up;
-        if (command == GameCommand::Drop) return pad ? GameCommand::PutBack : GameCommand::Place;
-    }
     return std::nullopt;
 }
 

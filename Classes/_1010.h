@@ -17,8 +17,9 @@
 //
 // Keys and controller: 1, 2, 3 pick the piece of that tray slot; left/right choose a slot; with a
 // piece picked the arrows (d-pad) move it and its outline one slot at a time, the outline telling
-// whether it fits; space or Return (A) places it or picks the chosen slot's piece; Escape (B) puts
-// it back; P (Start) pauses. Moves and pause follow the player's choices (GameBindings).
+// whether it fits; space or Return (A) places it or picks the chosen slot's piece; Escape or
+// Backspace (B) puts it back; P (Start) pauses. All but 1, 2, 3, Return and Escape follow the
+// player's choices for 1010 (GameBindings).
 #include "Cell.h"
 #include "GameScreen.h"
 #include "GameStatus.h"
@@ -74,13 +75,12 @@ public:
     // Play commands need a game in play, no panel and no scene change under way.
     bool acceptsPlayInput() const override;
     bool acceptsCommand(GameCommand command) const override;
+    unsigned bindingGroup() const override { return kGroupTenTen; }
     // Keys and controller buttons: the placement names first (placementCommand), then the shared
     // table (moves, their repeat, pause).
     bool onKeyDown(const std::string& name) override;
-    // What a key name means in 1010 beyond the shared table: 1, 2 and 3 take a slot's piece,
-    // Return places, the d-pad's up moves up, Escape puts back a piece in hand; the player's
-    // rotate and drop names move up and place on the keyboard, place and put back on a
-    // controller. Nothing for other names.
+    // What a key name means in 1010 beyond the table (GameBindings, 1010's group): Escape puts
+    // back a piece in hand (and pauses otherwise). Nothing for other names.
     std::optional<GameCommand> placementCommand(const std::string& name) const;
 
     // State for the tests and the bench (read only, but for boardForTests()).

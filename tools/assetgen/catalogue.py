@@ -136,9 +136,10 @@ def _controls(c):
     names and values on (a panel, key slots, steps, a slider)."""
     c.localized_pair("bt_controls", lambda lang, pressed: U.pill(240, 60, P.BLUE, caption("bt_controls", lang), lang, pressed))
     c.localized_pair("bt_defaults", lambda lang, pressed: U.pill(240, 60, P.ORANGE, caption("bt_defaults", lang), lang, pressed))
-    c.image("controls_panel.png", _panel(620, 240))
-    c.image("controls_keys.png", _panel(620, 350))
-    for name, (w, h), colour in (("controls_slot", (150, 42), P.BLUE), ("controls_step", (52, 46), P.TEAL)):
+    c.image("controls_page.png", _panel(620, 500))
+    c.image("controls_tab_mark.png", U.pill(152, 58, P.GOLD, "", "en", False))
+    for name, (w, h), colour in (("controls_slot", (150, 42), P.BLUE), ("controls_step", (52, 46), P.TEAL),
+                                 ("controls_tab", (140, 46), P.PURPLE)):
         c.image(name + ".png", U.pill(w, h, colour, "", "en", False))
         c.image(name + "_on.png", U.pill(w, h, colour, "", "en", True))
     c.image("controls_track.png", U.pill(150, 16, P.darken(P.INK, 0.2), "", "en", True))
