@@ -149,7 +149,9 @@ std::vector<GameCommand> GameBindings::holdersOf(const std::string& name, GameCo
 }
 
 GameBindings::Outcome GameBindings::rebind(GameCommand command, Slot slot, const std::string& name) {
-    if (boundName(command, slot) == name) return Outcome::Unchanged;
+    const std::string old = boundName(command, slot);
+    if (old.empty()) return Outcome::Reserved;  // not a command the player binds
+    if (old == name) return Outcome::Unchanged;
     if (isFixedIn(name, gamesOf(command))) return Outcome::Reserved;
     if (isPadName(name) != (slot == Slot::Pad)) return Outcome::WrongKind;
     if (!holdersOf(name, command).empty()) return Outcome::Taken;

@@ -266,9 +266,10 @@ TEST(KeySequencesAcrossRuns, AKeyRebindOnTheControlsPageActsInTheNextGame) {
                                   (dir / "input.txt").string(), "--frames", std::to_string(frames)},
                                  entry);
     };
-    // The first Tab shows the frame on the first button; six more reach Left's key slot.
+    // The first Tab shows the frame on the tab shown (the falling blocks'); three more (past the
+    // brick breaker's and 1010's tabs) reach Left's key slot.
     std::string page;
-    for (int i = 0; i < 7; ++i) page += std::to_string(5 + i) + " key tab\n";
+    for (int i = 0; i < 4; ++i) page += std::to_string(5 + i) + " key tab\n";
     page += "14 key return\n16 key a\n";
     ASSERT_EQ(run("controls", page, 20, nullptr), 0);
 

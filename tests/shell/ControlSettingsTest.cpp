@@ -38,21 +38,21 @@ protected:
 
 TEST_F(ControlSettingsTest, WrittenChoicesAreReadBackByPlistlibAndAfterARestart) {
     bindings().setTiming({14, 2, 1});
-    ASSERT_TRUE(bindings().rebind(GameCommand::Left, Slot::Key, "a"));
-    ASSERT_TRUE(bindings().rebind(GameCommand::Hold, Slot::Pad, "pad_y"));
+    ASSERT_EQ(bindings().rebind(GameCommand::Left, Slot::Key, "a"), GameBindings::Outcome::Bound);
+    ASSERT_EQ(bindings().rebind(GameCommand::Hold, Slot::Pad, "pad_leftshoulder"), GameBindings::Outcome::Bound);
     ASSERT_TRUE(ControlSettings::write());
 
     const std::string text = dump();
     for (const char* line :
          {"USER_DEF_REPEAT_FIRST_DELAY=14", "USER_DEF_REPEAT_INTERVAL=2", "USER_DEF_SOFT_DROP_FRAMES=1",
-          "USER_DEF_KEY_LEFT='a'", "USER_DEF_PAD_HOLD='pad_y'", "USER_DEF_KEY_SOFT_DROP='down'",
+          "USER_DEF_KEY_LEFT='a'", "USER_DEF_PAD_HOLD='pad_leftshoulder'", "USER_DEF_KEY_SOFT_DROP='down'",
           "USER_DEF_PAD_PAUSE='pad_start'"})
         EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << text;
 
     restart();
     EXPECT_EQ(bindings().timing(), (KeyTiming{14, 2, 1}));
     EXPECT_EQ(bindings().boundName(GameCommand::Left, Slot::Key), "a");
-    EXPECT_EQ(bindings().boundName(GameCommand::Hold, Slot::Pad), "pad_y");
+    EXPECT_EQ(bindings().boundName(GameCommand::Hold, Slot::Pad), "pad_leftshoulder");
     EXPECT_EQ(bindings().commandsFor("left"), std::vector<GameCommand>{});
     EXPECT_EQ(bindings().commandsFor("a"), std::vector<GameCommand>{GameCommand::Left});
 }
@@ -94,8 +94,9 @@ TEST_F(ControlSettingsTest, AHandEditedFileIsCheckedOnReading) {
             EXPECT_EQ(bindings().choices().size(), GameBindings::defaultChoices().size()) << row.what;
         for (const GameBindings::Choice& c : bindings().choices()) {
             EXPECT_FALSE(c.key.empty()) << row.what;
-            EXPECT_EQ(bindings().commandsFor(c.key), std::vector<GameCommand>{c.command}) << row.what;
-            EXPECT_EQ(bindings().commandsFor(c.pad), std::vector<GameCommand>{c.command}) << row.what;
+            const unsigned games = GameBindings::gamesOf(c.command);
+            EXPECT_EQ(bindings().commandsFor(c.key, games), std::vector<GameCommand>{c.command}) << row.what;
+            EXPECT_EQ(bindings().commandsFor(c.pad, games), std::vector<GameCommand>{c.command}) << row.what;
         }
         EXPECT_EQ(left, row.standardKeys      ? "left"
                         : row.strings.empty() ? "left"

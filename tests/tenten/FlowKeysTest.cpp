@@ -183,19 +183,22 @@ TEST_F(FlowKeysOnly, KeysWithoutAPieceInHandChangeNothing) {
     EXPECT_TRUE(board().filledCells().empty());
 }
 
-// The moves follow the player's choices: a rotate key moved to W moves the piece up in 1010, a
-// drop key moved to Tab places it.
+// The moves follow the player's choices for 1010: up moved to W moves the piece up, place moved
+// to Tab places it; the falling blocks' rotate moved to X changes nothing here.
 TEST_F(FlowKeysOnly, ReboundKeysKeepTheirMeaning) {
+    using O = GameBindings::Outcome;
     GameBindings& bindings = GameBindings::instance();
-    ASSERT_TRUE(bindings.rebind(GameCommand::Rotate, GameBindings::Slot::Key, "w"));
-    ASSERT_TRUE(bindings.rebind(GameCommand::Drop, GameBindings::Slot::Key, "tab"));
-    ASSERT_TRUE(bindings.rebind(GameCommand::Left, GameBindings::Slot::Key, "a"));
+    ASSERT_EQ(bindings.rebind(GameCommand::Rotate, GameBindings::Slot::Key, "x"), O::Bound);
+    ASSERT_EQ(bindings.rebind(GameCommand::Up, GameBindings::Slot::Key, "w"), O::Bound);
+    ASSERT_EQ(bindings.rebind(GameCommand::Place, GameBindings::Slot::Key, "tab"), O::Bound);
+    ASSERT_EQ(bindings.rebind(GameCommand::Left, GameBindings::Slot::Key, "a"), O::Bound);
     enter({0, 0, 0});
     key("2");
     key("w");
     key("a");
     EXPECT_EQ(board().selectedPiece()->position, board().slotCentre(3, 5));
     key("up");  // no longer bound: nothing
+    key("x");   // the falling blocks' rotate: nothing here
     EXPECT_EQ(board().selectedPiece()->position, board().slotCentre(3, 5));
     key("tab");
     EXPECT_TRUE(board().isFilled(3, 5));

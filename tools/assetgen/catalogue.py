@@ -110,6 +110,7 @@ def _options_help(c):
     c.image("option_name.png", U.pill(520, 76, P.darken(P.BLUE, 0.25), "", "en", False))
     c.image("option_name_on.png", U.pill(520, 76, P.darken(P.BLUE, 0.25), "", "en", True))
     c.localized("help.jpg", S.help_picture)
+    c.localized("help_page.jpg", S.help_page)
     for lang in LANGS:
         c.image("help_%s_side.jpg" % lang, S.side(41))
     c.image("side_shadow.png", S.side_shadow())

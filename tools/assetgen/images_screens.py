@@ -296,9 +296,22 @@ def _wrap(text, font, width):
     return lines
 
 
+# The help panel ends above the page bar (arrows and "1 / 3" at y 130).
+HELP_PANEL_BOTTOM = 180
+
+
+def help_page(lang):
+    """The help screen's other pages: the title and an empty panel the game writes on."""
+    img = backdrop(41)
+    panel(img, (24, y(840), 616, y(HELP_PANEL_BOTTOM)), 28)
+    title = "HOW TO PLAY" if lang == "en" else "게임 방법"
+    D.caption(img, title, lang, (40, y(950), 500, y(860)), gradient=(P.GOLD_LIGHT, P.ORANGE), start=56, stroke=5)
+    return img.convert("RGB")
+
+
 def help_picture(lang):
     img = backdrop(41)
-    panel(img, (24, y(840), 616, y(96)), 28)
+    panel(img, (24, y(840), 616, y(HELP_PANEL_BOTTOM)), 28)
     title = "HOW TO PLAY" if lang == "en" else "게임 방법"
     D.caption(img, title, lang, (40, y(950), 500, y(860)), gradient=(P.GOLD_LIGHT, P.ORANGE), start=56, stroke=5)
     colours = [P.BLUE, P.ORANGE, P.PURPLE, P.RED, P.TEAL, P.GREEN, P.BLUE]
@@ -308,7 +321,7 @@ def help_picture(lang):
         wrapped = [_wrap(body, body_f, 548) for _, body in HELP[lang]]
         line_h = int(size * 1.32)
         total = sum(40 + line_h * len(lines) + 12 for lines in wrapped)
-        if total <= (840 - 96) - 24:
+        if total <= (840 - HELP_PANEL_BOTTOM) - 24:
             break
     else:
         raise ValueError("the %s help text does not fit its panel even at size 15" % lang)

@@ -54,13 +54,11 @@ HELP = {
         ("HEXA", "Columns of three fall. Tap to cycle their colours. Three or more of one "
                  "colour in a line vanish, and chains score more."),
         ("BRICKS", "Drag the paddle, tap to launch. Break every brick; catch the items that fall. "
-                   "Keys: arrows, Space launches."),
+                   "The mouse moves the paddle too; a click launches."),
         ("1010", "Drag pieces onto the grid. Full rows and columns clear. "
-                 "The game ends when no piece fits.  Keys: 1-3 pick, arrows move, Return places."),
-        ("CONTROLS", "Tap the board: rotate.  Drag: move.  Flick down: drop.  Tap HOLD: keep the block."),
-        ("KEYS", "Arrows: move, down faster.  Up: rotate.  Space: drop.  C: hold.  Esc or P: pause.  "
-                 "Controller: d-pad, A rotate, B drop, X hold, Start pause.  "
-                 "Menus: arrows or Tab, Return, Esc.  Change keys in OPTIONS, CONTROLS."),
+                 "The game ends when no piece fits."),
+        ("CONTROLS", "Tap the board: rotate.  Drag: move.  Flick down: drop.  Tap HOLD: keep the block.  "
+                     "The keys and the brick breaker's items are on the next pages."),
     ],
     "kr": [
         ("클래식", "한 칸에서 세 칸짜리 블록이 떨어집니다. 가로줄을 채우면 사라집니다. "
@@ -72,13 +70,11 @@ HELP = {
         ("헥사", "세 칸 기둥이 떨어집니다. 탭하면 색이 바뀝니다. 같은 색 세 개 이상이 "
                "한 줄이 되면 사라지고, 연쇄는 점수가 더 높습니다."),
         ("벽돌깨기", "판을 끌어 움직이고 탭해서 공을 쏘세요. 모든 벽돌을 깨고 떨어지는 아이템을 받으세요. "
-                 "키: 방향키 이동, 스페이스 발사."),
+                 "마우스로도 판을 움직이고, 클릭하면 발사합니다."),
         ("1010", "조각을 격자 위로 끌어 놓으세요. 가로줄과 세로줄이 채워지면 사라집니다. "
-                 "놓을 곳이 없으면 게임이 끝납니다.  키: 1-3 선택, 방향키 이동, Enter 놓기, Esc 되돌리기."),
-        ("조작", "보드 탭: 회전.  끌기: 이동.  아래로 튕기기: 떨어뜨리기.  HOLD 탭: 블록 보관."),
-        ("키", "방향키: 이동, 빨리 내리기.  위: 회전.  스페이스: 떨어뜨리기.  C: 홀드.  Esc 또는 P: 일시 정지.  "
-              "컨트롤러: 방향 패드 이동, A 회전, B 떨어뜨리기, X 홀드, Start 일시 정지.  "
-              "메뉴: 방향키 또는 Tab, Enter, Esc.  설정의 조작 설정에서 바꿀 수 있습니다."),
+                 "놓을 곳이 없으면 게임이 끝납니다."),
+        ("조작", "보드 탭: 회전.  끌기: 이동.  아래로 튕기기: 떨어뜨리기.  HOLD 탭: 블록 보관.  "
+                "키와 벽돌깨기 아이템은 다음 쪽에 있습니다."),
     ],
 }
 
