@@ -90,8 +90,8 @@ protected:
 int column(const ClassicBoard& b) { return b.blockCells().front().posX; }
 int filled(const ClassicBoard& b) {
     int n = 0;
-    for (int c = 0; c < CellMatrix::kColumns; ++c)
-        for (int r = 0; r < CellMatrix::kVisibleRows; ++r) n += b.matrix().isFilled(c, r) ? 1 : 0;
+    for (int c = 0; c < ClassicCellMatrix::kColumns; ++c)
+        for (int r = 0; r < ClassicCellMatrix::kVisibleRows; ++r) n += b.matrix().isFilled(c, r) ? 1 : 0;
     return n;
 }
 int row(const ClassicBoard& b) { return b.blockCells().front().posY; }
