@@ -13,6 +13,9 @@ public:
     std::string leaderboardL11 = "tessel_leaderboard_classic";
     std::string leaderboardL12 = "tessel_leaderboard_hexa";
     std::string leaderboardL13 = "tessel_leaderboard_1010";
+    // The brick breaker's score: kept only by the desktop's local game service (the phone's game
+    // service has no brick leaderboard; its rules keep only the stages' grades).
+    std::string leaderboardBricks = "tessel_leaderboard_bricks";
 
     // Classic combo achievements.
     std::string achievementA1 = "tessel_achievement_combo_1";

@@ -1,6 +1,7 @@
 #include "BlockGameScreen.h"
 
 #include "GameStatus.h"
+#include "KALocalizedString.h"
 
 #include <engine/ActionEase.h>
 #include <engine/ActionInstant.h>
@@ -222,6 +223,24 @@ void BlockGameScreen::bounceBoard(engine::Node* board) {
 void BlockGameScreen::pulseCell(engine::Node* cell) {
     cell->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.25f),
                                              engine::ScaleTo::create(0.15f, 1.0f)));
+}
+
+void BlockGameScreen::showBestScore(int storedBest, int score) {
+    const bool beaten = storedBest < score;
+    overlayCaption(KALocalizedString(beaten ? "result_previous_best" : "result_best_score", nullptr), 200, 556);
+    overlayLabel(std::to_string(storedBest), 30, 200, 32, 200, 524);
+    if (beaten) showNewBest(320, kResultNewBestY);
+}
+
+engine::TextLabel* BlockGameScreen::overlayCaption(const std::string& text, float x, float y) {
+    engine::TextLabel* label =
+        engine::TextLabel::create(text, KALocalizedString("font_text", nullptr), 16, engine::Size(),
+                                  engine::TextHAlign::Center, engine::TextVAlign::Center);
+    if (!label) return nullptr;
+    label->setColor(engine::Color3B(176, 186, 230));
+    label->setPosition(x, y);
+    overlay()->addChild(label, kPanelButtonZ);
+    return label;
 }
 
 void BlockGameScreen::showScoreResult(const std::string& background, std::function<void()> onRanking) {

@@ -106,6 +106,14 @@ protected:
     void playCommand(GameCommand command) override;
     void releaseCommand(GameCommand command) override;
     void showKeySide(std::optional<GameCommand> side) override;
+    // The score result's best score, as the rules show it: the best stored before this game.
+    // Beaten, its caption reads "PREVIOUS BEST" and the new-best mark shows under the title.
+    void showBestScore(int storedBest, int score);
+    // A caption in the text face and the panels' caption colour, centred at (x, y) on the overlay.
+    engine::TextLabel* overlayCaption(const std::string& text, float x, float y);
+    // Where the new-best mark sits on the score and stage results: in the free band under the
+    // title, where it covers none of the captions the result pictures print above their values.
+    static constexpr float kResultNewBestY = 755;
     // A label on the overlay (pause and result panels) at (x, y).
     engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
 

@@ -1,8 +1,11 @@
 #include "BrickBreak.h"
 
+#include "AppSettings.h"
 #include "BrickStage.h"
 #include "GameList.h"
 #include "GameRecords.h"
+#include "HostBridge.h"
+#include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaLib.h"
 #include "KaUtil.h"
@@ -285,7 +288,26 @@ void BrickBreak::displayResult() {
         s->setPosition(320, 550);
         overlay()->addChild(s, kPanelButtonZ);
     }
+    // The score of the stages played in a row, under the stars.
+    if (auto* caption = engine::TextLabel::create(KALocalizedString("result_brick_score", nullptr),
+                                                  KALocalizedString("font_text", nullptr), 16, engine::Size(),
+                                                  engine::TextHAlign::Center, engine::TextVAlign::Center)) {
+        caption->setColor(engine::Color3B(176, 186, 230));
+        caption->setPosition(320, 496);
+        overlay()->addChild(caption, kPanelButtonZ);
+    }
+    if (auto* score = engine::TextLabel::create(std::to_string(field_->score()), kFont, 40,
+                                                engine::Size(300, 44), engine::TextHAlign::Center,
+                                                engine::TextVAlign::Center)) {
+        score->setFontFillColor(engine::Color3B(255, 211, 8));
+        score->setPosition(320, kResultScoreY);
+        overlay()->addChild(score, kPanelButtonZ, kTagResultScore);
+    }
     GameRecords::saveBrickGrade(stage(), grade_);
+    // The desktop's local game service keeps a ranking of these scores; the phone's has none.
+    if (!HostBridge::javaVM())
+        KaLib::getInstance()->KaProc(KaLib::kReportScore, kTag,
+                                     KaLib::scoreArgument(AppSettings::get().leaderboardBricks, field_->score()));
 }
 
 // Retry (score back to 0) or the next stage (score kept) in this scene: every pending step of

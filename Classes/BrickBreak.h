@@ -47,7 +47,9 @@ public:
         kTagRetry = 9002,  // also the pause menu's new game
         kTagQuit = 9003,
         kTagPause = 9004,
+        kTagResultScore = 9010,  // the score on the result panel
     };
+    static constexpr float kResultScoreY = 466;
     // From the lives left when the stage ends: 4 give 3 stars, 2 or 3 give 2, 1 gives 1, 0 none.
     static int gradeFor(int lives);
     // The paddle crosses its whole range in this time while a move key is held.

@@ -30,15 +30,9 @@
 
 namespace {
 
-const engine::Color3B kCaptionColour(176, 186, 230);
-
 constexpr float kCellPitch = 38.0f;
 constexpr int kGameOverRounds = 20;
 constexpr int kLastLevel = 50;
-// The new-best mark sits in the free band under the result's title, where it covers none of the
-// captions the result pictures print above their values.
-constexpr float kNewBestY = 755;
-
 std::string image(const char* name) { return Common::addImageSuffix(name, "Images/"); }
 
 GameStatus& status() { return *GameStatus::getInstance(); }
@@ -286,17 +280,6 @@ void Classic::doQuit() {
     quitTo([from] { return GameList::returnScene(from); });
 }
 
-engine::TextLabel* Classic::overlayCaption(const std::string& text, float x, float y) {
-    engine::TextLabel* label =
-        engine::TextLabel::create(text, KALocalizedString("font_text", nullptr), 16, engine::Size(),
-                                  engine::TextHAlign::Center, engine::TextVAlign::Center);
-    if (!label) return nullptr;
-    label->setColor(kCaptionColour);
-    label->setPosition(x, y);
-    overlay()->addChild(label, kPanelButtonZ);
-    return label;
-}
-
 void Classic::sendInterstitial() { KaLib::getInstance()->KaProc(KaLib::kShowInterstitial, kTag, ""); }
 
 // ------------------------------------------------------------------ end of a level
@@ -375,14 +358,9 @@ void Classic::displayClassicResult() {
     overlayLabel(std::to_string(st.level), 50, 180, 50, 240, 656);
     overlayLabel(std::to_string(st.lineCount), 50, 180, 50, 420, 656);
     overlayLabel(std::to_string(st.score), 44, 360, 44, 400, 536);
-    // The caption in the text face, a line above the best score and centred with it.
-    overlayCaption("BEST SCORE", 200, 556);
     const int best = GameRecords::bestScore();
-    overlayLabel(std::to_string(best), 30, 200, 32, 200, 524);
-    if (best < st.score) {
-        GameRecords::saveBestScore(st.score);
-        showNewBest(320, kNewBestY);
-    }
+    showBestScore(best, st.score);
+    if (best < st.score) GameRecords::saveBestScore(st.score);
 
     registerGamecenter();
     sendInterstitial();
@@ -499,7 +477,7 @@ void Classic::displayActionResult() {
     const float shown = ActionGrading::shownBestTime(grade_, storedTime, elapsed);
     overlayCaption("BEST TIME", 198, 484);
     overlayLabel(bestTimeText(shown), 28, 180, 32, 198, 452);
-    if (ActionGrading::saveTime(grade_, storedTime, elapsed)) showNewBest(320, kNewBestY);
+    if (ActionGrading::saveTime(grade_, storedTime, elapsed)) showNewBest(320, kResultNewBestY);
 
     GameRecords::saveActionResult(stage, grade_, elapsed);
     registerGamecenter();

@@ -115,7 +115,6 @@ private:
     static std::string bestTimeText(float seconds);
 
     // A small caption in the text face (not the digital one) on the overlay.
-    engine::TextLabel* overlayCaption(const std::string& text, float x, float y);
     void sendInterstitial();
 
     std::unique_ptr<ClassicBoard> board_;

@@ -277,9 +277,8 @@ void Hexa::displayResult() {
     showScoreResult(image("game_result_hexa.jpg"), [this] { displayLeaderboard(); });
     overlayLabel(std::to_string(st.level), 50, 180, 50, 320, 656);
     overlayLabel(std::to_string(st.score), 44, 360, 44, 400, 536);
-    overlayLabel("Best Score", 22, 360, 22, 230, 552);
     const int best = GameRecords::bestScoreHexa();
-    overlayLabel(std::to_string(best), 26, 360, 26, 230, 524);
+    showBestScore(best, st.score);
     if (best < st.score) GameRecords::saveBestScoreHexa(st.score);
 
     KaLib* lib = KaLib::getInstance();

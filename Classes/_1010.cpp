@@ -538,7 +538,8 @@ void _1010::displayResult() {
     ++resultsShown_;
     const int score = board_->score();
     KaLib* lib = KaLib::getInstance();
-    if (score > bestScore_) {
+    const bool newBest = score > bestScore_;
+    if (newBest) {
         bestScore_ = score;
         engine::Settings::instance().setInt(kBestScoreKey, score);
         engine::Settings::instance().flush();
@@ -560,6 +561,8 @@ void _1010::displayResult() {
         label->setPosition(320, kResultPanelBottom + y);
         overlay()->addChild(label, kPanelButtonZ);
     }
+    // Between the score and the best: the score just made is the best now.
+    if (newBest) showNewBest(320, kResultPanelBottom + 446);
     lib->KaProc(KaLib::kShowInterstitial, kTag, "");
 }
 

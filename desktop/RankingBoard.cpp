@@ -22,7 +22,9 @@ const engine::Color3B kDim(150, 156, 190);
 constexpr float kListLeft = 50, kListBottom = 206, kListWidth = 540, kListHeight = 520;
 constexpr float kRowHeight = 52;
 
-const char* const kTabKeys[] = {"board_tab_classic", "board_tab_hexa", "board_tab_1010", "board_tab_awards"};
+const char* const kTabKeys[] = {"board_tab_classic", "board_tab_hexa", "board_tab_bricks", "board_tab_1010",
+                                "board_tab_awards"};
+constexpr int kTabCount = sizeof(kTabKeys) / sizeof(kTabKeys[0]);
 
 struct AchievementRow {
     const char* key;  // its localized name
@@ -61,6 +63,7 @@ RankingBoard::Page RankingBoard::pageFor(const std::string& leaderboard) {
     const AppSettings& ids = AppSettings::get();
     if (leaderboard == ids.leaderboardL12) return Page::Hexa;
     if (leaderboard == ids.leaderboardL13) return Page::TenTen;
+    if (leaderboard == ids.leaderboardBricks) return Page::Bricks;
     return Page::Classic;
 }
 
@@ -89,9 +92,9 @@ bool RankingBoard::build(Common* screen) {
         title_->setPosition(320, 832);
         frame->addChild(title_, 2);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kTabCount; ++i) {
         const Page page = static_cast<Page>(i);
-        addButton("board_tab", localized(kTabKeys[i]), 116 + 136.0f * i, 770, kTabTag + i,
+        addButton("board_tab", localized(kTabKeys[i]), 320 + 112.0f * (i - 2), 770, kTabTag + i,
                   [this, page] { showPage(page); });
     }
     list_ = KaRankingPanel::create(1.0f, engine::Size(kListWidth, kListHeight));
@@ -149,6 +152,7 @@ void RankingBoard::showPage(Page page) {
         case Page::Classic: fillLeaderboard(ids.leaderboardL11); break;
         case Page::Hexa: fillLeaderboard(ids.leaderboardL12); break;
         case Page::TenTen: fillLeaderboard(ids.leaderboardL13); break;
+        case Page::Bricks: fillLeaderboard(ids.leaderboardBricks); break;
         case Page::Achievements: fillAchievements(); break;
     }
     if (list_) list_->getList()->setPositionY(0);

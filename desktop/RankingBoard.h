@@ -1,6 +1,6 @@
 #pragma once
 // The rankings and achievements of the local game service (LocalGameService), shown over the
-// screen that asked for them: a tab for each leaderboard (Classic, Hexa, 1010) with its top ten
+// screen that asked for them: a tab for each leaderboard (Classic, Hexa, bricks, 1010) with its top ten
 // (place, player, score, date) and a tab with every achievement and the date it was earned.
 // The player's name is shown under the list. Tabs and the close button are ModalPanel buttons
 // (keys and controller too); Escape closes.
@@ -12,7 +12,7 @@ class KaRankingPanel;
 
 class RankingBoard : public ModalPanel {
 public:
-    enum class Page { Classic, Hexa, TenTen, Achievements };
+    enum class Page { Classic, Hexa, Bricks, TenTen, Achievements };
     enum : int { kTabTag = 10, kCloseTag = 20, kListTag = 30 };  // tab i: kTabTag + i
 
     // Null when the screen is null or already shows a panel.

@@ -118,7 +118,7 @@ def _options_help(c):
     c.image("popup_bg.png", S.popup_panel(560, 440))
     c.image("board_bg.png", S.popup_panel(600, 800))
     for key, colour in (("popup_bt", P.BLUE), ("popup_bt_main", P.GREEN), ("board_tab", P.PURPLE)):
-        size = (128, 52) if key == "board_tab" else (240, 66)
+        size = (108, 52) if key == "board_tab" else (240, 66)
         c.image(key + ".png", U.pill(size[0], size[1], colour, "", "en", False))
         c.image(key + "_on.png", U.pill(size[0], size[1], colour, "", "en", True))
     c.image("help_bt_home.png", U.home_corner(False))
