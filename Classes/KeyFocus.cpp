@@ -232,6 +232,9 @@ bool KeyFocus::move(Direction direction) {
         const float along = d.x * axis.x + d.y * axis.y;
         if (along <= 1) continue;
         const float across = std::fabs(d.x * axis.y - d.y * axis.x);
+        // Only what lies that way as the eye sees it: within about 63 degrees of the direction,
+        // so a button far below is not "to the right".
+        if (across > 2 * along) continue;
         const float score = along + 2 * across;
         if (score < bestScore) {
             bestScore = score;

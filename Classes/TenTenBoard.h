@@ -46,7 +46,9 @@ public:
     static constexpr float kGridBottom = 205.f;
     static constexpr float kGridSide = kCellPitch * kColumns;
     static constexpr float kPieceSide = 165.f;  // content size of a piece: three cells
-    static constexpr float kTrayY = 100.f;
+    // High enough that a three-cell piece and the keys' slot frame around it (66 units each way)
+    // clear the bottom banner (80 units) under the 640 x 960 frame, low enough to clear the grid.
+    static constexpr float kTrayY = 115.f;
     static constexpr float kLift = 100.f;  // a dragged piece floats this far above the finger
 
     // A piece of the tray: where its centre is (its tray place, or where it is dragged) and

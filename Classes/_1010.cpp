@@ -276,6 +276,9 @@ bool _1010::acceptsPlayInput() const { return !leaving() && !board_->finished() 
 bool _1010::onTouchBegan(engine::Touch* touch) {
     if (!acceptsPlayInput() || touchId_ >= 0) return false;
     if (handByKeys()) releaseHand();
+    // The mouse or a finger took over: the keys' slot frame goes until a key is used again.
+    keysUsed_ = false;
+    showChosenSlot();
     touchId_ = touch->getId();
     board_->pickAt(designPointOf(touch));
     handleEvents();

@@ -100,6 +100,8 @@ public:
     const std::vector<engine::RefPtr<engine::Sprite>>& outline() const { return outline_; }
     bool outlineFits() const { return outlineFits_; }
     int chosenSlot() const { return chosenSlot_; }
+    // The keys' frame around the chosen tray slot is on screen.
+    bool slotFrameShown() const { return slotMarker_ && slotMarker_->isVisible(); }
     int resultsShown() const { return resultsShown_; }
 
 protected:

@@ -64,6 +64,11 @@ const Reach kReaches[] = {
     {Screen::Menu, {"down", "down", "down", "right"}, Menu::kHelp},
     {Screen::Menu, {"down", "down", "down", "down"}, Menu::kAchieve},
     {Screen::Menu, {"tab", "tab"}, Menu::kBurster},
+    // Right from the bricks goes to 1010 beside it, and no further: the help far below is not
+    // to the right.
+    {Screen::Menu, {"tab", "tab", "right"}, Menu::k1010},
+    {Screen::Menu, {"tab", "tab", "right", "right"}, Menu::k1010},
+    {Screen::Menu, {"down", "down", "down", "right", "right"}, Menu::kHelp},
     {Screen::Menu, {"tab", "left shift", "tab", "tab"}, Menu::kAction},
     {Screen::Option, {"down", "up"}, Option::kName},
     {Screen::Option, {"down"}, Option::kMusic},

@@ -183,6 +183,23 @@ TEST_F(FlowKeysOnly, KeysWithoutAPieceInHandChangeNothing) {
     EXPECT_TRUE(board().filledCells().empty());
 }
 
+// The keys' slot frame shows once a key chose a slot and goes when the mouse (or a finger) takes
+// over, until a key is used again.
+TEST_F(FlowKeysOnly, TheSlotFrameGoesWhenTheMouseTakesOver) {
+    enter({0, 0, 0});
+    EXPECT_FALSE(game()->slotFrameShown());
+    key("right");
+    EXPECT_TRUE(game()->slotFrameShown());
+    h.touchDownDesign({320, 500});  // empty space
+    h.step();
+    EXPECT_FALSE(game()->slotFrameShown());
+    h.touchUpDesign({320, 500});
+    h.step();
+    EXPECT_FALSE(game()->slotFrameShown());
+    key("left");
+    EXPECT_TRUE(game()->slotFrameShown());
+}
+
 // The moves follow the player's choices for 1010: up moved to W moves the piece up, place moved
 // to Tab places it; the falling blocks' rotate moved to X changes nothing here.
 TEST_F(FlowKeysOnly, ReboundKeysKeepTheirMeaning) {

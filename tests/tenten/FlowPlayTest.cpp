@@ -20,7 +20,7 @@ TEST_F(FlowPlay, ADraggedPieceFloatsAboveTheFingerAndIsFixedWhereItIs) {
     Tblock* piece = game()->trayPiece(1);
     ASSERT_NE(piece, nullptr);
     EXPECT_FLOAT_EQ(piece->getScale(), 0.75f);
-    EXPECT_EQ(piece->getPosition(), engine::Vec2(320, 135));  // the raised layout of a 960-high window
+    EXPECT_EQ(piece->getPosition(), engine::Vec2(320, 150));  // the raised layout of a 960-high window
 
     h.touchDownDesign({330, 140});
     h.step();
@@ -42,6 +42,17 @@ TEST_F(FlowPlay, ADraggedPieceFloatsAboveTheFingerAndIsFixedWhereItIs) {
     }
     EXPECT_EQ(countEffect("Sound/1010_block_drop.mp3"), 1);
     EXPECT_EQ(scoreText(), "6");
+}
+
+// The tray lies between the grid and the bottom banner (its top at 80 in a 640 x 960 window): a
+// piece three cells tall is not cut by either.
+TEST_F(FlowPlay, TheTrayClearsTheBannerAndTheGrid) {
+    enter({0, 3, 2});
+    for (int slot = 0; slot < 3; ++slot) {
+        const engine::Rect box = game()->trayPiece(slot)->boundingBox();
+        EXPECT_GE(box.getMinY(), 80 + 4) << slot;
+        EXPECT_LE(box.getMaxY(), TenTenBoard::kGridBottom + game()->layoutOffset()) << slot;
+    }
 }
 
 TEST_F(FlowPlay, ADragThatStartsOutsideEveryPieceMovesNothing) {
