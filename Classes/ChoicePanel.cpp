@@ -35,13 +35,15 @@ bool ChoicePanel::build(Common* screen, const std::string& message, std::vector<
     // Up to two choices side by side under the message, more stacked.
     const int n = static_cast<int>(choices_.size());
     const bool stacked = n > 2;
-    if (KaLabelTTF* label = text(message, 30, 470, engine::Color3B(255, 255, 255))) {
-        label->setPosition(320, stacked ? 625 : 500);
+    // Stacked, the message keeps clear of the panel's top border and of the first button's focus
+    // frame: a smaller face, centred in the band between them.
+    if (KaLabelTTF* label = text(message, stacked ? 24 : 30, 470, engine::Color3B(255, 255, 255))) {
+        label->setPosition(320, stacked ? 604 : 500);
         content()->addChild(label, 2);
     }
     for (int i = 0; i < n; ++i) {
         const float x = stacked ? 320 : (n == 1 ? 320 : 190 + 260.0f * i);
-        const float y = stacked ? 510 - 85.0f * i : 340;
+        const float y = stacked ? 488 - 78.0f * i : 340;
         addButton(choices_[i].primary ? "popup_bt_main" : "popup_bt", choices_[i].caption, x, y,
                   kFirstButtonTag + i, [this, i] { choose(i); });
     }
