@@ -227,7 +227,8 @@ void BlockGameScreen::pulseCell(engine::Node* cell) {
 
 void BlockGameScreen::showBestScore(int storedBest, int score) {
     const bool beaten = storedBest < score;
-    overlayCaption(KALocalizedString(beaten ? "result_previous_best" : "result_best_score", nullptr), 200, 556);
+    overlayCaption(KALocalizedString(beaten ? "result_previous_best" : "result_best_score", nullptr), 200,
+                   556);
     overlayLabel(std::to_string(storedBest), 30, 200, 32, 200, 524);
     if (beaten) showNewBest(320, kResultNewBestY);
 }

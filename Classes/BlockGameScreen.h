@@ -22,6 +22,9 @@
 
 class BlockGameScreen : public GameScreen {
 public:
+    // Where the new-best mark sits on the score and stage results: in the free band under the
+    // title, where it covers none of the captions the result pictures print above their values.
+    static constexpr float kResultNewBestY = 755;
     // The pause menu's and the score result's buttons.
     enum PanelTag { kTagResume = 101, kTagNewGame = 102, kTagQuit = 103, kTagRanking = 104, kTagRetry = 106 };
 
@@ -111,9 +114,6 @@ protected:
     void showBestScore(int storedBest, int score);
     // A caption in the text face and the panels' caption colour, centred at (x, y) on the overlay.
     engine::TextLabel* overlayCaption(const std::string& text, float x, float y);
-    // Where the new-best mark sits on the score and stage results: in the free band under the
-    // title, where it covers none of the captions the result pictures print above their values.
-    static constexpr float kResultNewBestY = 755;
     // A label on the overlay (pause and result panels) at (x, y).
     engine::TextLabel* overlayLabel(const std::string& text, float size, float w, float h, float x, float y);
 

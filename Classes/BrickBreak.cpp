@@ -296,9 +296,9 @@ void BrickBreak::displayResult() {
         caption->setPosition(320, 496);
         overlay()->addChild(caption, kPanelButtonZ);
     }
-    if (auto* score = engine::TextLabel::create(std::to_string(field_->score()), kFont, 40,
-                                                engine::Size(300, 44), engine::TextHAlign::Center,
-                                                engine::TextVAlign::Center)) {
+    if (auto* score =
+            engine::TextLabel::create(std::to_string(field_->score()), kFont, 40, engine::Size(300, 44),
+                                      engine::TextHAlign::Center, engine::TextVAlign::Center)) {
         score->setFontFillColor(engine::Color3B(255, 211, 8));
         score->setPosition(320, kResultScoreY);
         overlay()->addChild(score, kPanelButtonZ, kTagResultScore);
@@ -306,8 +306,9 @@ void BrickBreak::displayResult() {
     GameRecords::saveBrickGrade(stage(), grade_);
     // The desktop's local game service keeps a ranking of these scores; the phone's has none.
     if (!HostBridge::javaVM())
-        KaLib::getInstance()->KaProc(KaLib::kReportScore, kTag,
-                                     KaLib::scoreArgument(AppSettings::get().leaderboardBricks, field_->score()));
+        KaLib::getInstance()->KaProc(
+            KaLib::kReportScore, kTag,
+            KaLib::scoreArgument(AppSettings::get().leaderboardBricks, field_->score()));
 }
 
 // Retry (score back to 0) or the next stage (score kept) in this scene: every pending step of

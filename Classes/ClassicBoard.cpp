@@ -224,7 +224,8 @@ void ClassicBoard::turn(bool clockwise) {
     rotationAngle_ %= 360;
     const int k = rotationAngle_ / 90;
     if (currentBlockType_ != 0) {
-        const auto deltas = ClassicBlockShapes::rotationDeltas(currentBlockType_, clockwise ? k : (k + 3) % 4);
+        const auto deltas =
+            ClassicBlockShapes::rotationDeltas(currentBlockType_, clockwise ? k : (k + 3) % 4);
         const int sign = clockwise ? 1 : -1;
         for (std::size_t i = 0; i < blockCells_.size(); ++i) {
             BoardCell& cell = blockCells_[i];

@@ -52,9 +52,9 @@ public:
     bool canRotate() const;    // every rotation target lies on the board on an empty slot
     void blockMoveLeft();
     void blockMoveRight();
-    void blockMoveDown();  // one row down, or the landing when it cannot
-    void blockFall();      // hard drop, then the landing
-    void blockRotate();    // a clockwise quarter turn with the edge corrections
+    void blockMoveDown();    // one row down, or the landing when it cannot
+    void blockFall();        // hard drop, then the landing
+    void blockRotate();      // a clockwise quarter turn with the edge corrections
     void blockRotateBack();  // a counter-clockwise quarter turn, the same corrections
 
     // --- Board events from outside the block ---

@@ -61,7 +61,8 @@ const std::vector<Controls::TimingRow>& Controls::timingRows() {
 
 std::vector<GameCommand> Controls::tabCommands(int tab) {
     switch (tab) {
-        case kTabBlocks: return {C::Left, C::Right, C::SoftDrop, C::Rotate, C::RotateBack, C::Drop, C::Hold, C::Pause};
+        case kTabBlocks:
+            return {C::Left, C::Right, C::SoftDrop, C::Rotate, C::RotateBack, C::Drop, C::Hold, C::Pause};
         case kTabBricks: return {C::Left, C::Right, C::Launch, C::FineAim, C::Pause};
         case kTabTenTen: return {C::Left, C::Right, C::Up, C::Down, C::Place, C::PutBack, C::Pause};
         default: return {};
@@ -97,9 +98,11 @@ bool Controls::init() {
     designRoot->addChild(content_.get(), 2);
 
     buildTabs();
-    if (KaButton* b = plateButton(nullptr, "", 190, 110, kTagDefaults, [this] { restoreDefaults(); }, designRoot))
+    if (KaButton* b = plateButton(
+            nullptr, "", 190, 110, kTagDefaults, [this] { restoreDefaults(); }, designRoot))
         fixedButtons_.emplace_back(b);
-    if (KaButton* b = plateButton(nullptr, "", 450, 110, kTagDone, [this] { goBack(); }, designRoot))
+    if (KaButton* b = plateButton(
+            nullptr, "", 450, 110, kTagDone, [this] { goBack(); }, designRoot))
         fixedButtons_.emplace_back(b);
     focus_.attach(designRoot, 10);
     focus_.setBack([this] { goBack(); });
@@ -168,8 +171,9 @@ void Controls::buildTabs() {
     }
     for (int t = 0; t < kTabCount; ++t) {
         const float x = 320 + kTabStep * (static_cast<float>(t) - 1.5f);
-        if (KaButton* b = plateButton("controls_tab", localized(kTabCaptions[t]), x, kTabY, kTagTab + t,
-                                      [this, t] { showTab(t); }, designRoot))
+        if (KaButton* b = plateButton(
+                "controls_tab", localized(kTabCaptions[t]), x, kTabY, kTagTab + t, [this, t] { showTab(t); },
+                designRoot))
             tabs_.emplace_back(b);
     }
 }
@@ -221,8 +225,10 @@ void Controls::buildTimings() {
         content_->addChild(value, 2);
         values_.emplace_back(value);
 
-        plateButton("controls_step", "-", kMinusX, y, kTagMinus + i, [this, i] { adjust(i, -1); }, content_.get());
-        plateButton("controls_step", "+", kPlusX, y, kTagPlus + i, [this, i] { adjust(i, +1); }, content_.get());
+        plateButton(
+            "controls_step", "-", kMinusX, y, kTagMinus + i, [this, i] { adjust(i, -1); }, content_.get());
+        plateButton(
+            "controls_step", "+", kPlusX, y, kTagPlus + i, [this, i] { adjust(i, +1); }, content_.get());
         if (engine::Sprite* track = engine::Sprite::create(image("controls_track.png"))) {
             track->setPosition(kTrackX, y);
             content_->addChild(track, 2, kTagTrack + i);
@@ -255,7 +261,8 @@ void Controls::buildKeys(int tab) {
         caption->setPosition(kCaptionX, shared ? y + 8 : y);
         content_->addChild(caption, 2);
         if (shared) {
-            engine::TextLabel* note = text(localized("controls_all_games"), 15, 250, engine::TextHAlign::Left, kSoft);
+            engine::TextLabel* note =
+                text(localized("controls_all_games"), 15, 250, engine::TextHAlign::Left, kSoft);
             note->setAnchorPoint({0, 0.5f});
             note->setPosition(kCaptionX, y - 14);
             content_->addChild(note, 2);
@@ -263,11 +270,11 @@ void Controls::buildKeys(int tab) {
         keyTexts_.emplace_back();
         padTexts_.emplace_back();
         plateButton(
-            "controls_slot", "", kKeyX, y, kTagKeySlot + i, [this, command] { startCapture(command, Slot::Key); },
-            content_.get(), &keyTexts_.back());
+            "controls_slot", "", kKeyX, y, kTagKeySlot + i,
+            [this, command] { startCapture(command, Slot::Key); }, content_.get(), &keyTexts_.back());
         plateButton(
-            "controls_slot", "", kPadX, y, kTagPadSlot + i, [this, command] { startCapture(command, Slot::Pad); },
-            content_.get(), &padTexts_.back());
+            "controls_slot", "", kPadX, y, kTagPadSlot + i,
+            [this, command] { startCapture(command, Slot::Pad); }, content_.get(), &padTexts_.back());
     }
 }
 
@@ -310,8 +317,10 @@ void Controls::refresh() {
         const GameCommand command = rows_[i];
         const bool waitKey = capture_ && capture_->command == command && capture_->slot == Slot::Key;
         const bool waitPad = capture_ && capture_->command == command && capture_->slot == Slot::Pad;
-        if (keyTexts_[i]) keyTexts_[i]->setString(waitKey ? "..." : displayName(b.boundName(command, Slot::Key)));
-        if (padTexts_[i]) padTexts_[i]->setString(waitPad ? "..." : displayName(b.boundName(command, Slot::Pad)));
+        if (keyTexts_[i])
+            keyTexts_[i]->setString(waitKey ? "..." : displayName(b.boundName(command, Slot::Key)));
+        if (padTexts_[i])
+            padTexts_[i]->setString(waitPad ? "..." : displayName(b.boundName(command, Slot::Pad)));
     }
 }
 

@@ -115,8 +115,8 @@ private:
     engine::RefPtr<engine::Sprite> tabMark_;
     std::vector<engine::RefPtr<KaButton>> tabs_, fixedButtons_;
     engine::RefPtr<engine::TextLabel> message_;
-    std::vector<engine::RefPtr<engine::TextLabel>> values_;  // per timing row (timing tab)
-    std::vector<engine::RefPtr<engine::Sprite>> knobs_;      // per timing row
+    std::vector<engine::RefPtr<engine::TextLabel>> values_;               // per timing row (timing tab)
+    std::vector<engine::RefPtr<engine::Sprite>> knobs_;                   // per timing row
     std::vector<engine::RefPtr<engine::TextLabel>> keyTexts_, padTexts_;  // per row (key tabs)
     std::vector<GameCommand> rows_;                                       // per row (key tabs)
     std::optional<Capture> capture_;

@@ -2,10 +2,10 @@
 
 #include "Controls.h"
 #include "GameBindings.h"
+#include "GameList.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
 #include "KaUtil.h"
-#include "GameList.h"
 
 #include <engine/Sprite.h>
 
@@ -62,7 +62,8 @@ bool Help::init() {
                                 std::tuple{kNextTag, "list_action_next2.png", 540.0f}}) {
         const int step = tag == kPreviousTag ? -1 : 1;
         if (KaButton* arrow = KaButton::create(
-                this, addImageSuffix(file), "", [this, step] { showPage(page_ + step); }, KaButton::kTypeTint)) {
+                this, addImageSuffix(file), "", [this, step] { showPage(page_ + step); },
+                KaButton::kTypeTint)) {
             arrow->setPosition(x, kPageBarY);
             designRoot->addChild(arrow, 1, tag);
             focus_.add(arrow);
@@ -129,10 +130,9 @@ engine::Node* Help::pageNode(int page) const {
 
 engine::TextLabel* Help::text(const std::string& s, float size, float width, engine::TextHAlign align,
                               const engine::Color3B& colour, float height) {
-    engine::TextLabel* label =
-        engine::TextLabel::create(s, localized("font_text"), size,
-                                  engine::Size(width, height > 0 ? height : size * 1.4f), align,
-                                  engine::TextVAlign::Center);
+    engine::TextLabel* label = engine::TextLabel::create(
+        s, localized("font_text"), size, engine::Size(width, height > 0 ? height : size * 1.4f), align,
+        engine::TextVAlign::Center);
     label->setFontFillColor(colour);
     label->enableStroke(kStroke, 2);
     return label;

@@ -58,9 +58,9 @@ public:
     bool canMoveDown() const;
     void blockMoveLeft();
     void blockMoveRight();
-    void blockMoveDown();  // one row down, or the landing when it cannot
-    void blockFall();      // hard drop, then the landing
-    void blockRotate();    // the bottom colour jumps to the top, the other two move down one
+    void blockMoveDown();    // one row down, or the landing when it cannot
+    void blockFall();        // hard drop, then the landing
+    void blockRotate();      // the bottom colour jumps to the top, the other two move down one
     void blockRotateBack();  // the top colour jumps to the bottom, the other two move up one
 
     // --- The chain after a landing ---

@@ -12,8 +12,9 @@ bool KeyRepeat::isVertical(GameCommand command) {
 
 void KeyRepeat::press(const std::string& key, GameCommand command, const KeyTiming& timing) {
     if (isVertical(command)) {
-        vertical_.erase(std::remove_if(vertical_.begin(), vertical_.end(), [&](const Held& h) { return h.key == key; }),
-                        vertical_.end());
+        vertical_.erase(
+            std::remove_if(vertical_.begin(), vertical_.end(), [&](const Held& h) { return h.key == key; }),
+            vertical_.end());
         vertical_.push_back({key, command});
         dropWait_ = timing.softDrop;
         return;
@@ -27,8 +28,9 @@ void KeyRepeat::press(const std::string& key, GameCommand command, const KeyTimi
 }
 
 void KeyRepeat::release(const std::string& key, const KeyTiming& timing) {
-    vertical_.erase(std::remove_if(vertical_.begin(), vertical_.end(), [&](const Held& h) { return h.key == key; }),
-                    vertical_.end());
+    vertical_.erase(
+        std::remove_if(vertical_.begin(), vertical_.end(), [&](const Held& h) { return h.key == key; }),
+        vertical_.end());
     const std::optional<GameCommand> before = side();
     sides_.erase(std::remove_if(sides_.begin(), sides_.end(), [&](const Held& h) { return h.key == key; }),
                  sides_.end());

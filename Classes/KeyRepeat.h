@@ -36,8 +36,8 @@ private:
         std::string key;
         GameCommand command;
     };
-    std::vector<Held> sides_;  // in press order: the last one moves
+    std::vector<Held> sides_;     // in press order: the last one moves
     std::vector<Held> vertical_;  // in press order: the last one moves
-    int sideWait_ = 0;  // frames to the side's next step
+    int sideWait_ = 0;            // frames to the side's next step
     int dropWait_ = 0;
 };

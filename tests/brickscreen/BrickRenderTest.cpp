@@ -91,6 +91,15 @@ TEST_F(BrickRender, ClearAndFailureResults) {
     h.step(kResultAnimFrames);
     grab("brick_clear_result");
     EXPECT_NE(overlayChild(BrickBreak::kTagNext), nullptr);
+    // The score in the digits' gold under the stars: some gold pixels on its row.
+    int gold = 0;
+    for (int x = 270; x < 370; ++x)
+        for (int dy = -14; dy <= 14; ++dy) {
+            const engine::Vec2 at = h.designToWindow({static_cast<float>(x), BrickBreak::kResultScoreY + dy});
+            const std::uint8_t* p = frame_.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+            gold += p[0] > 200 && p[1] > 150 && p[2] < 90 ? 1 : 0;
+        }
+    EXPECT_GT(gold, 20);
 
     key("return");
     playAgain();

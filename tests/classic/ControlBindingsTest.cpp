@@ -33,9 +33,9 @@ TEST_F(ControlBindings, RebindingTakesAFreeNameAndRefusesTheOthers) {
         {C::Left, Slot::Key, "a", O::Bound},
         {C::Left, Slot::Key, "left", O::Unchanged},
         {C::Left, Slot::Key, "right", O::Taken},
-        {C::Rotate, Slot::Key, "space", O::Taken},   // drop's, in the same games
-        {C::Launch, Slot::Key, "up", O::Bound},      // rotate's and 1010's up: no game hears both
-        {C::Place, Slot::Key, "z", O::Bound},        // rotate back is not 1010's
+        {C::Rotate, Slot::Key, "space", O::Taken},  // drop's, in the same games
+        {C::Launch, Slot::Key, "up", O::Bound},     // rotate's and 1010's up: no game hears both
+        {C::Place, Slot::Key, "z", O::Bound},       // rotate back is not 1010's
         {C::Place, Slot::Key, "left shift", O::Bound},
         {C::FineAim, Slot::Key, "space", O::Taken},  // launch's
         {C::Left, Slot::Key, "space", O::Taken},     // every game hears left
@@ -95,16 +95,18 @@ TEST_F(ControlBindings, ASwapGivesTheHoldersTheOldName) {
 // Whatever is rebound, every game keeps one key and one controller button for each of its
 // commands, and no name runs two commands in one game.
 TEST_F(ControlBindings, EveryGameKeepsAKeyForEachCommandAfterAnyRebinding) {
-    const std::vector<C> commands = {C::Left,   C::Right,  C::SoftDrop, C::Rotate, C::RotateBack,
-                                     C::Drop,   C::Hold,   C::Launch,   C::FineAim, C::Up,
-                                     C::Down,   C::Place,  C::PutBack,  C::Pause};
-    const std::vector<std::string> names = {"a", "x", "up", "space", "z", "1", "left shift", "p", "right",
-                                            "pad_a", "pad_b", "pad_dpup", "pad_start", "pad_y"};
+    const std::vector<C> commands = {C::Left, C::Right, C::SoftDrop, C::Rotate,  C::RotateBack,
+                                     C::Drop, C::Hold,  C::Launch,   C::FineAim, C::Up,
+                                     C::Down, C::Place, C::PutBack,  C::Pause};
+    const std::vector<std::string> names = {"a",     "x",          "up",        "space", "z",
+                                            "1",     "left shift", "p",         "right", "pad_a",
+                                            "pad_b", "pad_dpup",   "pad_start", "pad_y"};
     for (C command : commands)
         for (const std::string& name : names) {
             b().reset();
             const Slot slot = GameBindings::isPadName(name) ? Slot::Pad : Slot::Key;
-            if (b().rebind(command, slot, name) == GameBindings::Outcome::Taken) b().swap(command, slot, name);
+            if (b().rebind(command, slot, name) == GameBindings::Outcome::Taken)
+                b().swap(command, slot, name);
             for (unsigned games : {kGroupBlocks, kGroupBricks, kGroupTenTen})
                 for (C heard : commands) {
                     if (!(GameBindings::gamesOf(heard) & games)) continue;

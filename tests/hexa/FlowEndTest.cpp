@@ -70,7 +70,9 @@ TEST_F(EndTest, ABlockedSpawnRevealsThirteenStripsThenShowsTheResult) {
     for (int tag : {+Hexa::kTagRanking, +Hexa::kTagRetry, +Hexa::kTagQuit})
         EXPECT_NE(overlayChild(tag), nullptr);
     EXPECT_TRUE(labelShows("640"));
-    EXPECT_TRUE(labelShows("Best Score"));
+    // The best stored before (0), beaten: the caption says so and the new-best mark shows.
+    EXPECT_TRUE(labelShows("PREVIOUS BEST"));
+    EXPECT_NE(overlayChild(GameScreen::kNewBestTag), nullptr);
     EXPECT_TRUE(bridge().sent("KA_ReportScore", "tessel_leaderboard_hexa/--/640"));
     EXPECT_EQ(bridge().named("KA_ShowInterstitial").size(), 1u);
     EXPECT_EQ(GameRecords::bestScoreHexa(), 640);

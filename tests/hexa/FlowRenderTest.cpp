@@ -112,6 +112,13 @@ TEST_F(RenderTest, GameOverStripsAndTheResult) {
     grab("hexa_result");
     EXPECT_TRUE(resultShown());
     EXPECT_TRUE(black(1, 1));
+    // The new-best mark (a red plate) under the title, as on the Classic result.
+    h.step(40);  // its bounce-in done
+    grab("hexa_result_new_best");
+    const engine::Vec2 mark = h.designToWindow({232, BlockGameScreen::kResultNewBestY});
+    const std::uint8_t* p = frame_.pixel(static_cast<int>(mark.x), static_cast<int>(mark.y));
+    EXPECT_GT(p[0], p[1] + 60);
+    EXPECT_GT(p[0], p[2] + 60);
 }
 
 }  // namespace

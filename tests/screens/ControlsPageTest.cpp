@@ -109,11 +109,11 @@ TEST_F(ControlsPageTest, EachGameHasATabOfItsOwnCommands) {
         const char* pad;
     };
     const Row rows[] = {
-        {"pagedown", Controls::kTabBricks, 2, "SPACE", "A"},         // launch
+        {"pagedown", Controls::kTabBricks, 2, "SPACE", "A"},          // launch
         {"pagedown", Controls::kTabTenTen, 2, "UP", "D-PAD \u2191"},  // up
         {"pad_rightshoulder", Controls::kTabTiming, -1, "", ""},
         {"pad_leftshoulder", Controls::kTabTenTen, 5, "BACKSPACE", "B"},  // put back
-        {"pageup", Controls::kTabBricks, 3, "LEFT SHIFT", "RT"},          // slow aim
+        {"pageup", Controls::kTabBricks, 3, "LEFT SHIFT", "LB"},          // slow aim
     };
     for (const Row& r : rows) {
         key(r.turn);
@@ -152,7 +152,8 @@ TEST_F(ControlsPageTest, TimingsChangeByKeysButtonsAndTrackWithinTheirRangesAndA
     EXPECT_EQ(page()->valueText(2), "17 ms a row");
 
     // A tap at the right end of the repeat track: its longest interval.
-    engine::Node* track = button(Controls::kTagMinus + 1)->getParent()->getChildByTag(Controls::kTagTrack + 1);
+    engine::Node* track =
+        button(Controls::kTagMinus + 1)->getParent()->getChildByTag(Controls::kTagTrack + 1);
     ASSERT_TRUE(track);
     h.tapDesign({track->getPositionX() + 70, track->getPositionY()});
     EXPECT_EQ(b().timing().repeat, KeyTiming::kRepeat.max);
@@ -183,12 +184,13 @@ TEST_F(ControlsPageTest, ASlotTakesTheNextKeyOfItsKindAndRefusesTakenOrFixedOnes
         bool waits;           // the slot still waits (a swap is offered)
     };
     const Row rows[] = {
-        {Controls::kTagKeySlot + 1, "space", "SPACE is taken by DROP / LAUNCH / PLACE. Press SPACE again to swap, Escape to keep",
-         "...", true},
+        {Controls::kTagKeySlot + 1, "space",
+         "SPACE is taken by DROP / LAUNCH / PLACE. Press SPACE again to swap, Escape to keep", "...", true},
         {Controls::kTagKeySlot + 1, "f11", "F11 cannot be changed", "RIGHT", false},
-        {Controls::kTagKeySlot + 1, "escape", "Escape and the controller's Back always pause", "RIGHT", false},
-        {Controls::kTagPadSlot + 6, "pad_a", "A is taken by ROTATE. Press A again to swap, Back to keep", "...",
-         true},
+        {Controls::kTagKeySlot + 1, "escape", "Escape and the controller's Back always pause", "RIGHT",
+         false},
+        {Controls::kTagPadSlot + 6, "pad_a", "A is taken by ROTATE. Press A again to swap, Back to keep",
+         "...", true},
         {Controls::kTagPadSlot + 6, "pad_leftshoulder", "Saved", "LB", false},
     };
     const std::vector<C> commands = Controls::tabCommands(Controls::kTabBlocks);
@@ -202,7 +204,7 @@ TEST_F(ControlsPageTest, ASlotTakesTheNextKeyOfItsKindAndRefusesTakenOrFixedOnes
         EXPECT_EQ(page()->slotText(row.slot), row.kept) << row.name;
         if (row.waits) key(pad ? "pad_back" : "escape");  // keeps it
     }
-    EXPECT_EQ(b().commandsFor("pad_leftshoulder"), std::vector<C>{C::Hold});
+    EXPECT_EQ(b().commandsFor("pad_leftshoulder", kGroupBlocks), std::vector<C>{C::Hold});
     EXPECT_TRUE(b().commandsFor("pad_x").empty());
 
     // The same name again swaps: drop takes the old key of soft drop's row.

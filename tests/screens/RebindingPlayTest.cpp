@@ -36,9 +36,14 @@ const std::vector<Case>& cases() {
         {"rotate on X", {{C::Rotate, Slot::Key, "x"}}},
         {"rotate on space, drop swapped to up", {{C::Rotate, Slot::Key, "space"}}},
         {"left on A, launch on up, place on Z, 1010's up on W",
-         {{C::Left, Slot::Key, "a"}, {C::Launch, Slot::Key, "up"}, {C::Place, Slot::Key, "z"}, {C::Up, Slot::Key, "w"}}},
+         {{C::Left, Slot::Key, "a"},
+          {C::Launch, Slot::Key, "up"},
+          {C::Place, Slot::Key, "z"},
+          {C::Up, Slot::Key, "w"}}},
         {"rotate on B swapped with drop, launch on X, put back on Y",
-         {{C::Rotate, Slot::Pad, "pad_b"}, {C::Launch, Slot::Pad, "pad_x"}, {C::PutBack, Slot::Pad, "pad_y"}}},
+         {{C::Rotate, Slot::Pad, "pad_b"},
+          {C::Launch, Slot::Pad, "pad_x"},
+          {C::PutBack, Slot::Pad, "pad_y"}}},
         {"rotate back on 1, 1010's down on S, slow aim on Z",
          {{C::RotateBack, Slot::Key, "1"}, {C::Down, Slot::Key, "s"}, {C::FineAim, Slot::Key, "z"}}},
     };
@@ -58,7 +63,9 @@ protected:
     }
     void TearDown() override { GameBindings::instance().reset(); }
 
-    static std::string bound(C command, Slot slot) { return GameBindings::instance().boundName(command, slot); }
+    static std::string bound(C command, Slot slot) {
+        return GameBindings::instance().boundName(command, slot);
+    }
     void press(const std::string& name, int frames = 1) {
         engine::KeyDispatcher::instance().keyDown(name);
         h.step(frames);
@@ -98,8 +105,9 @@ int row(const ClassicBoard& b) { return b.blockCells().front().posY; }
 
 TEST_P(RebindingPlay, ClassicPlaysEveryCommand) {
     status()->isActionMode = false;
-    auto* game = enter<Classic>(Classic::scene(), kSceneClassic,
-                                [](Classic* g) { return g->board().isBlockActive() && !g->board().blockCells().empty(); });
+    auto* game = enter<Classic>(Classic::scene(), kSceneClassic, [](Classic* g) {
+        return g->board().isBlockActive() && !g->board().blockCells().empty();
+    });
     ASSERT_TRUE(game);
     const ClassicBoard& b = game->board();
     bothWays(C::Left, [&](const std::string& n) {
@@ -207,7 +215,8 @@ TEST_P(RebindingPlay, HexaPlaysEveryCommand) {
 }
 
 TEST_P(RebindingPlay, TenTenPlaysEveryCommand) {
-    auto* game = enter<_1010>(_1010::scene(), kScene1010, [](_1010* g) { return g->trayPiece(0) != nullptr; });
+    auto* game =
+        enter<_1010>(_1010::scene(), kScene1010, [](_1010* g) { return g->trayPiece(0) != nullptr; });
     ASSERT_TRUE(game);
     const TenTenBoard& b = game->board();
     bothWays(C::Right, [&](const std::string& n) {

@@ -39,7 +39,8 @@ protected:
 TEST_F(ControlSettingsTest, WrittenChoicesAreReadBackByPlistlibAndAfterARestart) {
     bindings().setTiming({14, 2, 1});
     ASSERT_EQ(bindings().rebind(GameCommand::Left, Slot::Key, "a"), GameBindings::Outcome::Bound);
-    ASSERT_EQ(bindings().rebind(GameCommand::Hold, Slot::Pad, "pad_leftshoulder"), GameBindings::Outcome::Bound);
+    ASSERT_EQ(bindings().rebind(GameCommand::Hold, Slot::Pad, "pad_leftshoulder"),
+              GameBindings::Outcome::Bound);
     ASSERT_TRUE(ControlSettings::write());
 
     const std::string text = dump();

@@ -158,14 +158,14 @@ TEST(Drop, PickingUpTakesOnlyATouchOnATrayPiece) {
         engine::Vec2 touch;
         int slot;  // -999: none
     };
-    // Tray pieces are centred at x 107, 320, 533, y 100; their squares are 165 wide.
+    // Tray pieces are centred at x 107, 320, 533, y 115; their squares are 165 wide.
     const Case cases[] = {
-        {"middle of slot 0", {107.f, 100.f}, 0},
-        {"inside slot 1 near its corner", {237.6f, 17.6f}, 1},
-        {"on slot 1's left edge", {237.5f, 100.f}, TenTenBoard::kNoSelection},
-        {"between slots 0 and 1", {213.f, 100.f}, TenTenBoard::kNoSelection},
-        {"slot 2's right end", {615.4f, 182.4f}, 2},
-        {"above the tray", {320.f, 183.f}, TenTenBoard::kNoSelection},
+        {"middle of slot 0", {107.f, 115.f}, 0},
+        {"inside slot 1 near its corner", {237.6f, 32.6f}, 1},
+        {"on slot 1's left edge", {237.5f, 115.f}, TenTenBoard::kNoSelection},
+        {"between slots 0 and 1", {213.f, 115.f}, TenTenBoard::kNoSelection},
+        {"slot 2's right end", {615.4f, 197.4f}, 2},
+        {"above the tray", {320.f, 198.f}, TenTenBoard::kNoSelection},
         {"on the grid", {320.f, 480.f}, TenTenBoard::kNoSelection},
     };
     for (const Case& c : cases) {
@@ -186,9 +186,9 @@ TEST(Drop, PickingUpTakesOnlyATouchOnATrayPiece) {
 
 TEST(Drop, TheRaisedLayoutMovesTheTrayAndTheGrid) {
     TenTenBoard board = boardWith(kEmpty, {0, 0, 0}, {}, 35);
-    EXPECT_EQ(board.trayPosition(2), (engine::Vec2{533.f, 135.f}));
-    EXPECT_FALSE(board.pickAt({107.f, 50.f}));  // below the raised piece
-    ASSERT_TRUE(board.pickAt({107.f, 60.f}));
+    EXPECT_EQ(board.trayPosition(2), (engine::Vec2{533.f, 150.f}));
+    EXPECT_FALSE(board.pickAt({107.f, 65.f}));  // below the raised piece
+    ASSERT_TRUE(board.pickAt({107.f, 75.f}));
     board.dragTo({72.5f, 232.5f + 35.f - 100.f});  // the piece floats 100 above the finger
     board.drop();
     EXPECT_TRUE(board.isFilled(0, 0));
