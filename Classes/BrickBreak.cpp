@@ -305,7 +305,7 @@ void BrickBreak::displayResult() {
     }
     GameRecords::saveBrickGrade(stage(), grade_);
     // The desktop's local game service keeps a ranking of these scores; the phone's has none.
-    if (!HostBridge::javaVM())
+    if (HostBridge* host = HostBridge::installed(); host && host->keepsBrickScores())
         KaLib::getInstance()->KaProc(
             KaLib::kReportScore, kTag,
             KaLib::scoreArgument(AppSettings::get().leaderboardBricks, field_->score()));

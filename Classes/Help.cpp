@@ -86,13 +86,13 @@ bool Help::init() {
 
 void Help::onEnter() {
     Common::onEnter();
-    engine::KeyDispatcher::instance().addDelegate(this);
+    keyRegistration_.emplace(this);
     focus_.activate();
 }
 
 void Help::onExit() {
     focus_.deactivate();
-    engine::KeyDispatcher::instance().removeDelegate(this);
+    keyRegistration_.reset();
     Common::onExit();
 }
 

@@ -11,10 +11,12 @@
 #include "GameStatus.h"
 #include "KeyFocus.h"
 
+#include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
 #include <engine/Ref.h>
 #include <engine/TextLabel.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ private:
                             const engine::Color3B& colour, float height = 0);
 
     KeyFocus focus_;
+    std::optional<engine::KeyRegistration> keyRegistration_;  // while on stage
     std::vector<engine::RefPtr<engine::Node>> pages_;
     engine::RefPtr<engine::TextLabel> pageLabel_;
     std::vector<std::string> keyRows_;

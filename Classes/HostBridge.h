@@ -32,6 +32,9 @@ public:
     virtual bool rate(const std::string& message, int64_t handle) = 0;
     // Whether the host opens store links ("market://...") as well as web addresses.
     virtual bool opensStoreLinks() const { return false; }
+    // Whether the host's game service keeps a leaderboard of the brick breaker's scores (the
+    // desktop's local one does; the phone's has none).
+    virtual bool keepsBrickScores() const { return false; }
 
     // Installs the host's bridge; the host keeps ownership and uninstalls it (nullptr) before it
     // goes away.

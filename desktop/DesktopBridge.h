@@ -24,6 +24,7 @@ public:
 
     void command(const std::string& command, const std::string& argument) override;
     bool networkAvailable() override;
+    bool keepsBrickScores() const override { return true; }
     // Shows the rating panel for `handle`; a button completes it with its answer ("REVIEWED" for
     // rate now). False when no screen can show it. A panel that goes away unanswered (its screen
     // was replaced) leaves the handle pending.

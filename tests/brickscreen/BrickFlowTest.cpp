@@ -2,7 +2,9 @@
 // life, grades and their saving, results, next and retry, lives, pause, and the moments the game
 // must refuse a pause.
 #include "BrickScreenFixture.h"
+
 #include "GameApp.h"
+#include "LocalGameService.h"
 
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
@@ -166,6 +168,23 @@ TEST_F(BrickFlow, EveryResultAsksForOneInterstitialWhenItsPanelShows) {
     h.step(kResultAnimFrames);
     EXPECT_EQ(game()->panel(), GameScreen::Panel::Result);
     EXPECT_EQ(bridge().named("KA_ShowInterstitial").size(), 2u);
+}
+
+// The score of the stages played goes to the desktop's rankings with every result (cleared or
+// not), where the brick breaker has a leaderboard of its own.
+TEST_F(BrickFlow, EveryResultReportsTheScoreToTheLocalRankings) {
+    playing(1);
+    game()->fieldForTests().setScore(1230, true);  // as a round of hits would leave it
+    breakWall();
+    h.step(kResultAnimFrames);
+    ASSERT_EQ(game()->panel(), GameScreen::Panel::Result);
+    const int score = field().score();
+    EXPECT_GE(score, 1230);
+    EXPECT_TRUE(bridge().sent("KA_ReportScore", "tessel_leaderboard_bricks/--/" + std::to_string(score)));
+    const std::vector<LocalGameService::Entry> board =
+        LocalGameService::leaderboard("tessel_leaderboard_bricks");
+    ASSERT_EQ(board.size(), 1u);
+    EXPECT_EQ(board.front().score, score);
 }
 
 TEST_F(BrickFlow, PauseFreezesBallsAndFallingItemsAndResumeGoesOnFromThere) {
