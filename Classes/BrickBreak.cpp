@@ -190,6 +190,7 @@ void BrickBreak::onEnter() {
     touchRegistration_.emplace(this, -128, true);
     GameScreen::onEnter();
     status().currentScene = kTag;
+    hoverMoves_ = engine::Director::instance().hover().moves;  // moves before this screen: not ours
     if (status().bgMusicOn) engine::Audio::instance().playBackgroundMusic("Sound/gamebgm.wav", true);
     scheduleUpdate();
     displayReadyGo();
@@ -411,6 +412,18 @@ void BrickBreak::launch() {
     field_->tapLaunch();
 }
 
+// A mouse moved over the field (the box or the control strip under it) with no button held takes
+// the paddle to it. Only a new move counts: a pointer at rest leaves the paddle to the keys.
+void BrickBreak::followPointer() {
+    const engine::Director::Hover& hover = engine::Director::instance().hover();
+    if (hover.moves == hoverMoves_) return;
+    hoverMoves_ = hover.moves;
+    if (!hover.inside || !field_->isTouchEnabled() || field_->isDragging()) return;
+    const engine::Vec2 p = designRoot->convertToNodeSpace(hover.location);
+    if (!isTouchSpriteTouchPoint(box_.get(), p) && !isTouchSpriteTouchPoint(strip_.get(), p)) return;
+    field_->movePaddleTo(box_->convertToNodeSpace(hover.location).x);
+}
+
 // One frame of a held move key: the paddle crosses its range in kKeyCrossSeconds.
 void BrickBreak::moveHeldPaddle() {
     const std::optional<GameCommand> side = keySide();
@@ -443,6 +456,7 @@ void BrickBreak::onTouchCancelled(engine::Touch*) { field_->touchCancelled(); }
 void BrickBreak::update(float dt) {
     if (leaving()) return;
     if (!status().isPaused && !ending_) {
+        followPointer();
         moveHeldPaddle();
         field_->mainScheduler(dt);
     }

@@ -24,6 +24,7 @@
 #include <engine/Sprite.h>
 #include <engine/TextLabel.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -106,6 +107,8 @@ protected:
 private:
     explicit BrickBreak(int stage) : firstStage_(stage) {}
     std::vector<std::string> fineAimKeys_;
+    std::uint64_t hoverMoves_ = 0;  // the pointer's moves already followed
+    void followPointer();
 
     void initLayer();
     BrickSizes measureSizes() const;

@@ -132,6 +132,8 @@ private:
     void deliverScripted(long frame);
     void handleEvent(const SDL_Event& e);
     void touch(int phase, int id, float windowX, float windowY);
+    // Window points to the logical frame's pixels that touches and the pointer use.
+    engine::Vec2 toLogical(float windowX, float windowY) const;
     // Fits the frame the game was laid out for to the output's present shape (WindowFit.h).
     void fitOutput();
     // A scripted window size: the offscreen frame (headless) or the window takes it.
@@ -481,6 +483,9 @@ void Host::deliverScripted(long frame) {
         switch (e.kind) {
             case InputEvent::Kind::Down: touch(0, kMouseTouchId, e.x, e.y); break;
             case InputEvent::Kind::Move: touch(1, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Hover:
+                engine::Director::instance().pointerMoved(toLogical(e.x, e.y));
+                break;
             case InputEvent::Kind::Up: touch(2, kMouseTouchId, e.x, e.y); break;
             case InputEvent::Kind::Key:
                 keys.keyDown(e.key);
@@ -503,7 +508,7 @@ void Host::deliverScripted(long frame) {
 }
 
 // phase: 0 began, 1 moved, 2 ended, 3 cancelled. (x, y): window points, origin top-left.
-void Host::touch(int phase, int id, float windowX, float windowY) {
+engine::Vec2 Host::toLogical(float windowX, float windowY) const {
     engine::Vec2 p(windowX, windowY);
     if (window_) {
         // Window points to output pixels (they differ on scaled displays).
@@ -514,7 +519,11 @@ void Host::touch(int phase, int id, float windowX, float windowY) {
                              windowY * renderer_->outputHeight() / wh);
     }
     // Then into the area the window shows.
-    p = renderer_->outputToLogical(p);
+    return renderer_->outputToLogical(p);
+}
+
+void Host::touch(int phase, int id, float windowX, float windowY) {
+    const engine::Vec2 p = toLogical(windowX, windowY);
     std::vector<engine::TouchPoint> points{engine::TouchPoint{id, p.x, p.y}};
     auto& d = engine::Director::instance();
     switch (phase) {
@@ -565,6 +574,7 @@ void Host::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED: enterForeground(); break;
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_LEAVE: engine::Director::instance().pointerLeft(); break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     // No frames are stepped in the background; the window still shows its state.
                     if (background_) {
@@ -588,7 +598,13 @@ void Host::handleEvent(const SDL_Event& e) {
             touch(0, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (!mouseDown_) {
+                // No button: the pointer hovers (the brick breaker's paddle follows it).
+                engine::Director::instance().pointerMoved(
+                    toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            }
             touch(1, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:

@@ -63,10 +63,11 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
             return fail("the frame number must be a whole number from 1, got \"" + w[0] + "\"");
         if (w.size() < 2) return fail("an event name must follow the frame number");
         const std::string& kind = w[1];
-        if (kind == "down" || kind == "move" || kind == "up") {
-            e.kind = kind == "down"   ? InputEvent::Kind::Down
-                     : kind == "move" ? InputEvent::Kind::Move
-                                      : InputEvent::Kind::Up;
+        if (kind == "down" || kind == "move" || kind == "up" || kind == "hover") {
+            e.kind = kind == "down"    ? InputEvent::Kind::Down
+                     : kind == "move"  ? InputEvent::Kind::Move
+                     : kind == "hover" ? InputEvent::Kind::Hover
+                                       : InputEvent::Kind::Up;
             if (w.size() != 4) return fail(kind + " wants X Y");
             if (!parseCoordinate(w[2], e.x) || !parseCoordinate(w[3], e.y))
                 return fail(kind + " wants two numbers, got \"" + w[2] + " " + w[3] + "\"");

@@ -11,6 +11,7 @@ struct InputEvent {
         Down,
         Move,
         Up,
+        Hover,  // the mouse moves with no button held
         Key,
         KeyDown,
         KeyUp,

@@ -117,6 +117,17 @@ public:
     void touchesMoved(const std::vector<TouchPoint>& points);
     void touchesEnded(const std::vector<TouchPoint>& points);
     void touchesCancelled(const std::vector<TouchPoint>& points);
+    // A mouse over the window with no button held (desktop hosts; window pixels, origin
+    // top-left): where it is in engine space and how many moves have come, so that a screen can
+    // follow it (and tell a new move from a pointer at rest). No touch: nothing claims it.
+    struct Hover {
+        bool inside = false;
+        Vec2 location;
+        std::uint64_t moves = 0;
+    };
+    void pointerMoved(const Vec2& windowPoint);
+    void pointerLeft() { hover_.inside = false; }
+    const Hover& hover() const { return hover_; }
     // Engine space ↔ window pixels (of the visible area, origin top-left).
     Vec2 convertToGL(const Vec2& windowPoint) const {
         const Rect area = getVisibleArea();
@@ -166,6 +177,7 @@ private:
     ActionManager actions_;
     TouchDispatcher touches_;
     std::map<int, Touch*> activeTouches_;
+    Hover hover_;
 };
 
 }  // namespace engine

@@ -164,6 +164,12 @@ void Director::touchesMoved(const std::vector<TouchPoint>& p) { dispatch(TouchPh
 void Director::touchesEnded(const std::vector<TouchPoint>& p) { dispatch(TouchPhase::Ended, p); }
 void Director::touchesCancelled(const std::vector<TouchPoint>& p) { dispatch(TouchPhase::Cancelled, p); }
 
+void Director::pointerMoved(const Vec2& windowPoint) {
+    hover_.inside = true;
+    hover_.location = convertToGL(windowPoint);
+    ++hover_.moves;
+}
+
 void Director::dispatch(TouchPhase phase, const std::vector<TouchPoint>& points) {
     for (const TouchPoint& p : points) {
         Vec2 window(p.x, p.y);
@@ -225,6 +231,7 @@ void Director::reset() {
     }
     for (auto& [id, t] : activeTouches_) t->release();
     activeTouches_.clear();
+    hover_ = Hover{};
     touches_.removeAllDelegates();
     touches_.setEnabled(true);
     actions_.removeAllActions();
