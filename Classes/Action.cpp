@@ -5,6 +5,8 @@
 #include "GameStatus.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
+#include "KaUtil.h"
+#include "SelectHeader.h"
 
 #include <engine/ActionInterval.h>
 #include <engine/Array.h>
@@ -67,6 +69,11 @@ void Action::onEnter() {
     setLocalBanner(this, &Action::moveToLink);
     displayBackground();
     displayStage();
+    if (SelectHeader* header = SelectHeader::create("select_title_action", ActionStagePages::kPages,
+                                                    [this] { return pageIndex(); })) {
+        designRoot->addChild(header, 5);
+        header_ = header;
+    }
     displayMainMenu();
     buildFocus();
     focus_.activate();
@@ -115,6 +122,19 @@ void Action::displayStage() {
                 number->setPosition(ActionStagePages::numberX(n), ActionStagePages::numberY(n));
                 number->setScale(ActionStagePages::numberScale(n));
                 box->addChild(number, 3);
+            }
+            // A cleared stage's best time, left of its number (under it for the three digits of 100).
+            if (const double best = GameRecords::actionBestTime(n); best > 0 && pages_->clearedOverlay(n)) {
+                const int whole = static_cast<int>(best);
+                if (auto* time = engine::TextLabel::create(
+                        KaUtil::string_format("%d:%02d", whole / 60, whole % 60),
+                        KALocalizedString("font_text", nullptr), 15, engine::Size(52, 22),
+                        engine::TextHAlign::Center, engine::TextVAlign::Center)) {
+                    time->setFontFillColor(engine::Color3B(255, 255, 255));
+                    time->enableStroke(engine::Color3B(20, 22, 48), 3);
+                    time->setPosition(32, n >= 100 ? 56 : 90);
+                    box->addChild(time, 4, n + kTimeTagOffset);
+                }
             }
             char starName[40];
             std::snprintf(starName, sizeof starName, "list_action_star_%d.png", pages_->stars(n));

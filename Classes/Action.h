@@ -14,6 +14,7 @@
 #include "ActionStagePages.h"
 #include "Common.h"
 #include "KeyFocus.h"
+#include "SelectHeader.h"
 
 #include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
@@ -31,6 +32,7 @@ public:
     enum Tag { kTagHome = 100, kTagPrevious = 101, kTagNext = 102 };
     static constexpr int kOverlayTagOffset = 100;  // box n's cleared overlay: n + 100
     static constexpr int kMarkerTagOffset = 200;   // box n's next-stage marker: n + 200
+    static constexpr int kTimeTagOffset = 300;     // box n's best time (cleared stages): n + 300
 
     bool init() override;
     void onEnter() override;
@@ -46,6 +48,8 @@ public:
     void cleanLayer();
 
     int pageIndex() const { return pages_ ? pages_->pageIndex() : 0; }
+    // The title and the page above the boxes.
+    const SelectHeader* header() const { return header_.get(); }
     int openStage() const { return openStage_; }
     // Page i (0 to 4) as a node, for tests.
     engine::Node* page(int i) const;
@@ -74,4 +78,5 @@ private:
     KeyFocus focus_;
     std::optional<engine::TouchRegistration> touchRegistration_;  // while on stage
     std::optional<engine::KeyRegistration> keyRegistration_;      // while on stage
+    engine::RefPtr<SelectHeader> header_;
 };

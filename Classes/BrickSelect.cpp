@@ -1,5 +1,7 @@
 #include "BrickSelect.h"
 
+#include "SelectHeader.h"
+
 #include "GameList.h"
 #include "GameRecords.h"
 #include "KALocalizedString.h"
@@ -135,6 +137,11 @@ void BrickSelect::createList() {
         }
     }
     scroll_->setPage(pages_->page(), 0);
+    if (SelectHeader* header = SelectHeader::create("select_title_bricks", BrickSelectPages::kPages,
+                                                    [this] { return scroll_ ? scroll_->pageShown() : 0; })) {
+        designRoot->addChild(header, 5);
+        header_ = header;
+    }
 }
 
 engine::Node* BrickSelect::page(int p) const {

@@ -13,6 +13,7 @@
 #include "Common.h"
 #include "GameStatus.h"
 #include "KeyFocus.h"
+#include "SelectHeader.h"
 
 #include <engine/DelegateRegistration.h>
 #include <engine/Keyboard.h>
@@ -25,6 +26,7 @@
 class KaButton;
 class KaScrollView;
 
+
 class BrickSelect : public CommonScreen<BrickSelect, kSceneBrickSelect>, public engine::KeyDelegate {
 public:
     enum Tag { kTagHome = 900, kTagPrevious = 901, kTagNext = 902, kTagPageBase = 1 };
@@ -36,6 +38,8 @@ public:
 
     void callbackClick(engine::Node* sender);
     void movePage(bool back);
+    // The title and the page above the boxes (the page the view shows, also after a drag).
+    const SelectHeader* header() const { return header_.get(); }
 
     const BrickSelectPages& pages() const { return *pages_; }
     KaScrollView* scrollView() const { return scroll_; }
@@ -64,4 +68,5 @@ private:
     KeyFocus focus_;
     bool leaving_ = false;
     std::optional<engine::KeyRegistration> keyRegistration_;  // while on stage
+    engine::RefPtr<SelectHeader> header_;
 };

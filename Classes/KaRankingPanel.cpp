@@ -86,6 +86,12 @@ float KaRankingPanel::axisCoordinate(const engine::Touch* touch) const {
     return (scrollType ? p.x : p.y) / touchScale();
 }
 
+int KaRankingPanel::pageShown() const {
+    const int w = getPageWidth();
+    if (w <= 0 || !scrollType) return 0;
+    return std::max(0, static_cast<int>(std::lround(-list->getPositionX() / static_cast<float>(w))));
+}
+
 float KaRankingPanel::listOffset() const { return scrollType ? list->getPositionX() : list->getPositionY(); }
 
 void KaRankingPanel::setListOffset(float offset) {

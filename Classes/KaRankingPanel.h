@@ -55,6 +55,8 @@ public:
     // Moves the list to page `page` (0-based) over `duration` seconds (0: at once), without
     // easing, range check or notification. Stops any glide or snap first.
     void setPage(int page, float duration);
+    // The page nearest to where the list is now (paged mode; 0 otherwise).
+    int pageShown() const;
     // The page width in paged mode: the whole content width divided by the page count, truncated.
     int getPageWidth() const;
 

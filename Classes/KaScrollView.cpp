@@ -41,6 +41,7 @@ void KaScrollView::addChildNode(engine::Node* node, int z) {
 void KaScrollView::addChildNode(engine::Node* node, int z, int tag) { panel->addRankChild(node, z, tag); }
 
 void KaScrollView::setPage(int page, float duration) { panel->setPage(page, duration); }
+int KaScrollView::pageShown() const { return panel->pageShown(); }
 engine::Rect KaScrollView::getViewRect() const { return panel->getRect(); }
 bool KaScrollView::containsTouchLocation(const engine::Touch* touch) const {
     return panel->containsTouchLocation(touch);

@@ -34,6 +34,8 @@ public:
     void addChildNode(engine::Node* node, int z, int tag);
 
     void setPage(int page, float duration);
+    // The page nearest to where the pages are now (paged mode).
+    int pageShown() const;
     engine::Rect getViewRect() const;
     // Whether the touch lies inside the visible area (edges included).
     bool containsTouchLocation(const engine::Touch* touch) const;

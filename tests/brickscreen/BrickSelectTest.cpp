@@ -81,6 +81,9 @@ TEST_P(BrickSelectCases, BoxesPagesAndTaps) {
     EXPECT_FALSE(h.director().isInTransition());
     EXPECT_EQ(select()->pages().page(), c.page);
     EXPECT_EQ(shownPage(), c.page);
+    ASSERT_NE(select()->header(), nullptr);
+    EXPECT_EQ(select()->header()->title(), "BRICK STAGES");
+    EXPECT_EQ(select()->header()->pageText(), std::to_string(c.page + 1) + " / 6");
     EXPECT_EQ(select()->pages().openStage(), c.open);
     for (int s : c.playable) EXPECT_EQ(select()->stageBox(s)->getTag(), s - 1) << "stage " << s;
     for (int s : c.locked) EXPECT_EQ(select()->stageBox(s)->getTag(), -1) << "stage " << s;

@@ -9,6 +9,7 @@
 
 #include <engine/CharMapLabel.h>
 #include <engine/Engine.h>
+#include <engine/TextLabel.h>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,21 @@ TEST_F(StageSelectTest, TapOnTheOpenStageStartsItInActionMode) {
     EXPECT_EQ(GameStatus::getInstance()->actionStage, 8);
 }
 
+// A cleared stage shows its best time beside its number, as minutes and seconds; a stage
+// without a grade shows none.
+TEST_F(StageSelectTest, ClearedBoxesShowTheirBestTime) {
+    ASSERT_TRUE(GameRecords::saveActionResult(1, 3, 41.7));
+    ASSERT_TRUE(GameRecords::saveActionResult(12, 1, 75.2));
+    enter();
+    auto time = [&](int n) {
+        auto* label = dynamic_cast<engine::TextLabel*>(box(n)->getChildByTag(n + Action::kTimeTagOffset));
+        return label ? label->getString() : std::string("none");
+    };
+    EXPECT_EQ(time(1), "0:41");
+    EXPECT_EQ(time(12), "1:15");
+    EXPECT_EQ(time(2), "none");
+}
+
 TEST_F(StageSelectTest, ClearedStageCanBePlayedAgain) {
     grade(7);
     enter();
@@ -103,12 +119,17 @@ TEST_F(StageSelectTest, ClearedStageCanBePlayedAgain) {
 
 TEST_F(StageSelectTest, PageButtonsStopAtBothEnds) {
     enter();
+    ASSERT_NE(select()->header(), nullptr);
+    EXPECT_EQ(select()->header()->title(), "ACTION STAGES");
+    EXPECT_EQ(select()->header()->pageText(), "1 / 5");
     tapButton(Action::kTagPrevious);
     EXPECT_EQ(count("Sound/button_click.wav"), 1);
     EXPECT_EQ(select()->pageIndex(), 0);
     for (int i = 1; i <= 4; ++i) {
         tapButton(Action::kTagNext);
         EXPECT_EQ(select()->pageIndex(), i);
+        h.step();
+        EXPECT_EQ(select()->header()->pageText(), std::to_string(i + 1) + " / 5");
     }
     EXPECT_EQ(count("Sound/button_click_01.wav"), 4);
     h.step(30);

@@ -150,8 +150,9 @@ def _controls(c):
 
 
 def _select(c):
-    c.image("list_action_bg.jpg", S.plain(23, emblem=S.emblem_stars))
-    c.image("list_brick_bg.jpg", S.plain(24, emblem=S.emblem_bricks))
+    # No emblem: the screens write their title and page there.
+    c.image("list_action_bg.jpg", S.plain(23))
+    c.image("list_brick_bg.jpg", S.plain(24))
     c.image("list_action_bg_side.jpg", S.side(23))
     c.image("list_brick_bg_side.jpg", S.side(24))
     for k in (1, 2, 3):

@@ -177,19 +177,6 @@ def emblem_gear(img):
     D.fill(img, (255, 255, 255, 60), m)
 
 
-def emblem_stars(img):
-    for i, x in enumerate((250, 320, 390)):
-        from .images_ui import star
-        D.paste_centre(img, star(64 if i == 1 else 52), x, 82 if i == 1 else 92)
-
-
-def emblem_bricks(img):
-    from .images_brick import brick
-    for r in range(2):
-        for c in range(5):
-            D.paste_centre(img, brick(54, 28, P.BRICK_COLOURS[(r * 5 + c) % 8]), 320 + (c - 2) * 58 + (r * 29 - 14), 70 + r * 32)
-
-
 def pause_panel():
     """"game_pause.jpg": a full-screen dim with a panel behind the three buttons (540, 420, 300)."""
     img = D.vgradient(W, H, (10, 12, 34), (4, 5, 16))
