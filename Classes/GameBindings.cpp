@@ -64,7 +64,7 @@ std::vector<GameBindings::Choice> GameBindings::defaultChoices() {
         {C::Drop, "space", "pad_b"},
         {C::Hold, "c", "pad_x"},
         {C::Launch, "space", "pad_a"},
-        {C::FineAim, "left shift", "pad_leftshoulder"},
+        {C::FineAim, "left shift", "pad_righttrigger"},
         {C::Up, "up", "pad_dpup"},
         {C::Down, "down", "pad_dpdown"},
         {C::Place, "space", "pad_a"},

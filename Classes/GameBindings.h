@@ -93,7 +93,7 @@ public:
     static GameBindings& instance();
     // Arrows, up rotate, Z rotate back, space drop (and launch, and place), C hold, Shift slow
     // aim, P pause; the controller's d-pad (and left stick), A rotate (launch, place), Y rotate
-    // back, B drop (put back), X hold, the left shoulder slow aim, Start pause. Then the fixed
+    // back, B drop (put back), X hold, the right trigger slow aim, Start pause. Then the fixed
     // names: Escape and Back, R, and 1010's 1, 2, 3 and Return.
     static std::vector<Binding> defaults();
     static std::vector<Choice> defaultChoices();

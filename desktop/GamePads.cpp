@@ -1,5 +1,7 @@
 #include "GamePads.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <cstdlib>
 
@@ -93,6 +95,10 @@ bool GamePads::handleEvent(const SDL_Event& e) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
                 input_.stick(e.caxis.which, e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY,
                              deflection(e.caxis.value));
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                     e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                input_.trigger(e.caxis.which, e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                               std::max(0.0f, deflection(e.caxis.value)));
             return true;
         default: return false;
     }

@@ -90,7 +90,8 @@ InputScript parseInputScript(std::istream& in, bool (*isKeyName)(const std::stri
             e.key = w[2];
             if (!PadInput::isButtonName(e.key))
                 return fail("unknown controller button \"" + e.key +
-                            "\" (a, b, x, y, start, back, leftshoulder, rightshoulder, dpup, dpdown, dpleft, "
+                            "\" (a, b, x, y, start, back, leftshoulder, rightshoulder, lefttrigger, "
+                            "righttrigger, dpup, dpdown, dpleft, "
                             "dpright)");
         } else if (kind == "background" || kind == "foreground") {
             e.kind = kind == "background" ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;

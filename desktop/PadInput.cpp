@@ -8,9 +8,9 @@
 namespace desktop {
 namespace {
 
-constexpr std::array<const char*, 12> kButtons = {
-    "a",    "b",      "x",      "y",      "back", "start", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright"};
+constexpr std::array<const char*, 14> kButtons = {
+    "a",    "b",      "x",      "y",       "back",        "start",       "leftshoulder", "rightshoulder",
+    "dpup", "dpdown", "dpleft", "dpright", "lefttrigger", "righttrigger"};
 
 std::string stickKey(bool vertical, int direction) {
     if (vertical) return direction < 0 ? "pad_dpup" : "pad_dpdown";
@@ -47,9 +47,25 @@ void PadInput::stick(int device, bool vertical, float deflection) {
     }
 }
 
+void PadInput::trigger(int device, bool right, float travel) {
+    const std::pair<int, bool> which{device, right};
+    const Source source{device, right ? "righttrigger" : "lefttrigger"};
+    const std::string key = keyFor(source.second);
+    const bool down = triggersDown_.count(which) > 0;
+    if (!down && travel >= kPressDeflection) {
+        triggersDown_.insert(which);
+        hold(key, source);
+    } else if (down && travel < kReleaseDeflection) {
+        triggersDown_.erase(which);
+        letGo(key, source);
+    }
+}
+
 void PadInput::releaseDevice(int device) {
     for (auto it = stickDirection_.begin(); it != stickDirection_.end();)
         it = it->first.first == device ? stickDirection_.erase(it) : std::next(it);
+    for (auto it = triggersDown_.begin(); it != triggersDown_.end();)
+        it = it->first == device ? triggersDown_.erase(it) : std::next(it);
     std::vector<std::pair<std::string, Source>> held;
     for (const auto& [key, sources] : holders_)
         for (const Source& s : sources)

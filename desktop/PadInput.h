@@ -6,6 +6,8 @@
 //   "dpdown", "dpleft", "dpright" (SDL's button names) arrive as "pad_a", "pad_dpleft", ...
 // - The left stick plays as the d-pad: an axis presses its direction past half deflection and
 //   releases it below 30 %, one direction per axis at a time.
+// - The triggers are buttons too, "pad_lefttrigger" and "pad_righttrigger": pressed past half
+//   their travel, released below 30 %.
 // - A name held by several sources (the d-pad and the stick, two controllers) goes down with the
 //   first and up with the last, so the game sees one press and one release.
 // - No auto-repeat: the game repeats held commands itself.
@@ -37,6 +39,8 @@ public:
     void button(int device, const std::string& button, bool down);
     // The left stick's horizontal (`vertical` false) or vertical axis, -1 (left, up) to 1.
     void stick(int device, bool vertical, float deflection);
+    // A trigger's travel, 0 (at rest) to 1 (fully pressed).
+    void trigger(int device, bool right, float travel);
     // A controller went away: whatever it held comes up.
     void releaseDevice(int device);
     // The focus went: everything held comes up. A stick still pushed stays pushed for the
@@ -51,6 +55,7 @@ private:
     Sink sink_;
     std::map<std::string, std::set<Source>> holders_;     // held key -> what holds it
     std::map<std::pair<int, bool>, int> stickDirection_;  // (device, vertical) -> -1, 0, 1
+    std::set<std::pair<int, bool>> triggersDown_;         // (device, right)
 };
 
 }  // namespace desktop

@@ -317,6 +317,31 @@ TEST_F(PadNames, TheLeftStickPressesPastHalfAndReleasesBelowThirtyPercentOneDire
     EXPECT_EQ(run(stages), 0);
 }
 
+// The triggers press their names past half their travel and release them below 30 %. A virtual
+// joystick's axis runs over the whole range; the trigger's travel is (axis + 32768) / 65535.
+TEST_F(PadNames, TheTriggersAreButtonsPastHalfTheirTravel) {
+    const std::vector<StickRow> rows = {
+        {-22000, {}},                       // a sixth of the travel
+        {1000, {"down pad_righttrigger"}},  // just past half
+        {32767, {}},
+        {-11800, {}},                       // about 32 %: still held
+        {-14400, {"up pad_righttrigger"}},  // about 28 %
+    };
+    std::unique_ptr<VirtualPad> pad;
+    std::vector<Stage> stages = {
+        {[&] { pad = std::make_unique<VirtualPad>("triggers"); }, [&] { return pad->openedByHost(); }}};
+    for (const StickRow& row : rows) {
+        stages.push_back({[&, v = row.value] { pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, v); }, nullptr});
+        stages.push_back(
+            {[row] { EXPECT_EQ(news(), row.heard) << "right trigger at " << row.value; }, nullptr});
+    }
+    stages.push_back({[&] { pad->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000); }, nullptr});
+    stages.push_back({[] { EXPECT_EQ(news(), std::vector<std::string>{"down pad_lefttrigger"}); }, nullptr});
+    stages.push_back({[&] { pad->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768); }, nullptr});
+    stages.push_back({[] { EXPECT_EQ(news(), std::vector<std::string>{"up pad_lefttrigger"}); }, nullptr});
+    EXPECT_EQ(run(stages), 0);
+}
+
 TEST_F(PadNames, TheDpadAndTheStickHoldingOneDirectionAreOneHold) {
     std::unique_ptr<VirtualPad> pad;
     EXPECT_EQ(run({

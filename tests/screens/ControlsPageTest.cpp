@@ -113,7 +113,7 @@ TEST_F(ControlsPageTest, EachGameHasATabOfItsOwnCommands) {
         {"pagedown", Controls::kTabTenTen, 2, "UP", "D-PAD \u2191"},  // up
         {"pad_rightshoulder", Controls::kTabTiming, -1, "", ""},
         {"pad_leftshoulder", Controls::kTabTenTen, 5, "BACKSPACE", "B"},  // put back
-        {"pageup", Controls::kTabBricks, 3, "LEFT SHIFT", "LB"},          // slow aim
+        {"pageup", Controls::kTabBricks, 3, "LEFT SHIFT", "RT"},          // slow aim
     };
     for (const Row& r : rows) {
         key(r.turn);
