@@ -96,6 +96,11 @@ TEST_F(RenderTest, ResultPanelsAndStageSelect) {
     h.step(130);
     grab("classic_result");
     EXPECT_TRUE(black(pixel(1, 1)));
+    // 1280 beat the stored best: the red new-best plate under the title.
+    const engine::Vec2 mark = h.designToWindow({232, BlockGameScreen::kResultNewBestY});
+    const auto plate = pixel(static_cast<int>(mark.x), static_cast<int>(mark.y));
+    EXPECT_GT(plate[0], plate[1] + 60);
+    EXPECT_GT(plate[0], plate[2] + 60);
 
     h.runScene(engine::Scene::create());
     startAction(5);

@@ -117,6 +117,8 @@ TEST_F(FlowEnd, TheBestIsSavedAndReportedOnlyWhenBeaten) {
         EXPECT_EQ(storedBest(), c.newBest ? 2 * c.singles : c.stored);
         EXPECT_EQ(game()->bestScore(), std::max(c.stored, 2 * c.singles));
         EXPECT_EQ(bridge.count("KA_ShowInterstitial", ""), 1);
+        // The new-best mark, as on the other games' results, only for a beaten best.
+        EXPECT_EQ(game()->overlay()->getChildByTag(GameScreen::kNewBestTag) != nullptr, c.newBest);
     }
 }
 
