@@ -2,12 +2,14 @@
 // The player's controls in the settings store: the keys' first delay, repeat interval and
 // soft-drop speed (in frames) and each command's key and controller button. read() puts what the
 // store holds into GameBindings (at start-up); write() stores what GameBindings holds and
-// flushes. Values out of range are brought into it; a set of names that is incomplete, unusable
-// or names one key twice is ignored for the standard set (and logged), so a hand-edited file
-// cannot leave a command without a key.
+// flushes. Values out of range are brought into it; a set of names that is unusable or names one
+// key twice in one game is ignored for the standard set (and logged), so a hand-edited file cannot
+// leave a command without a key. Keys stored before some commands existed are kept, the new
+// commands taking the names left free.
 #include "GameBindings.h"
 
 #include <string>
+#include <vector>
 
 class ControlSettings {
 public:
@@ -21,4 +23,12 @@ public:
 
     static void read();
     static bool write();
+
+private:
+    struct StoredName {
+        GameCommand command;
+        GameBindings::Slot slot;
+        std::string name;
+    };
+    static bool keepStoredNames(const std::vector<StoredName>& stored);
 };

@@ -58,6 +58,32 @@ TEST_F(ControlSettingsTest, WrittenChoicesAreReadBackByPlistlibAndAfterARestart)
     EXPECT_EQ(bindings().commandsFor("a"), std::vector<GameCommand>{GameCommand::Left});
 }
 
+// Keys stored by a version without the later commands (rotate back, launch, 1010's own, ...)
+// are kept; a later command whose standard name the player had taken gets that command's old one.
+TEST_F(ControlSettingsTest, KeysStoredBeforeTheLaterCommandsAreKept) {
+    const std::vector<GameBindings::Choice> stored = {
+        {GameCommand::Left, "a", "pad_dpleft"},     {GameCommand::Right, "d", "pad_dpright"},
+        {GameCommand::SoftDrop, "s", "pad_dpdown"}, {GameCommand::Rotate, "w", "pad_y"},
+        {GameCommand::Drop, "space", "pad_b"},      {GameCommand::Hold, "z", "pad_x"},
+        {GameCommand::Pause, "p", "pad_start"},
+    };
+    engine::Settings& store = engine::Settings::instance();
+    for (const GameBindings::Choice& c : stored) {
+        store.setString(ControlSettings::storeKey(c.command, Slot::Key), c.key);
+        store.setString(ControlSettings::storeKey(c.command, Slot::Pad), c.pad);
+    }
+    ASSERT_TRUE(store.flush());
+    restart();
+    for (const GameBindings::Choice& c : stored) {
+        EXPECT_EQ(bindings().boundName(c.command, Slot::Key), c.key) << GameBindings::name(c.command);
+        EXPECT_EQ(bindings().boundName(c.command, Slot::Pad), c.pad) << GameBindings::name(c.command);
+    }
+    EXPECT_EQ(bindings().boundName(GameCommand::RotateBack, Slot::Key), "c");      // hold's old key
+    EXPECT_EQ(bindings().boundName(GameCommand::RotateBack, Slot::Pad), "pad_a");  // rotate's old button
+    EXPECT_EQ(bindings().boundName(GameCommand::Launch, Slot::Key), "space");
+    EXPECT_EQ(bindings().boundName(GameCommand::Up, Slot::Key), "up");
+}
+
 TEST_F(ControlSettingsTest, AHandEditedFileIsCheckedOnReading) {
     struct Row {
         const char* what;
