@@ -46,7 +46,10 @@ std::string art(const char* name) { return Common::addImageSuffix(name, ""); }
 
 bool _1010::init() {
     if (!GameScreen::init()) return false;
-    layoutOffset_ = screenHeight <= 960 ? 35 : 0;
+    // Raised unless the window leaves a band below the design frame for the bottom banner: the
+    // height in design units, so a wide window (full screen), whose frame fills the height, is
+    // raised like a 640 x 960 one.
+    layoutOffset_ = static_cast<float>(screenHeight) / scale <= 960.5f ? 35 : 0;
     engine::Settings::instance().keepHighest(kBestScoreKey);
     bestScore_ = engine::Settings::instance().getInt(kBestScoreKey, 0);
     board_ = std::make_unique<TenTenBoard>(layoutOffset_, [] { return engine::random(); });

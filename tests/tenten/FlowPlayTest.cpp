@@ -12,7 +12,36 @@ constexpr std::array<const char*, 10> kBottomRowOpenAtRight = {"", "", "", "", "
 
 class FlowPlay : public TenTenFlow {};
 
+// The tray between the grid and the bottom banner on every window shape: a piece three cells
+// tall is cut by neither. The banner is 80 design units tall (never wider than the frame), at the
+// window's bottom edge, below the frame by the band the window leaves there.
+class TrayPlace : public TenTenFlow, public ::testing::WithParamInterface<engine::Size> {
+protected:
+    TrayPlace() : TenTenFlow(GetParam()) {}
+};
+
 }  // namespace
+
+TEST_P(TrayPlace, TheTrayClearsTheBannerAndTheGrid) {
+    const engine::Size window = GetParam();
+    const float scale = std::min(window.width / 640, window.height / 960);
+    const float band = (window.height - 960 * scale) / 2 / scale;  // below the frame, design units
+    enter({0, 3, 2});
+    for (int slot = 0; slot < 3; ++slot) {
+        const engine::Rect box = game()->trayPiece(slot)->boundingBox();
+        EXPECT_GE(box.getMinY(), 80 - band + 4) << slot;
+        EXPECT_LE(box.getMaxY(), TenTenBoard::kGridBottom + game()->layoutOffset()) << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TrayPlace,
+                         ::testing::Values(engine::Size{640, 960}, engine::Size{1920, 1080},
+                                           engine::Size{720, 1280}, engine::Size{768, 1024},
+                                           engine::Size{640, 1136}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 TEST_F(FlowPlay, ADraggedPieceFloatsAboveTheFingerAndIsFixedWhereItIs) {
     enter({0, 3, 2});
@@ -42,17 +71,6 @@ TEST_F(FlowPlay, ADraggedPieceFloatsAboveTheFingerAndIsFixedWhereItIs) {
     }
     EXPECT_EQ(countEffect("Sound/1010_block_drop.mp3"), 1);
     EXPECT_EQ(scoreText(), "6");
-}
-
-// The tray lies between the grid and the bottom banner (its top at 80 in a 640 x 960 window): a
-// piece three cells tall is not cut by either.
-TEST_F(FlowPlay, TheTrayClearsTheBannerAndTheGrid) {
-    enter({0, 3, 2});
-    for (int slot = 0; slot < 3; ++slot) {
-        const engine::Rect box = game()->trayPiece(slot)->boundingBox();
-        EXPECT_GE(box.getMinY(), 80 + 4) << slot;
-        EXPECT_LE(box.getMaxY(), TenTenBoard::kGridBottom + game()->layoutOffset()) << slot;
-    }
 }
 
 TEST_F(FlowPlay, ADragThatStartsOutsideEveryPieceMovesNothing) {
