@@ -137,10 +137,11 @@ protected:
                 0, false);
             return app;
         };
-        EXPECT_EQ(desktop::hostMain({"--window", "320x480", "--data-dir", (dir_ / "data").string(),
-                                     "--offline", "--start", "brick:1", "--seed", "3"},
-                                    entry),
-                  0);
+        EXPECT_EQ(
+            desktop::hostMain({"--window", "320x480", "--data-dir", (dir_ / "data").string(), "--offline",
+                               "--assets", TESSEL_TEST_ASSETS, "--start", "brick:1", "--seed", "3"},
+                              entry),
+            0);
     }
     fs::path dir_;
     SteppingClock clock_;
