@@ -7,6 +7,7 @@
 #include "DesktopBridge.h"
 #include "KALocalizedString.h"
 #include "KaButton.h"
+#include "KaLabelTTF.h"
 #include "Menu.h"
 #include "RatingCallbacks.h"
 
@@ -89,6 +90,28 @@ TEST_F(RatingPanelScreen, ShowsTheThreeCaptionsOfTheMessageAndTakesEveryKey) {
     h.step(30);
     EXPECT_EQ(screenTag(), kSceneMenu);
     EXPECT_EQ(ModalPanel::shownOn(menu), panel);
+}
+
+// The question keeps clear of the panel's top border and of the focus frame around "later" (ten
+// units around its button).
+TEST_F(RatingPanelScreen, TheMessageKeepsClearOfTheBorderAndOfTheFocusFrame) {
+    ChoicePanel* panel = openOnThirtiethVisit();
+    ASSERT_NE(panel, nullptr);
+    const KaLabelTTF* message = nullptr;
+    const engine::Node* background = nullptr;
+    for (engine::Node* child : panel->content()->getChildren()) {
+        if (auto* label = dynamic_cast<KaLabelTTF*>(child); label && label->getString() == panel->message())
+            message = label;
+        else if (child->getContentSize().width >= 500 && !dynamic_cast<KaButton*>(child))
+            background = child;
+    }
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(background, nullptr);
+    const engine::Rect text = message->boundingBox();
+    EXPECT_GT(text.size.height, 60) << "the question takes several lines";
+    EXPECT_LE(text.getMaxY(), background->boundingBox().getMaxY() - 24) << "under the top border";
+    EXPECT_GE(text.getMinY(), panel->buttons()[0]->boundingBox().getMaxY() + 10 + 6)
+        << "above the frame of the first button";
 }
 
 }  // namespace
