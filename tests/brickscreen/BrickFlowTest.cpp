@@ -4,7 +4,9 @@
 #include "BrickScreenFixture.h"
 
 #include "GameApp.h"
+#include "KaRankingPanel.h"
 #include "LocalGameService.h"
+#include "RankingBoard.h"
 
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
@@ -185,6 +187,12 @@ TEST_F(BrickFlow, EveryResultReportsTheScoreToTheLocalRankings) {
         LocalGameService::leaderboard("tessel_leaderboard_bricks");
     ASSERT_EQ(board.size(), 1u);
     EXPECT_EQ(board.front().score, score);
+    // The rankings show it on the brick breaker's own tab.
+    EXPECT_EQ(RankingBoard::pageFor("tessel_leaderboard_bricks"), RankingBoard::Page::Bricks);
+    RankingBoard* rankings = RankingBoard::show(game(), RankingBoard::Page::Bricks);
+    ASSERT_NE(rankings, nullptr);
+    EXPECT_EQ(rankings->page(), RankingBoard::Page::Bricks);
+    EXPECT_EQ(rankings->list()->getRows().size(), 1u);
 }
 
 TEST_F(BrickFlow, PauseFreezesBallsAndFallingItemsAndResumeGoesOnFromThere) {
