@@ -301,6 +301,34 @@ TEST(Rotation, FourTurnsRestoreTheSpawnShapeAndTheAngleWraps) {
     }
 }
 
+// The turn back (counter-clockwise) undoes the turn: from every orientation, away from the walls,
+// one back step restores the cells and the angle of the step before, and is itself a
+// counter-clockwise quarter turn of the shape.
+TEST(Rotation, TheTurnBackUndoesEachTurn) {
+    for (int type = 1; type < ClassicBlockShapes::kTypeCount; ++type) {
+        for (int k = 0; k < 4; ++k) {
+            ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
+            for (int i = 0; i < 6; ++i) board.blockMoveDown();  // away from the top correction
+            for (int i = 0; i < k; ++i) board.blockRotate();
+            const Cells before = blockAt(board);
+            const int angle = board.rotationAngle() % 360;
+            board.blockRotate();
+            board.takeEvents();
+            board.blockRotateBack();
+            EXPECT_EQ(blockAt(board), before) << "type " << type << " k " << k;
+            EXPECT_EQ(board.rotationAngle() % 360, angle) << "type " << type << " k " << k;
+            EXPECT_EQ(count(board.takeEvents(), ClassicBoardEventKind::Rotated), 1);
+        }
+        // Four turns back from the spawn restore it too.
+        ClassicBoard board = actionBoardFalling({static_cast<std::uint32_t>(type)});
+        for (int i = 0; i < 6; ++i) board.blockMoveDown();
+        const Cells start = blockAt(board);
+        for (int i = 0; i < 4; ++i) board.blockRotateBack();
+        EXPECT_EQ(blockAt(board), start) << "type " << type;
+        EXPECT_EQ(board.rotationAngle(), 0);
+    }
+}
+
 TEST(Rotation, NothingWithoutAnActiveBlock) {
     ClassicSetup setup;
     setup.isActionMode = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "HexaTestSupport.h"
@@ -199,12 +200,13 @@ TEST(FallStep, LandsWhenBlockedAndStepsEitherWay) {
 }
 
 struct CycleCase {
-    int rotations;
+    int rotations;           // negative: turns back (the colours cycle the other way)
     std::vector<int> types;  // bottom to top afterwards
 };
 void PrintTo(const CycleCase& c, std::ostream* os) { *os << c.rotations << " rotations"; }
 
-const CycleCase kCycles[] = {{0, {1, 2, 3}}, {1, {2, 3, 1}}, {2, {3, 1, 2}}, {3, {1, 2, 3}}, {4, {2, 3, 1}}};
+const CycleCase kCycles[] = {{0, {1, 2, 3}}, {1, {2, 3, 1}},  {2, {3, 1, 2}},  {3, {1, 2, 3}},
+                             {4, {2, 3, 1}}, {-1, {3, 1, 2}}, {-2, {2, 3, 1}}, {-3, {1, 2, 3}}};
 
 class ColourCycle : public ::testing::TestWithParam<CycleCase> {};
 
@@ -215,7 +217,8 @@ TEST_P(ColourCycle, MovesTheBottomColourToTheTop) {
         if (onFloor)
             for (int i = 0; i < 10; ++i) board.blockMoveDown();
         const int bottom = onFloor ? 0 : 10;
-        for (int i = 0; i < c.rotations; ++i) board.blockRotate();
+        for (int i = 0; i < std::abs(c.rotations); ++i)
+            c.rotations > 0 ? board.blockRotate() : board.blockRotateBack();
         // The rows of the piece stay; only the colours move.
         int lowest = 99;
         for (const HexaCell& cell : board.blockCells()) {
@@ -227,13 +230,14 @@ TEST_P(ColourCycle, MovesTheBottomColourToTheTop) {
         std::vector<int> types(3);
         for (const HexaCell& cell : board.blockCells()) types[cell.posY - bottom] = cell.type;
         EXPECT_EQ(types, c.types) << (onFloor ? "on the floor" : "at the spawn");
-        EXPECT_EQ(countOf(board.takeEvents(), HexaEventKind::Rotated), c.rotations);
+        EXPECT_EQ(countOf(board.takeEvents(), HexaEventKind::Rotated), std::abs(c.rotations));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ColourCycle, ::testing::ValuesIn(kCycles),
                          [](const ::testing::TestParamInfo<CycleCase>& info) {
-                             return "Rotations" + std::to_string(info.param.rotations);
+                             const int r = info.param.rotations;
+                             return (r < 0 ? "Back" : "Rotations") + std::to_string(std::abs(r));
                          });
 
 struct GhostCase {
