@@ -16,6 +16,7 @@
 #include "GameRecords.h"
 #include "GameStatus.h"
 #include "Harness.h"
+#include "LocalGameService.h"
 
 #include <engine/FileUtils.h>
 #include <engine/Keyboard.h>
@@ -30,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,13 +188,25 @@ TEST_P(SaveKill, AKillAtAnyInstantOfTheSaveLeavesTheOldOrTheNewRecords) {
         sawNew += left == after;
         engine::PropertyList::Loaded read = engine::PropertyList::load(records);
         EXPECT_EQ(read.status, engine::PropertyList::Load::Loaded);
-        // Only our temporary file may stand beside it, and the start-up sweep takes it.
-        for (const std::string& name : dataFiles())
-            if (name != GameRecords::kFileName && name != engine::Settings::kFileName)
-                EXPECT_EQ(name.rfind(std::string(".") + GameRecords::kFileName + ".", 0), 0u) << name;
-        engine::FileUtils::removeStaleTemporaryFiles(h.writableDir(), {GameRecords::kFileName}, 0);
-        EXPECT_EQ(dataFiles().size(),
-                  fs::exists(h.writableDir() + "/" + engine::Settings::kFileName) ? 2u : 1u);
+        // The brick score also goes to the local rankings: that file, when the kill left it, is
+        // whole too. Only our temporary files may stand beside the kept ones, and the start-up
+        // sweep takes them.
+        const std::vector<std::string> kept = {GameRecords::kFileName, engine::Settings::kFileName,
+                                               LocalGameService::kFileName};
+        const std::string rankings = h.writableDir() + "/" + LocalGameService::kFileName;
+        if (fs::exists(rankings))
+            EXPECT_EQ(engine::PropertyList::load(rankings).status, engine::PropertyList::Load::Loaded);
+        for (const std::string& name : dataFiles()) {
+            if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+            const bool ours = std::any_of(kept.begin(), kept.end(), [&](const std::string& file) {
+                return name.rfind("." + file + ".", 0) == 0;
+            });
+            EXPECT_TRUE(ours) << name;
+        }
+        engine::FileUtils::removeStaleTemporaryFiles(h.writableDir(), kept, 0);
+        std::size_t keptThere = 0;
+        for (const std::string& file : kept) keptThere += fs::exists(h.writableDir() + "/" + file);
+        EXPECT_EQ(dataFiles().size(), keptThere);
         writeAll(records, before);
     }
     std::printf("%s: %d trials, %d left the old records, %d the new\n", c.name, trials, sawOld, sawNew);
