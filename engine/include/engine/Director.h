@@ -104,6 +104,12 @@ public:
     void setSkipUnchangedFrames(bool skip);
     // Whether the last frame reached the renderer (always true with skipping off and a renderer).
     bool lastFrameDrawn() const { return lastFrameDrawn_; }
+    // On by default, with skipping on: a changed frame redraws and presents only the rectangles
+    // where it differs from the frame on screen (Renderer::beginDamagedFrame), when the renderer
+    // keeps its frame and the changes cover little of it. The pixels are those of a whole frame.
+    void setDamageTracking(bool on) { damageTracking_ = on; }
+    // The rectangles the last drawn frame redrew (window space); empty when it drew the whole frame.
+    const std::vector<Rect>& lastFrameDamage() const { return damage_; }
     // The next frame is drawn even when unchanged: the picture on screen was lost (the window was
     // exposed, resized or re-created) or the host reads it back.
     void redrawNextFrame() { onScreen_.reset(); }
@@ -166,7 +172,8 @@ private:
     Scene* next_ = nullptr;
     Renderer* renderer_ = nullptr;
     std::uint64_t frames_ = 0;
-    bool skipUnchanged_ = false, lastFrameDrawn_ = false;
+    bool skipUnchanged_ = false, lastFrameDrawn_ = false, damageTracking_ = true;
+    std::vector<Rect> damage_;
     struct OnScreen {
         Renderer* renderer;
         std::uint64_t fingerprint;

@@ -33,6 +33,15 @@ public:
 
     // Starts a window frame cleared to `clear`.
     virtual void beginFrame(const Color4B& clear) = 0;
+    // Starts a window frame that redraws only `damage` (window space, disjoint rectangles): the
+    // clear and every draw until endFrame are cut to those rectangles, the pixels outside them stay
+    // those of the last frame ended, and endFrame presents only them. False, and no frame started,
+    // when the backend does not keep its last frame (or it is gone): draw a whole frame instead.
+    virtual bool beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) {
+        (void)clear;
+        (void)damage;
+        return false;
+    }
     virtual void endFrame() = 0;
 
     // Draws `texRect` (texture pixels, origin top-left) of `texture` as the local quad

@@ -96,13 +96,23 @@ void Director::drawScene(Renderer* renderer) {
         recorder_->beginFrame(clearColor_);
         if (running_) running_->visit(recorder_.get(), sceneToArea());
         recorder_->endFrame();
-        if (onScreen_ && onScreen_->renderer == renderer && onScreen_->fingerprint == recorder_->value())
-            return;
+        const bool sameRenderer = onScreen_ && onScreen_->renderer == renderer;
+        if (sameRenderer && onScreen_->fingerprint == recorder_->value()) return;
+        // Only what changed since the frame on screen, when that is little and the renderer still
+        // holds that frame; else the whole frame.
+        const bool damaged = sameRenderer && damageTracking_ &&
+                             recorder_->damageSinceShown(getVisibleSize(), damage_) &&
+                             recorder_->replay(*renderer, &damage_);
+        if (!damaged) {
+            damage_.clear();
+            recorder_->replay(*renderer);
+        }
+        recorder_->markShown();
         onScreen_ = OnScreen{renderer, recorder_->value()};
-        recorder_->replay(*renderer);
         lastFrameDrawn_ = true;
         return;
     }
+    damage_.clear();
     if (renderer) renderer->beginFrame(clearColor_);
     if (running_) running_->visit(renderer, sceneToArea());
     if (renderer) renderer->endFrame();
@@ -249,6 +259,8 @@ void Director::reset() {
     renderer_ = nullptr;
     frames_ = 0;
     skipUnchanged_ = lastFrameDrawn_ = false;
+    damageTracking_ = true;
+    damage_.clear();
     onScreen_.reset();
 }
 

@@ -228,6 +228,7 @@ bool SdlRenderer::resizeOffscreen(int width, int height) {
     renderer_ = renderer;
     surface_ = surface;
     targets_.clear();
+    kept_.valid = false;
     return true;
 }
 
@@ -267,22 +268,15 @@ float SdlRenderer::targetHeight() const {
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
-    for (auto& t : targets_)
-        if (t.sdlTexture) SDL_DestroyTexture(t.sdlTexture);
-    targets_.clear();
-    SDL_SetRenderTarget(renderer_, nullptr);
-    Target frame;
-    frame.width = outputWidth();
-    frame.height = outputHeight();
-    targets_.push_back(frame);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    updateLetterbox();
+    damagedFrame_ = false;
+    damage_.clear();
+    startFrameTargets();
     if (scale_ != 1 || offsetX_ != 0 || offsetY_ != 0) {
+        const int height = outputHeight();
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         sdlPending_ = true;
-        SDL_FRect area{offsetX_, frame.height - offsetY_ - logicalHeight_ * scale_, logicalWidth_ * scale_,
+        SDL_FRect area{offsetX_, height - offsetY_ - logicalHeight_ * scale_, logicalWidth_ * scale_,
                        logicalHeight_ * scale_};
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRectF(renderer_, &area);
@@ -296,26 +290,143 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
     if (!software_) flushClear();
 }
 
+namespace {
+// The same pixels as disjoint boxes: bands between the boxes' edges, each band's covered spans
+// merged, a span continuing the same span of the band above.
+template <typename Box>
+std::vector<Box> disjointBoxes(const std::vector<Box>& boxes) {
+    std::vector<int> edges;
+    for (const Box& b : boxes) edges.insert(edges.end(), {b.y, b.y + b.h});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Box> out;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<std::size_t> open, next;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int y0 = edges[i], y1 = edges[i + 1];
+        spans.clear();
+        for (const Box& b : boxes)
+            if (b.y <= y0 && b.y + b.h >= y1) spans.emplace_back(b.x, b.x + b.w);
+        std::sort(spans.begin(), spans.end());
+        next.clear();
+        for (std::size_t k = 0; k < spans.size();) {
+            int x0 = spans[k].first, x1 = spans[k].second;
+            for (++k; k < spans.size() && spans[k].first <= x1; ++k) x1 = std::max(x1, spans[k].second);
+            auto above = std::find_if(open.begin(), open.end(), [&](std::size_t o) {
+                return out[o].x == x0 && out[o].x + out[o].w == x1 && out[o].y + out[o].h == y0;
+            });
+            if (above != open.end()) {
+                out[*above].h = y1 - out[*above].y;
+                next.push_back(*above);
+            } else {
+                next.push_back(out.size());
+                out.push_back(Box{x0, y0, x1 - x0, y1 - y0});
+            }
+        }
+        open.swap(next);
+    }
+    return out;
+}
+}  // namespace
+
+bool SdlRenderer::beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) {
+    if (!software_ || !kept_.valid) return false;
+    updateLetterbox();
+    const int width = outputWidth(), height = outputHeight();
+    if (kept_.width != width || kept_.height != height || kept_.surface != frameSurface() ||
+        kept_.scale != scale_ || kept_.offsetX != offsetX_ || kept_.offsetY != offsetY_)
+        return false;
+    // Black bands around a scaled frame are left to whole frames (draws may reach into them), and
+    // so are frames of under half a pixel per point (the damage's margins are in points).
+    if (offsetX_ != 0 || offsetY_ != 0 || scale_ < 0.5f) return false;
+    std::vector<Clip> boxes;
+    const AffineTransform toOutput = AffineTransform::scaling(scale_, scale_);
+    // Rounded outwards: a pixel partly inside is redrawn whole (rectangles may overlap then).
+    for (const Rect& r : damage) {
+        const Rect o = toOutput.applyToRect(r);
+        const int x0 = std::max(0, static_cast<int>(std::floor(o.getMinX())));
+        const int x1 = std::min(width, static_cast<int>(std::ceil(o.getMaxX())));
+        const int y0 = std::max(0, static_cast<int>(std::floor(height - o.getMaxY())));
+        const int y1 = std::min(height, static_cast<int>(std::ceil(height - o.getMinY())));
+        if (x1 > x0 && y1 > y0) boxes.push_back(Clip{x0, y0, x1 - x0, y1 - y0});
+    }
+    startFrameTargets();
+    damage_ = disjointBoxes(boxes);
+    damagedFrame_ = true;
+    if (scale_ != 1) {
+        // What a whole frame's clear leaves in the boxes: black, then the scaled area's colour.
+        SDL_FRect area{0, height - logicalHeight_ * scale_, logicalWidth_ * scale_, logicalHeight_ * scale_};
+        for (const Clip& b : damage_) {
+            SDL_Rect r{b.x, b.y, b.w, b.h};
+            SDL_RenderSetClipRect(renderer_, &r);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &r);
+            SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+            SDL_RenderFillRectF(renderer_, &area);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        sdlPending_ = true;
+        return true;
+    }
+    pendingClear_ = true;
+    clearColor_ = clear;
+    return true;
+}
+
+SDL_Surface* SdlRenderer::frameSurface() const {
+    return surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+}
+
+void SdlRenderer::startFrameTargets() {
+    for (auto& t : targets_)
+        if (t.sdlTexture) SDL_DestroyTexture(t.sdlTexture);
+    targets_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    Target frame;
+    frame.width = outputWidth();
+    frame.height = outputHeight();
+    targets_.push_back(frame);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    updateLetterbox();
+}
+
 void SdlRenderer::flushClear() {
     if (!pendingClear_) return;
     pendingClear_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     sdl::Canvas canvas;
+    const bool cut = damagedFrame_ && targets_.size() == 1;
     if (frameCanvas(canvas)) {
         const std::uint32_t c = std::uint32_t{clearColor_.a} << 24 | std::uint32_t{clearColor_.r} << 16 |
                                 std::uint32_t{clearColor_.g} << 8 | clearColor_.b;
         flushSdl();
+        if (cut) {
+            for (const Clip& b : damage_)
+                for (int y = b.y; y < b.y + b.h; ++y)
+                    std::fill_n(canvas.pixels + static_cast<size_t>(y) * canvas.pitch + b.x, b.w, c);
+            return;
+        }
         for (int y = 0; y < canvas.height; ++y)
             std::fill_n(canvas.pixels + static_cast<size_t>(y) * canvas.pitch, canvas.width, c);
         return;
     }
-    SDL_RenderClear(renderer_);  // ignores the clip
     sdlPending_ = true;
+    if (cut) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        for (const Clip& b : damage_) {
+            SDL_Rect r{b.x, b.y, b.w, b.h};
+            SDL_RenderFillRect(renderer_, &r);
+        }
+        applyClip();
+        return;
+    }
+    SDL_RenderClear(renderer_);  // ignores the clip
 }
 
 bool SdlRenderer::coversFrame(const SDL_FRect& dst) const {
-    if (targets_.size() != 1) return false;
+    if (targets_.size() != 1 || damageBox_) return false;
     const Target& frame = targets_.front();
     if (!frame.clips.empty()) {
         const Clip& c = frame.clips.back();
@@ -329,8 +440,7 @@ bool SdlRenderer::coversFrame(const SDL_FRect& dst) const {
 
 bool SdlRenderer::outsideClip(float minX, float minY, float maxX, float maxY) const {
     // A pixel of margin: SDL rounds a destination outwards or inwards by less than one pixel.
-    const Target& t = current();
-    const Clip c = t.clips.empty() ? Clip{0, 0, t.width, t.height} : t.clips.back();
+    const Clip c = drawClip();
     return maxX < c.x - 1 || maxY < c.y - 1 || minX > c.x + c.w + 1 || minY > c.y + c.h + 1;
 }
 
@@ -338,6 +448,10 @@ void SdlRenderer::endFrame() {
     flushClear();
     while (targets_.size() > 1) endRenderTarget();
     flushSdl();
+    // What the next damaged frame starts from.
+    kept_ = KeptFrame{software_, outputWidth(), outputHeight(), frameSurface(), scale_, offsetX_, offsetY_};
+    const bool damaged = damagedFrame_;
+    damagedFrame_ = false;
     if (surface_) return;  // the pixels stay in the surface; nothing to present
     if (capture_) {
         capturedWidth_ = outputWidth();
@@ -349,6 +463,16 @@ void SdlRenderer::endFrame() {
             logError("renderer: cannot read the frame: %s", SDL_GetError());
             captured_.clear();
         }
+    }
+    if (damaged) {
+        // Only the redrawn rectangles go to the window: the software renderer's present copies the
+        // whole framebuffer, which is what the X server then composes too.
+        std::vector<SDL_Rect> rects;
+        for (const Clip& b : damage_) rects.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
+        if (!rects.empty() && SDL_UpdateWindowSurfaceRects(SDL_RenderGetWindow(renderer_), rects.data(),
+                                                           static_cast<int>(rects.size())) != 0)
+            logError("renderer: cannot present the frame: %s", SDL_GetError());
+        return;
     }
     SDL_RenderPresent(renderer_);
 }
@@ -463,8 +587,7 @@ bool SdlRenderer::drawOnCanvas(const Texture& texture, const Rect& texRect, cons
 void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, const sdl::PixelImage& native,
                             const sdl::SourceRect& src, const sdl::PixelTransform& pm, const Color4B& tint,
                             BlendMode blend) {
-    const Clip c =
-        current().clips.empty() ? Clip{0, 0, current().width, current().height} : current().clips.back();
+    const Clip c = drawClip();
     const sdl::PixelBox clip{c.x, c.y, c.x + c.w, c.y + c.h};
     const sdl::CanvasBlend mode =
         blend == BlendMode::Additive ? sdl::CanvasBlend::Additive : sdl::CanvasBlend::Alpha;
@@ -482,7 +605,7 @@ void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, c
     if (x >= clip.x1 || y >= clip.y1 || x + rect.w <= clip.x0 || y + rect.h <= clip.y0) return;
     const bool unblended = image->opaque && tint.a == 255 && tint.r == 255 && tint.g == 255 &&
                            tint.b == 255 && blend == BlendMode::Alpha;
-    const bool coversFrame = targets_.front().clips.empty() && x <= 0 && y <= 0 &&
+    const bool coversFrame = targets_.front().clips.empty() && !damageBox_ && x <= 0 && y <= 0 &&
                              x + rect.w >= canvas.width && y + rect.h >= canvas.height;
     if (pendingClear_ && !(unblended && coversFrame)) flushClear();
     pendingClear_ = false;
@@ -533,21 +656,50 @@ bool SdlRenderer::drawQuadsOnCanvas(const Texture& texture, const std::vector<Te
     return true;
 }
 
+SdlRenderer::Clip SdlRenderer::drawClip() const {
+    const Target& t = current();
+    Clip c = t.clips.empty() ? Clip{0, 0, t.width, t.height} : t.clips.back();
+    if (damageBox_ && targets_.size() == 1) {
+        const Clip& d = *damageBox_;
+        const int x0 = std::max(c.x, d.x), y0 = std::max(c.y, d.y);
+        const int x1 = std::min(c.x + c.w, d.x + d.w), y1 = std::min(c.y + c.h, d.y + d.h);
+        c = Clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return c;
+}
+
 bool SdlRenderer::clippedAway() const {
     if (targets_.empty()) return true;
-    const auto& clips = current().clips;
-    return !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
+    const Clip c = drawClip();
+    return c.w <= 0 || c.h <= 0;
 }
 
 void SdlRenderer::applyClip() {
-    const auto& clips = current().clips;
-    if (clips.empty() || clips.back().w <= 0 || clips.back().h <= 0) {
+    const Clip c = drawClip();
+    if ((current().clips.empty() && !(damageBox_ && targets_.size() == 1)) || c.w <= 0 || c.h <= 0) {
         // An empty clip is not portable across SDL renderers; draws are skipped instead.
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect r{clips.back().x, clips.back().y, clips.back().w, clips.back().h};
+    SDL_Rect r{c.x, c.y, c.w, c.h};
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+template <typename Draw>
+void SdlRenderer::inEachDamageBox(Draw&& draw) {
+    if (!damagedFrame_ || targets_.size() != 1) {
+        draw();
+        return;
+    }
+    // The same draw cut to each rectangle in turn: the rectangles are disjoint, so no pixel is
+    // drawn twice, and every pixel inside one gets what the whole frame would give it.
+    for (const Clip& box : damage_) {
+        damageBox_ = &box;
+        applyClip();
+        draw();
+    }
+    damageBox_ = nullptr;
+    applyClip();
 }
 
 void SdlRenderer::pushClip(const Rect& logicalRect) {
@@ -578,6 +730,12 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const AffineTransform& local,
                               const Color4B& tint, bool flipX, bool flipY, BlendMode blend) {
+    inEachDamageBox([&] { drawTextureClipped(texture, texRect, local, tint, flipX, flipY, blend); });
+}
+
+void SdlRenderer::drawTextureClipped(const Texture& texture, const Rect& texRect,
+                                     const AffineTransform& local, const Color4B& tint, bool flipX,
+                                     bool flipY, BlendMode blend) {
     if (clippedAway() || tint.a == 0) return;
     const AffineTransform m = frameTransform(local);
     if (drawOnCanvas(texture, texRect, m, tint, flipX, flipY, blend)) return;
@@ -673,6 +831,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const
 
 void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<TexturedVertex>& vertices,
                                 const AffineTransform& local, BlendMode blend) {
+    inEachDamageBox([&] { drawTrianglesClipped(texture, vertices, local, blend); });
+}
+
+void SdlRenderer::drawTrianglesClipped(const Texture& texture, const std::vector<TexturedVertex>& vertices,
+                                       const AffineTransform& local, BlendMode blend) {
     if (clippedAway() || vertices.size() < 3) return;
     const AffineTransform m = frameTransform(local);
     if (drawQuadsOnCanvas(texture, vertices, m, blend)) return;
@@ -700,6 +863,11 @@ void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<Textur
 
 void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, const Color4B& color,
                                 BlendMode blend) {
+    inEachDamageBox([&] { drawSolidRectClipped(rect, local, color, blend); });
+}
+
+void SdlRenderer::drawSolidRectClipped(const Rect& rect, const AffineTransform& local, const Color4B& color,
+                                       BlendMode blend) {
     if (clippedAway() || color.a == 0) return;
     const AffineTransform m = frameTransform(local);
     const float H = targetHeight();
@@ -727,8 +895,7 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, 
             // Whole pixels as SDL takes them: the corner truncated, at least one pixel wide.
             const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
             const int w = std::max(static_cast<int>(r.w), 1), h = std::max(static_cast<int>(r.h), 1);
-            const Clip c = current().clips.empty() ? Clip{0, 0, current().width, current().height}
-                                                   : current().clips.back();
+            const Clip c = drawClip();
             flushSdl();
             sdl::fillBlended(
                 canvas, sdl::PixelBox{c.x, c.y, c.x + c.w, c.y + c.h}, sdl::PixelBox{x, y, x + w, y + h},
@@ -831,6 +998,7 @@ bool SdlRenderer::readWindowPixels(std::vector<std::uint8_t>& rgba, int& width, 
 }
 
 void SdlRenderer::contextRestored() {
+    kept_.valid = false;
     // Uploads are keyed by renderer id; a fresh id makes every texture upload again.
     std::lock_guard lock(live().mutex);
     live().ids.erase(id_);

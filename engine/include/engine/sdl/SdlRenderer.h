@@ -65,6 +65,9 @@ public:
     Vec2 outputToLogical(const Vec2& outputPoint) const;
 
     void beginFrame(const Color4B& clear) override;
+    // Software frames only (the window's framebuffer or the offscreen surface keeps the last
+    // frame), at the same size and scale as the last frame, with no black bands.
+    bool beginDamagedFrame(const Color4B& clear, const std::vector<Rect>& damage) override;
     void endFrame() override;
     void drawTexture(const Texture& texture, const Rect& texRect, const AffineTransform& transform,
                      const Color4B& tint, bool flipX, bool flipY, BlendMode blend) override;
@@ -91,6 +94,19 @@ private:
     };
 
     SdlRenderer();
+    void startFrameTargets();
+    SDL_Surface* frameSurface() const;
+    // The current target's clip, cut to the damage box being drawn in a damaged frame.
+    Clip drawClip() const;
+    // Runs `draw` once, or in a damaged frame once per damage box with the clip cut to it.
+    template <typename Draw>
+    void inEachDamageBox(Draw&& draw);
+    void drawTextureClipped(const Texture& texture, const Rect& texRect, const AffineTransform& transform,
+                            const Color4B& tint, bool flipX, bool flipY, BlendMode blend);
+    void drawTrianglesClipped(const Texture& texture, const std::vector<TexturedVertex>& vertices,
+                              const AffineTransform& transform, BlendMode blend);
+    void drawSolidRectClipped(const Rect& rect, const AffineTransform& transform, const Color4B& color,
+                              BlendMode blend);
     AffineTransform frameTransform(const AffineTransform& m) const;
     void updateLetterbox();
     // The texture's upload for this renderer, made or refreshed when its pixels changed.
@@ -137,6 +153,16 @@ private:
     bool pendingClear_ = false;                    // beginFrame's clear not yet drawn
     Color4B clearColor_;
     bool sdlPending_ = false;  // SDL draws queued since the last flush
+    // The frame last ended, as a damaged frame needs it unchanged.
+    struct KeptFrame {
+        bool valid = false;
+        int width = 0, height = 0;
+        SDL_Surface* surface = nullptr;
+        float scale = 1, offsetX = 0, offsetY = 0;
+    } kept_;
+    bool damagedFrame_ = false;
+    std::vector<Clip> damage_;         // a damaged frame's disjoint boxes (SDL rows, pixels)
+    const Clip* damageBox_ = nullptr;  // the one being drawn in
     std::unique_ptr<sdl::TransformCache> transforms_;
 };
 
