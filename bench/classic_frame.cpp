@@ -1,13 +1,16 @@
-// One frame of Classic during play: the update (actions, timers, the falling block) and the
-// software rendering of the whole screen, with the board two thirds full and the ghost on, in the
-// 640 x 960 design window and in one twice as large each way (1280 x 1920: four times the pixels,
-// every sprite scaled up). Reported per frame as median and 99th percentile milliseconds and as a
-// share of the 16.7 ms budget of one 1/60 s frame (targets: p99 under 12 % at 640 x 960, under
-// 25 % at 1280 x 1920), and full screen on a 1920 x 1080 display (the frame scaled to 1080 rows,
-// the side bands beside it; target: under 25 %). A second benchmark plays a whole seeded
-// game headless to its result and reports the process's peak resident memory (target: under
-// 150 MB).
+// Classic in play, frame by frame (update, software rendering, presenting: see FrameOutput.h),
+// over 3,000 frames in the 640 x 960 design window, in one twice as large each way (1280 x 1920:
+// four times the pixels, every sprite scaled up), and full screen on a 1920 x 1080 display (the
+// frame scaled to 1080 rows, the side bands beside it). The board is kept half full with its four
+// lowest rows complete whenever a block appears, and every block is dropped a second after it
+// appears: each landing clears four rows (the combo picture from the second on), a level ends
+// every few landings (its banner and strips over the full board) and the next one starts. Reported
+// as median, 99th and 99.9th percentile and maximum milliseconds and shares of the 16.7 ms budget
+// of one 1/60 s frame (targets: p99 under 3 % at 640 x 960, under 12 % at 1280 x 1920, no frame
+// over 50 %). A second benchmark plays a whole seeded game headless to its result and reports the
+// process's peak resident memory.
 #include "Classic.h"
+#include "FrameOutput.h"
 #include "FrameReport.h"
 #include "GameStatus.h"
 #include "Harness.h"
@@ -42,6 +45,16 @@ double peakResidentMb() {
     return 0;
 }
 
+// The lowest four rows full and the four above them with one gap each (no two alike): the next
+// landing clears four rows whatever the block.
+void keepFourRowsReady(Classic& game) {
+    ClassicBoard& board = game.boardForTests();
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (!board.matrix().isFilled(c, r) && (r < 4 || c != (r * 3) % 10)) board.placeCell(c, r, r % 9);
+    game.syncBoard();
+}
+
 void BM_ClassicFramePlaying(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     // A full-screen output of another shape (0: the window itself): the frame scaled to its
@@ -51,7 +64,9 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     harness::Harness h(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     GameStatus::getInstance()->reset();
     GameStatus::getInstance()->forecastOn = true;
-    auto renderer = engine::SdlRenderer::createOffscreen(outW, outH);
+    GameStatus::getInstance()->level = 8;  // 12 lines a level: three landings
+    FrameOutput output(outW, outH);
+    engine::SdlRenderer* renderer = output.renderer();
     if (!renderer) {
         state.SkipWithError("no software renderer");
         return;
@@ -60,47 +75,62 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     renderer->setLogicalSize(fit.width, fit.height);
     h.director().setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
                                              static_cast<float>(fit.height)));
+    // Drawn from the first frame, as in the game: the pictures it makes once (decoded, scaled)
+    // are made during the level's introduction, not measured.
+    h.director().setRenderer(renderer);
     h.runScene(Classic::scene());
     h.step(294);
-    Classic* game = runningGame();
-    if (!game || !GameStatus::getInstance()->isBlockActive) {
+    if (!runningGame() || !GameStatus::getInstance()->isBlockActive) {
         state.SkipWithError("play did not start");
         return;
     }
-    // Twelve of eighteen rows, each with one gap that no row shares with the next. Two or three
-    // landings top such a board out within ten seconds; 480 frames (8 s) stay in play.
-    for (int r = 0; r < 12; ++r)
-        for (int c = 0; c < 10; ++c)
-            if (c != (r * 3) % 10) game->boardForTests().placeCell(c, r, r % 9);
-    game->syncBoard();
-    h.director().setRenderer(renderer.get());
 
     std::vector<double> ms, cpu;
+    int lastBlock = -1, blockFrames = 0, landings = 0, levels = 0, partial = 0;
+    int startLevel = GameStatus::getInstance()->level;
     for (auto _ : state) {
+        Classic* game = runningGame();
+        if (game && GameStatus::getInstance()->isBlockActive && !game->board().blockCells().empty()) {
+            const int id = game->board().blockCells().front().id;
+            if (id != lastBlock) {
+                lastBlock = id;
+                blockFrames = 0;
+                keepFourRowsReady(*game);
+            } else if (++blockFrames == 60) {
+                engine::KeyDispatcher::instance().keyDown("space");
+                engine::KeyDispatcher::instance().keyUp("space");
+                ++landings;
+            }
+        }
+        output.pump();
         const double cpu0 = threadCpuMilliseconds();
         const auto t0 = std::chrono::steady_clock::now();
         h.director().stepFrame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         cpu.push_back(threadCpuMilliseconds() - cpu0);
+        partial += !h.director().lastFrameDamage().empty();
     }
+    levels = GameStatus::getInstance()->level - startLevel;
     h.director().setRenderer(nullptr);
-    if (GameStatus::getInstance()->isGameEnded) {
-        const std::string why = "the game ended during the measurement (lines left " +
-                                std::to_string(game->board().linesLeft()) + ", highest row " +
-                                std::to_string(game->board().matrix().highestFilledRow()) + ")";
-        state.SkipWithError(why.c_str());
+    if (GameStatus::getInstance()->isGameEnded && !runningGame()) {
+        state.SkipWithError("the game left play during the measurement");
+        return;
     }
     reportFrameTimes(state, ms);
     reportCpuP99(state, cpu);
-    state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
+    output.report(state);
+    state.counters["landings"] = landings;
+    state.counters["lines"] = GameStatus::getInstance()->lineCount;
+    state.counters["levels_cleared"] = levels;
+    state.counters["damaged_frames"] = partial;
 }
 BENCHMARK(BM_ClassicFramePlaying)
     ->ArgNames({"width", "height", "full_w", "full_h"})
     ->Args({640, 960, 0, 0})
     ->Args({1280, 1920, 0, 0})
     ->Args({640, 960, 1920, 1080})
-    ->Iterations(480)
+    ->Iterations(3000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ClassicGameHeadlessPeakMemory(benchmark::State& state) {

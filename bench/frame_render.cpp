@@ -1,13 +1,14 @@
-// Whole frames on the software renderer: update plus drawing of a 640 x 960 scene with an opaque
+// Whole frames on the software renderer, offscreen and never presented (every frame drawn in
+// full: damage tracking is left out, this measures the pixel loops): update plus drawing of a 640 x 960 scene with an opaque
 // full-screen background, 500 sprites of 36 to 64 points, 10 stroked text labels (one changing
 // its text every frame) and one particle system of up to 150 particles, into the offscreen frame
 // the headless host uses. "Typical": one sprite in 20 spinning and one in 20 half faded (a game
 // screen with a few effects running); "Heavy": a third spinning and a sixth faded (SDL's software
 // rotation and alpha modulation are its slow paths, so this is the worst case we know).
-// Counters: milliseconds per frame (median "p50_ms", 99th percentile "p99_ms") and the 99th
-// percentile as a share of the 16.7 ms budget of a 1/60 s frame ("p99_budget_pct"; targets: Typical
-// < 25, Heavy < 50); "p99_cpu_budget_pct" is the same for the frame's CPU time, which leaves out
-// the time other processes held the core.
+// Counters (FrameReport.h): milliseconds per frame (median, 99th and 99.9th percentile, maximum)
+// and each as a share of the 16.7 ms budget of a 1/60 s frame (targets for the 99th: Typical < 25,
+// Heavy < 50); "p99_cpu_budget_pct" is the same for the frame's CPU time, which leaves out the time
+// other processes held the core.
 // "Sprites/N": the same background and N sprites (100 to 8,000; one in 20 spinning, one in 20 faded,
 // no labels or particles) to show how the frame's cost grows with the sprite count: "ns_per_sprite"
 // is the median frame's cost above the background-only frame, per sprite; it stays level when the
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameReport.h"
 #include "ThreadCpuClock.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -28,7 +30,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60;
 
 // A w x h image with a vertical gradient; `soft` gives it half-transparent edges like a sprite's.
 Texture* image(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, bool soft) {
@@ -156,9 +157,8 @@ void frames(benchmark::State& state, const SceneRecipe& recipe) {
     std::vector<double> cpu;
     const std::vector<double> ms = timeFrames(&state, 0, &cpu);
     state.counters["p50_ms"] = percentile(ms, 0.5);
-    state.counters["p99_ms"] = percentile(ms, 0.99);
-    state.counters["p99_budget_pct"] = percentile(ms, 0.99) / kBudgetMs * 100;
-    state.counters["p99_cpu_budget_pct"] = percentile(cpu, 0.99) / kBudgetMs * 100;
+    reportFrameTimes(state, ms);
+    reportCpuP99(state, cpu);
     if (particles) state.counters["particles"] = particles->getParticleCount();
     if (!recipe.labelsAndParticles)
         state.counters["ns_per_sprite"] = (percentile(ms, 0.5) - emptyMs) * 1e6 / std::max(1, recipe.sprites);
@@ -172,8 +172,8 @@ void BM_FrameSoftwareHeavy(benchmark::State& state) { frames(state, SceneRecipe{
 void BM_FrameSoftwareSprites(benchmark::State& state) {
     frames(state, SceneRecipe{static_cast<int>(state.range(0)), 20, 20, false});
 }
-BENCHMARK(BM_FrameSoftwareTypical)->Iterations(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameSoftwareHeavy)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSoftwareTypical)->Iterations(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSoftwareHeavy)->Iterations(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameSoftwareSprites)
     ->Arg(100)
     ->Arg(500)

@@ -1,12 +1,15 @@
-// One frame of Hexa during play: the update (actions, timers, the chain steps, the explosions)
-// and the software rendering of the whole screen, with the board two thirds full (nine of its
-// thirteen rows) and a chain of three removal steps running again and again. Reported per frame
-// as median and 99th percentile milliseconds and as a share of the 16.7 ms budget of one 1/60 s
-// frame (target: p99 under 12 %).
+// Hexa frame by frame during play (the update: actions, timers, the chain steps, the explosions;
+// the software rendering and presenting: see FrameOutput.h) over 3,000 frames, with the board two
+// thirds full (nine of its thirteen rows) and the longest chain this board sets off, three removal
+// steps, running again and again. Reported as median, 99th and 99.9th percentile and maximum
+// milliseconds and shares of the 16.7 ms budget of one 1/60 s frame, with the CPU time's 99th
+// percentile and maximum.
+#include "FrameOutput.h"
 #include "FrameReport.h"
 #include "GameStatus.h"
 #include "Harness.h"
 #include "Hexa.h"
+#include "ThreadCpuClock.h"
 
 #include <engine/Engine.h>
 #include <engine/sdl/SdlRenderer.h>
@@ -59,11 +62,12 @@ void BM_HexaFramePlayingAChain(benchmark::State& state) {
     harness::Harness h;
     GameStatus::getInstance()->reset();
     GameStatus::getInstance()->forecastOn = true;
-    auto renderer = engine::SdlRenderer::createOffscreen(640, 960);
-    if (!renderer) {
+    FrameOutput output(640, 960);
+    if (!output.renderer()) {
         state.SkipWithError("no software renderer");
         return;
     }
+    h.director().setRenderer(output.renderer());
     h.runScene(Hexa::scene());
     Hexa* game = runningGame();
     if (!game) {
@@ -78,28 +82,32 @@ void BM_HexaFramePlayingAChain(benchmark::State& state) {
         state.SkipWithError("play did not start");
         return;
     }
-    h.director().setRenderer(renderer.get());
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     int chains = 0;
     for (auto _ : state) {
         if (game->board().pieceActive() && game->board().pendingStep() == HexaBoard::ChainStep::None) {
             setOffChain(*game);
             ++chains;
         }
+        output.pump();
         const auto t0 = std::chrono::steady_clock::now();
+        const double cpu0 = threadCpuMilliseconds();
         h.director().stepFrame();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(threadCpuMilliseconds() - cpu0);
     }
     h.director().setRenderer(nullptr);
     if (GameStatus::getInstance()->isGameEnded) state.SkipWithError("the game ended during the measurement");
     reportFrameTimes(state, ms);
+    reportCpuP99(state, cpu);
+    output.report(state);
     state.counters["chains"] = chains;
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
     state.counters["removed"] = game->board().totalRemoved();
 }
-BENCHMARK(BM_HexaFramePlayingAChain)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HexaFramePlayingAChain)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
