@@ -86,7 +86,7 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     }
 
     std::vector<double> ms, cpu;
-    int lastBlock = -1, blockFrames = 0, landings = 0, levels = 0, partial = 0;
+    int lastBlock = -1, blockFrames = 0, landings = 0, levels = 0, partial = 0, whole = 0;
     int startLevel = GameStatus::getInstance()->level;
     for (auto _ : state) {
         Classic* game = runningGame();
@@ -110,6 +110,7 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         cpu.push_back(threadCpuMilliseconds() - cpu0);
         partial += !h.director().lastFrameDamage().empty();
+        whole += h.director().lastFrameDrawn() && h.director().lastFrameDamage().empty();
     }
     levels = GameStatus::getInstance()->level - startLevel;
     h.director().setRenderer(nullptr);
@@ -124,6 +125,7 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     state.counters["lines"] = GameStatus::getInstance()->lineCount;
     state.counters["levels_cleared"] = levels;
     state.counters["damaged_frames"] = partial;
+    state.counters["whole_frames"] = whole;
 }
 BENCHMARK(BM_ClassicFramePlaying)
     ->ArgNames({"width", "height", "full_w", "full_h"})

@@ -84,7 +84,7 @@ void BM_HexaFramePlayingAChain(benchmark::State& state) {
     }
 
     std::vector<double> ms, cpu;
-    int chains = 0;
+    int chains = 0, partial = 0, whole = 0;
     for (auto _ : state) {
         if (game->board().pieceActive() && game->board().pendingStep() == HexaBoard::ChainStep::None) {
             setOffChain(*game);
@@ -97,6 +97,8 @@ void BM_HexaFramePlayingAChain(benchmark::State& state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         cpu.push_back(threadCpuMilliseconds() - cpu0);
+        partial += !h.director().lastFrameDamage().empty();
+        whole += h.director().lastFrameDrawn() && h.director().lastFrameDamage().empty();
     }
     h.director().setRenderer(nullptr);
     if (GameStatus::getInstance()->isGameEnded) state.SkipWithError("the game ended during the measurement");
@@ -104,6 +106,8 @@ void BM_HexaFramePlayingAChain(benchmark::State& state) {
     reportCpuP99(state, cpu);
     output.report(state);
     state.counters["chains"] = chains;
+    state.counters["damaged_frames"] = partial;
+    state.counters["whole_frames"] = whole;
     state.counters["drawn_cells"] = static_cast<double>(game->board().drawnCells().size());
     state.counters["removed"] = game->board().totalRemoved();
 }

@@ -14,6 +14,7 @@
 #include "Classic.h"
 #include "GameStatus.h"
 #include "Harness.h"
+#include "Hexa.h"
 #include "RenderTestSupport.h"
 #include "_1010.h"
 #include "engine/Engine.h"
@@ -130,6 +131,32 @@ void tenTenStart(harness::Harness& h) {
     h.step(200);
 }
 
+// Hexa: a chain of three removal steps under a falling piece (explosions, particles, the score).
+void hexaChain(harness::Harness& h) {
+    GameStatus::getInstance()->reset();
+    h.runScene(Hexa::scene());
+    auto* game = dynamic_cast<Hexa*>(h.scene()->getChildByTag(Hexa::kTag));
+    ASSERT_TRUE(game);
+    HexaBoard& board = game->boardForTests();
+    // Rows 0 to 8 without a run; above them "AA.BB.." and "CC.....": dropped into column 2, the
+    // piece A B C removes the A run, then the B run the fall makes, then the C run.
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < HexaMatrix::kColumns; ++c) board.placeCell(c, r, (c + 2 * r) % 4 + 1);
+    const HexaBoard::Types trigger{5, 6, 7};
+    board.setNextBlockTypes({trigger, trigger});
+    game->syncBoard();
+    h.step(294);
+    for (int c : {0, 1}) {
+        board.placeCell(c, 9, 5);
+        board.placeCell(c, 10, 7);
+    }
+    for (int c : {3, 4}) board.placeCell(c, 9, 6);
+    board.blockMoveLeft();
+    board.blockFall();
+    game->syncBoard();
+    h.step(120);
+}
+
 struct Sequence {
     const char* name;
     std::function<void(harness::Harness&)> play;
@@ -225,6 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Sequences, DamageTracking,
                                            Sequence{"ClassicAtTwicePixels", classicPlay, 2},
                                            Sequence{"ClassicAtThreeQuarters", classicPlay, 0.75f},
                                            Sequence{"BrickPaddleAndBall", brickPlay, 1},
+                                           Sequence{"HexaChain", hexaChain, 1},
                                            Sequence{"TenTenStart", tenTenStart, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -70,6 +70,16 @@ auto boundsOf(const AffineTransform& m, const Points& points) {
     }
     return std::array<float, 4>{x0 - kReach, y0 - kReach, x1 + kReach, y1 + kReach};
 }
+
+std::array<float, 4> boundsOfVertices(const AffineTransform& m, const TexturedVertex* v, std::size_t count) {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 q = m.apply(v[i].position);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
+        x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    return std::array<float, 4>{x0 - kReach, y0 - kReach, x1 + kReach, y1 + kReach};
+}
 }  // namespace
 
 FrameFingerprint::Box FrameFingerprint::clipped(Box b) const {
@@ -80,15 +90,29 @@ FrameFingerprint::Box FrameFingerprint::clipped(Box b) const {
                std::min(b.y1, c.y1 + kReach)};
 }
 
-void FrameFingerprint::keep(Hash& call, Box box) {
+void FrameFingerprint::keep(Hash& call, Box box, const std::vector<Box>* parts) {
     if (!clips_.empty()) {
         const Box& c = clips_.back();
         for (float v : {c.x0, c.y0, c.x1, c.y1}) call.mix(v);
     }
     hash_.mix(call.value);
     box = clipped(box);
-    drawn_.push_back(Footprint{call.value, box});
+    Footprint f{call.value, box};
+    if (parts && parts->size() > 1) {
+        f.first = static_cast<std::uint32_t>(drawnParts_.size());
+        f.parts = static_cast<std::uint32_t>(parts->size());
+        for (const Box& p : *parts) drawnParts_.push_back(clipped(p));
+    }
+    drawn_.push_back(f);
     calls_.back().box = box;
+}
+
+void FrameFingerprint::markFootprint(const Footprint& f, const std::vector<Box>& parts) {
+    if (f.parts == 0) {
+        markTiles(f.box);
+        return;
+    }
+    for (std::uint32_t i = 0; i < f.parts; ++i) markTiles(parts[f.first + i]);
 }
 
 void FrameFingerprint::beginFrame(const Color4B& clear) {
@@ -98,6 +122,7 @@ void FrameFingerprint::beginFrame(const Color4B& clear) {
     vertices_.clear();
     clips_.clear();
     drawn_.clear();
+    drawnParts_.clear();
     hash_.mix(std::uint64_t{kBegin});
     hash_.mix(clear);
 }
@@ -148,19 +173,15 @@ void FrameFingerprint::drawTriangles(const Texture& texture, const std::vector<T
                       vertices.size(),
                       {}});
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
-    struct Positions {
-        const std::vector<TexturedVertex>& v;
-        struct It {
-            std::vector<TexturedVertex>::const_iterator i;
-            const Vec2& operator*() const { return i->position; }
-            It& operator++() { return ++i, *this; }
-            bool operator!=(const It& o) const { return i != o.i; }
-        };
-        It begin() const { return {v.begin()}; }
-        It end() const { return {v.end()}; }
-    };
-    const auto b = boundsOf(transform, Positions{vertices});
-    keep(call, Box{b[0], b[1], b[2], b[3]});
+    const auto b = boundsOfVertices(transform, vertices.data(), vertices.size());
+    // Each quad (six vertices) or triangle on its own: particles spread far apart.
+    const std::size_t group = vertices.size() % 6 == 0 ? 6 : 3;
+    scratchParts_.clear();
+    for (std::size_t i = 0; i + group <= vertices.size(); i += group) {
+        const auto q = boundsOfVertices(transform, vertices.data() + i, group);
+        scratchParts_.push_back(Box{q[0], q[1], q[2], q[3]});
+    }
+    keep(call, Box{b[0], b[1], b[2], b[3]}, &scratchParts_);
 }
 
 void FrameFingerprint::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
@@ -199,7 +220,9 @@ void FrameFingerprint::popClip() {
 
 void FrameFingerprint::markShown() {
     shown_.swap(drawn_);
+    shownParts_.swap(drawnParts_);
     drawn_.clear();
+    drawnParts_.clear();
     shownClear_ = clear_;
     hasShown_ = true;
 }
@@ -261,10 +284,10 @@ bool FrameFingerprint::damageSinceShown(const Size& frame, std::vector<Rect>& da
             any = found = true;
             break;
         }
-        if (!found) markTiles(drawn_[i].box);
+        if (!found) markFootprint(drawn_[i], drawnParts_);
     }
     for (std::size_t k = 0; k < pending_.size(); ++k)
-        if (!matched_[k]) markTiles(shown_[pending_[k].second].box);
+        if (!matched_[k]) markFootprint(shown_[pending_[k].second], shownParts_);
 
     // Runs of damaged tiles row by row, a run continuing the same run of the row below.
     std::size_t damagedTiles = 0;

@@ -57,7 +57,9 @@ private:
     };
     struct Footprint {
         std::uint64_t key;
-        Box box;
+        Box box;                  // all of it
+        std::uint32_t first = 0;  // triangles: the boxes of its quads, in the frame's parts
+        std::uint32_t parts = 0;
     };
     struct Hash {
         std::uint64_t value = 0;
@@ -70,7 +72,10 @@ private:
     };
 
     // Ends a draw: its key (with the clip) into the frame's value, its footprint kept.
-    void keep(Hash& call, Box box);
+    // `parts` (if any): the boxes of the draw's pieces, for a draw of many small ones (particles).
+    void keep(Hash& call, Box box, const std::vector<Box>* parts = nullptr);
+    // Marks the footprint's tiles: its parts' when it has them, else its box's.
+    void markFootprint(const Footprint& f, const std::vector<Box>& parts);
     Box clipped(Box box) const;
     // Marks the tiles `box` touches; false when it lies outside the frame.
     void markTiles(const Box& box);
@@ -95,6 +100,7 @@ private:
     std::vector<Box> clips_;        // the clip stack, each the intersection with the one below
     std::vector<Footprint> drawn_;  // this frame's draws, in order
     std::vector<Footprint> shown_;  // those of the frame on screen
+    std::vector<Box> drawnParts_, shownParts_, scratchParts_;
     Color4B shownClear_;
     bool hasShown_ = false;
     // damageSinceShown's working state: a grid of kTile tiles over the frame, marked where damaged.
