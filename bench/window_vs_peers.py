@@ -86,6 +86,7 @@ class Display:
             if self.proc.poll() is not None:
                 break  # another server took the number first
             if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                time.sleep(0.3)  # the socket is there a moment before the server answers on it
                 return
             time.sleep(0.02)
         raise RuntimeError("Xvfb did not start")
@@ -96,8 +97,8 @@ class Display:
 
 
 def tessel_script(path, game):
-    """Keys as a player plays: Classic and Hexa move, turn and drop a block every 0.75 s; the brick
-    breaker launches the ball and sweeps the paddle from side to side."""
+    """Keys as a player plays: Classic and Hexa turn, move and drop a block every 0.75 s (Hexa
+    1.5 s), each to another column; the brick breaker launches the ball and sweeps the paddle from side to side."""
     lines = []
     if game.startswith("brick"):
         lines.append("260 key space")
@@ -106,10 +107,14 @@ def tessel_script(path, game):
             lines += [f"{frame} keydown {key}", f"{frame + 35} keyup {key}"]
         lines += [f"{f} key space" for f in range(320, 60 * 60, 240)]  # a lost ball comes back
     else:
-        keys = ["left", "right", "up"]
-        for i, frame in enumerate(range(300, 60 * 60, 45)):
-            for k in range(2 + i % 2):
-                lines.append(f"{frame + 6 * k} key {keys[(i + k) % 3]}")
+        # Columns spread from one block to the next, so that the board fills slowly.
+        shifts = [0, 3, -3, 1, -2, 2, -1, 4, -4]
+        every = 90 if game == "hexa" else 45  # Hexa's columns are short: a block every 1.5 s
+        for i, frame in enumerate(range(300, 60 * 60, every)):
+            n = shifts[i % len(shifts)]
+            lines.append(f"{frame} key up")
+            for k in range(abs(n)):
+                lines.append(f"{frame + 3 + 3 * k} key {'left' if n < 0 else 'right'}")
             lines.append(f"{frame + 30} key space")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")

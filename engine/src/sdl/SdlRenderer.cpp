@@ -352,6 +352,7 @@ bool SdlRenderer::beginDamagedFrame(const Color4B& clear, const std::vector<Rect
     }
     startFrameTargets();
     damage_ = disjointBoxes(boxes);
+    boxPending_.assign(damage_.size(), scale_ == 1 ? 1 : 0);  // scaled: cleared below, at once
     damagedFrame_ = true;
     if (scale_ != 1) {
         // What a whole frame's clear leaves in the boxes: black, then the scaled area's colour.
@@ -403,9 +404,13 @@ void SdlRenderer::flushClear() {
                                 std::uint32_t{clearColor_.g} << 8 | clearColor_.b;
         flushSdl();
         if (cut) {
-            for (const Clip& b : damage_)
+            for (std::size_t i = 0; i < damage_.size(); ++i) {
+                if (!boxPending_[i]) continue;
+                boxPending_[i] = 0;
+                const Clip& b = damage_[i];
                 for (int y = b.y; y < b.y + b.h; ++y)
                     std::fill_n(canvas.pixels + static_cast<size_t>(y) * canvas.pitch + b.x, b.w, c);
+            }
             return;
         }
         for (int y = 0; y < canvas.height; ++y)
@@ -415,8 +420,10 @@ void SdlRenderer::flushClear() {
     sdlPending_ = true;
     if (cut) {
         SDL_RenderSetClipRect(renderer_, nullptr);
-        for (const Clip& b : damage_) {
-            SDL_Rect r{b.x, b.y, b.w, b.h};
+        for (std::size_t i = 0; i < damage_.size(); ++i) {
+            if (!boxPending_[i]) continue;
+            boxPending_[i] = 0;
+            SDL_Rect r{damage_[i].x, damage_[i].y, damage_[i].w, damage_[i].h};
             SDL_RenderFillRect(renderer_, &r);
         }
         applyClip();
@@ -607,8 +614,23 @@ void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, c
                            tint.b == 255 && blend == BlendMode::Alpha;
     const bool coversFrame = targets_.front().clips.empty() && !damageBox_ && x <= 0 && y <= 0 &&
                              x + rect.w >= canvas.width && y + rect.h >= canvas.height;
-    if (pendingClear_ && !(unblended && coversFrame)) flushClear();
-    pendingClear_ = false;
+    if (damageBox_ && pendingClear_) {
+        // A damaged frame clears box by box: an opaque image over all of this box (not cut by a
+        // clip) makes its clear unnecessary, as a full-window one does the whole frame's.
+        const Clip& d = *damageBox_;
+        const bool coversBox = unblended && clip.x0 == d.x && clip.y0 == d.y && clip.x1 == d.x + d.w &&
+                               clip.y1 == d.y + d.h && x <= d.x && y <= d.y && x + rect.w >= d.x + d.w &&
+                               y + rect.h >= d.y + d.h;
+        std::uint8_t& pending = boxPending_[static_cast<std::size_t>(damageBox_ - damage_.data())];
+        if (coversBox)
+            pending = 0;
+        else if (pending)
+            flushClear();
+        pendingClear_ = std::find(boxPending_.begin(), boxPending_.end(), 1) != boxPending_.end();
+    } else {
+        if (pendingClear_ && !(unblended && coversFrame)) flushClear();
+        pendingClear_ = false;
+    }
     flushSdl();
     sdl::blitUnscaled(canvas, clip, *image, rect, x, y, tint, mode);
 }

@@ -161,8 +161,9 @@ private:
         float scale = 1, offsetX = 0, offsetY = 0;
     } kept_;
     bool damagedFrame_ = false;
-    std::vector<Clip> damage_;         // a damaged frame's disjoint boxes (SDL rows, pixels)
-    const Clip* damageBox_ = nullptr;  // the one being drawn in
+    std::vector<Clip> damage_;              // a damaged frame's disjoint boxes (SDL rows, pixels)
+    const Clip* damageBox_ = nullptr;       // the one being drawn in
+    std::vector<std::uint8_t> boxPending_;  // per damage box: its clear not yet drawn
     std::unique_ptr<sdl::TransformCache> transforms_;
 };
 
