@@ -23,6 +23,7 @@
 #include <engine/SpriteBatchNode.h>
 #include <engine/TextLabel.h>
 #include <engine/Texture.h>
+#include <engine/TextureCache.h>
 #include <engine/Value.h>
 
 #include <algorithm>
@@ -84,6 +85,15 @@ void Classic::enterGame() {
     lineLabel_->setPosition(100, status().isActionMode ? 446 : 266);
     designRoot->addChild(lineLabel_.get(), 3);
     displayNextBlock();
+    // The level's end shows a banner and strips over the board at once: their pictures are
+    // decoded now, while the level's introduction runs, not in that one frame.
+    auto& cache = engine::TextureCache::instance();
+    cache.addImage(image(status().isActionMode ? "game_cleared.png" : "game_levelup.png"));
+    char strip[32];
+    for (int i = 1; i <= 5; ++i) {
+        std::snprintf(strip, sizeof strip, "end_ok_%d.png", i);
+        cache.addImage(image(strip));
+    }
 }
 
 void Classic::displayBackground() {

@@ -52,7 +52,8 @@ def main():
             xvfb, env["DISPLAY"] = start_xvfb()
     print(f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores; "
           f"{'offscreen' if args.offscreen else 'display ' + env['DISPLAY']}")
-    print(f"{'benchmark':72} {'median':>7} {'p99':>7} {'p99.9':>7} {'max':>7}  % of 16.7 ms")
+    print(f"{'benchmark':64} {'median':>7} {'p99':>7} {'p99.9':>7} {'max':>7} {'cpu p99':>8} {'cpu max':>8}"
+          "  % of 16.7 ms")
     try:
         for program in programs:
             names = subprocess.run([program, "--benchmark_list_tests"], env=env, capture_output=True,
@@ -73,9 +74,13 @@ def main():
                         continue
                     cols = [b.get(k) for k in ("median_budget_pct", "p99_budget_pct", "p999_budget_pct",
                                                "max_budget_pct")]
-                    shown = " ".join(f"{c:7.2f}" if c is not None else "      -" for c in cols)
+                    cols += [b.get(k, b.get("cpu_" + k.replace("_cpu", ""))) for k in ("p99_cpu_budget_pct",
+                                                                                     "max_cpu_budget_pct")]
+                    shown = " ".join(f"{c:7.2f}" if c is not None else "      -" for c in cols[:4])
+                    shown += " " + " ".join(f"{c:8.2f}" if c is not None else "       -" for c in cols[4:])
                     extra = "" if "presented" not in b else ("  presented" if b["presented"] else "  offscreen")
-                    print(f"{b['name'][:72]:72} {shown}{extra}", flush=True)
+                    name = b["name"].replace("/iterations:3000", "").replace("/iterations:600", "")
+                    print(f"{name[:64]:64} {shown}{extra}", flush=True)
     finally:
         if xvfb:
             xvfb.terminate()

@@ -173,6 +173,52 @@ inline float premultiplied(std::uint32_t p, int shift) {
     return static_cast<float>(channel(p, shift) * channel(p, 24));
 }
 
+// Where a sample falls along one axis of the source rectangle: the two texels (absolute) and the
+// weight of the second. False when the pixel's centre lies outside the rectangle.
+struct AxisSample {
+    bool inside = false;
+    int a = 0, b = 0;
+    float w = 0;
+};
+
+inline AxisSample axisSample(float t, int origin, int size) {
+    AxisSample s;
+    if (!(t >= 0 && t < static_cast<float>(size))) return s;
+    const float st = t - 0.5f;
+    const float t0f = std::floor(st);
+    s.inside = true;
+    s.w = st - t0f;
+    const int t0 = static_cast<int>(t0f);
+    s.a = std::clamp(t0, 0, size - 1) + origin;
+    s.b = std::clamp(t0 + 1, 0, size - 1) + origin;
+    return s;
+}
+
+// The bilinear sample between four texels, premultiplied, rounded to 8 bits, straight alpha.
+inline std::uint32_t mixTexels(const PixelImage& image, const AxisSample& x, const AxisSample& y) {
+    const std::uint32_t* px = image.pixels.data();
+    const std::uint32_t p00 = px[static_cast<size_t>(y.a) * image.width + x.a];
+    const std::uint32_t p10 = px[static_cast<size_t>(y.a) * image.width + x.b];
+    const std::uint32_t p01 = px[static_cast<size_t>(y.b) * image.width + x.a];
+    const std::uint32_t p11 = px[static_cast<size_t>(y.b) * image.width + x.b];
+    const float wx = x.w, wy = y.w;
+    auto mixed = [&](float v00, float v10, float v01, float v11) {
+        return (v00 * (1 - wx) + v10 * wx) * (1 - wy) + (v01 * (1 - wx) + v11 * wx) * wy;
+    };
+    const float alpha = mixed(static_cast<float>(channel(p00, 24)), static_cast<float>(channel(p10, 24)),
+                              static_cast<float>(channel(p01, 24)), static_cast<float>(channel(p11, 24)));
+    const auto a8 = static_cast<std::uint32_t>(std::min(255.0f, alpha + 0.5f));
+    if (a8 == 0) return 0;
+    std::uint32_t out = a8 << 24;
+    for (int shift : {16, 8, 0}) {
+        const float c = mixed(premultiplied(p00, shift), premultiplied(p10, shift), premultiplied(p01, shift),
+                              premultiplied(p11, shift)) /
+                        alpha;
+        out |= static_cast<std::uint32_t>(std::clamp(c + 0.5f, 0.0f, 255.0f)) << shift;
+    }
+    return out;
+}
+
 // The sample of the pixel (rx, ry) relative to the translation; false when its centre falls
 // outside the source rectangle.
 bool sampleAt(const PixelImage& image, const SourceRect& r, const Inverse& inv, int rx, int ry,
@@ -180,32 +226,7 @@ bool sampleAt(const PixelImage& image, const SourceRect& r, const Inverse& inv, 
     const float fx = static_cast<float>(rx) + 0.5f, fy = static_cast<float>(ry) + 0.5f;
     const float u = inv.a * fx + inv.c * fy, v = inv.b * fx + inv.d * fy;
     if (!(u >= 0 && v >= 0 && u < static_cast<float>(r.w) && v < static_cast<float>(r.h))) return false;
-    const float sx = u - 0.5f, sy = v - 0.5f;
-    const float x0f = std::floor(sx), y0f = std::floor(sy);
-    const float wx = sx - x0f, wy = sy - y0f;
-    const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-    const int xa = std::clamp(x0, 0, r.w - 1) + r.x, xb = std::clamp(x0 + 1, 0, r.w - 1) + r.x;
-    const int ya = std::clamp(y0, 0, r.h - 1) + r.y, yb = std::clamp(y0 + 1, 0, r.h - 1) + r.y;
-    const std::uint32_t* px = image.pixels.data();
-    const std::uint32_t p00 = px[static_cast<size_t>(ya) * image.width + xa];
-    const std::uint32_t p10 = px[static_cast<size_t>(ya) * image.width + xb];
-    const std::uint32_t p01 = px[static_cast<size_t>(yb) * image.width + xa];
-    const std::uint32_t p11 = px[static_cast<size_t>(yb) * image.width + xb];
-    auto mixed = [&](float v00, float v10, float v01, float v11) {
-        return (v00 * (1 - wx) + v10 * wx) * (1 - wy) + (v01 * (1 - wx) + v11 * wx) * wy;
-    };
-    const float alpha = mixed(static_cast<float>(channel(p00, 24)), static_cast<float>(channel(p10, 24)),
-                              static_cast<float>(channel(p01, 24)), static_cast<float>(channel(p11, 24)));
-    const auto a8 = static_cast<std::uint32_t>(std::min(255.0f, alpha + 0.5f));
-    out = 0;
-    if (a8 == 0) return true;
-    out = a8 << 24;
-    for (int shift : {16, 8, 0}) {
-        const float c = mixed(premultiplied(p00, shift), premultiplied(p10, shift), premultiplied(p01, shift),
-                              premultiplied(p11, shift)) /
-                        alpha;
-        out |= static_cast<std::uint32_t>(std::clamp(c + 0.5f, 0.0f, 255.0f)) << shift;
-    }
+    out = mixTexels(image, axisSample(u, r.x, r.w), axisSample(v, r.y, r.h));
     return true;
 }
 
@@ -337,7 +358,31 @@ const TransformCache::Picture& TransformCache::picture(const void* id, std::uint
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     out.opaque = out.width > 0 && out.height > 0;
     Inverse inv;
-    if (rect.w > 0 && rect.h > 0 && invert(m, inv)) {
+    if (rect.w > 0 && rect.h > 0 && invert(m, inv) && m.b == 0 && m.c == 0) {
+        // Scaled (a window of another size, a growing sprite): each column's and each row's place
+        // in the source is the same all along it (the other axis adds zero), so it is worked out
+        // once; every pixel then mixes its four texels exactly as sampleAt does.
+        std::vector<AxisSample> columns(static_cast<size_t>(out.width)),
+            rows(static_cast<size_t>(out.height));
+        for (int x = 0; x < out.width; ++x) {
+            const float fx = static_cast<float>(box.x0 + x) + 0.5f;
+            columns[static_cast<size_t>(x)] = axisSample(inv.a * fx + inv.c * 0.5f, rect.x, rect.w);
+        }
+        for (int y = 0; y < out.height; ++y) {
+            const float fy = static_cast<float>(box.y0 + y) + 0.5f;
+            rows[static_cast<size_t>(y)] = axisSample(inv.b * 0.5f + inv.d * fy, rect.y, rect.h);
+        }
+        for (int y = 0; y < out.height; ++y) {
+            const AxisSample& row = rows[static_cast<size_t>(y)];
+            std::uint32_t* line = out.pixels.data() + static_cast<size_t>(y) * out.width;
+            for (int x = 0; x < out.width; ++x) {
+                const AxisSample& column = columns[static_cast<size_t>(x)];
+                const std::uint32_t s = row.inside && column.inside ? mixTexels(image, column, row) : 0;
+                line[x] = s;
+                if (s >> 24 != 255) out.opaque = false;
+            }
+        }
+    } else if (rect.w > 0 && rect.h > 0 && invert(m, inv)) {
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
                 std::uint32_t s = 0;
