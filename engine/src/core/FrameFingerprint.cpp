@@ -90,29 +90,18 @@ FrameFingerprint::Box FrameFingerprint::clipped(Box b) const {
                std::min(b.y1, c.y1 + kReach)};
 }
 
-void FrameFingerprint::keep(Hash& call, Box box, const std::vector<Box>* parts) {
-    if (!clips_.empty()) {
-        const Box& c = clips_.back();
-        for (float v : {c.x0, c.y0, c.x1, c.y1}) call.mix(v);
-    }
-    hash_.mix(call.value);
-    box = clipped(box);
-    Footprint f{call.value, box};
-    if (parts && parts->size() > 1) {
-        f.first = static_cast<std::uint32_t>(drawnParts_.size());
-        f.parts = static_cast<std::uint32_t>(parts->size());
-        for (const Box& p : *parts) drawnParts_.push_back(clipped(p));
-    }
-    drawn_.push_back(f);
-    calls_.back().box = box;
+void FrameFingerprint::mixClip(Hash& h) const {
+    if (clips_.empty()) return;
+    const Box& c = clips_.back();
+    for (float v : {c.x0, c.y0, c.x1, c.y1}) h.mix(v);
 }
 
-void FrameFingerprint::markFootprint(const Footprint& f, const std::vector<Box>& parts) {
-    if (f.parts == 0) {
-        markTiles(f.box);
-        return;
-    }
-    for (std::uint32_t i = 0; i < f.parts; ++i) markTiles(parts[f.first + i]);
+void FrameFingerprint::keep(Hash& call, Box box) {
+    mixClip(call);
+    hash_.mix(call.value);
+    box = clipped(box);
+    drawn_.push_back(Footprint{call.value, box});
+    calls_.back().box = box;
 }
 
 void FrameFingerprint::beginFrame(const Color4B& clear) {
@@ -122,7 +111,6 @@ void FrameFingerprint::beginFrame(const Color4B& clear) {
     vertices_.clear();
     clips_.clear();
     drawn_.clear();
-    drawnParts_.clear();
     hash_.mix(std::uint64_t{kBegin});
     hash_.mix(clear);
 }
@@ -148,18 +136,31 @@ void FrameFingerprint::drawTexture(const Texture& texture, const Rect& texRect,
 
 void FrameFingerprint::drawTriangles(const Texture& texture, const std::vector<TexturedVertex>& vertices,
                                      const AffineTransform& transform, BlendMode blend) {
-    Hash call;
-    call.mix(std::uint64_t{kTriangles});
-    call.mix(texture);
-    call.mix(transform);
-    call.mix(static_cast<std::uint64_t>(blend));
-    call.mix(static_cast<std::uint64_t>(vertices.size()));
-    for (const TexturedVertex& v : vertices) {
-        call.mix(v.position.x);
-        call.mix(v.position.y);
-        call.mix(v.texCoord.x);
-        call.mix(v.texCoord.y);
-        call.mix(v.color);
+    // Each quad (six vertices; else each triangle) is a draw of its own for the damage: a batch
+    // of a board's cells where one moved, or particles spread far apart, damage only where they
+    // changed. Its key holds what the call shares (texture, transform, blend, clip) and its vertices.
+    Hash shared;
+    shared.mix(std::uint64_t{kTriangles});
+    shared.mix(texture);
+    shared.mix(transform);
+    shared.mix(static_cast<std::uint64_t>(blend));
+    mixClip(shared);
+    hash_.mix(shared.value);
+    hash_.mix(static_cast<std::uint64_t>(vertices.size()));
+    const std::size_t group = vertices.size() % 6 == 0 ? 6 : 3;
+    for (std::size_t i = 0; i + group <= vertices.size(); i += group) {
+        Hash piece = shared;
+        for (std::size_t k = i; k < i + group; ++k) {
+            const TexturedVertex& v = vertices[k];
+            piece.mix(v.position.x);
+            piece.mix(v.position.y);
+            piece.mix(v.texCoord.x);
+            piece.mix(v.texCoord.y);
+            piece.mix(v.color);
+        }
+        hash_.mix(piece.value);
+        const auto q = boundsOfVertices(transform, vertices.data() + i, group);
+        drawn_.push_back(Footprint{piece.value, clipped(Box{q[0], q[1], q[2], q[3]})});
     }
     calls_.push_back({Call::Kind::Triangles,
                       &texture,
@@ -174,14 +175,7 @@ void FrameFingerprint::drawTriangles(const Texture& texture, const std::vector<T
                       {}});
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     const auto b = boundsOfVertices(transform, vertices.data(), vertices.size());
-    // Each quad (six vertices) or triangle on its own: particles spread far apart.
-    const std::size_t group = vertices.size() % 6 == 0 ? 6 : 3;
-    scratchParts_.clear();
-    for (std::size_t i = 0; i + group <= vertices.size(); i += group) {
-        const auto q = boundsOfVertices(transform, vertices.data() + i, group);
-        scratchParts_.push_back(Box{q[0], q[1], q[2], q[3]});
-    }
-    keep(call, Box{b[0], b[1], b[2], b[3]}, &scratchParts_);
+    calls_.back().box = clipped(Box{b[0], b[1], b[2], b[3]});
 }
 
 void FrameFingerprint::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
@@ -220,9 +214,7 @@ void FrameFingerprint::popClip() {
 
 void FrameFingerprint::markShown() {
     shown_.swap(drawn_);
-    shownParts_.swap(drawnParts_);
     drawn_.clear();
-    drawnParts_.clear();
     shownClear_ = clear_;
     hasShown_ = true;
 }
@@ -284,10 +276,10 @@ bool FrameFingerprint::damageSinceShown(const Size& frame, std::vector<Rect>& da
             any = found = true;
             break;
         }
-        if (!found) markFootprint(drawn_[i], drawnParts_);
+        if (!found) markTiles(drawn_[i].box);
     }
     for (std::size_t k = 0; k < pending_.size(); ++k)
-        if (!matched_[k]) markFootprint(shown_[pending_[k].second], shownParts_);
+        if (!matched_[k]) markTiles(shown_[pending_[k].second].box);
 
     // Runs of damaged tiles row by row, a run continuing the same run of the row below.
     std::size_t damagedTiles = 0;

@@ -55,11 +55,10 @@ private:
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return !(x1 > x0 && y1 > y0); }
     };
+    // A draw as the damage sees it (a draw of triangles gives one per quad).
     struct Footprint {
         std::uint64_t key;
-        Box box;                  // all of it
-        std::uint32_t first = 0;  // triangles: the boxes of its quads, in the frame's parts
-        std::uint32_t parts = 0;
+        Box box;
     };
     struct Hash {
         std::uint64_t value = 0;
@@ -72,10 +71,8 @@ private:
     };
 
     // Ends a draw: its key (with the clip) into the frame's value, its footprint kept.
-    // `parts` (if any): the boxes of the draw's pieces, for a draw of many small ones (particles).
-    void keep(Hash& call, Box box, const std::vector<Box>* parts = nullptr);
-    // Marks the footprint's tiles: its parts' when it has them, else its box's.
-    void markFootprint(const Footprint& f, const std::vector<Box>& parts);
+    void keep(Hash& call, Box box);
+    void mixClip(Hash& h) const;
     Box clipped(Box box) const;
     // Marks the tiles `box` touches; false when it lies outside the frame.
     void markTiles(const Box& box);
@@ -98,9 +95,8 @@ private:
     std::vector<TexturedVertex> vertices_;
     mutable std::vector<TexturedVertex> scratch_;
     std::vector<Box> clips_;        // the clip stack, each the intersection with the one below
-    std::vector<Footprint> drawn_;  // this frame's draws, in order
+    std::vector<Footprint> drawn_;  // this frame's draws (quads of triangles apart), in order
     std::vector<Footprint> shown_;  // those of the frame on screen
-    std::vector<Box> drawnParts_, shownParts_, scratchParts_;
     Color4B shownClear_;
     bool hasShown_ = false;
     // damageSinceShown's working state: a grid of kTile tiles over the frame, marked where damaged.
