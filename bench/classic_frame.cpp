@@ -1,7 +1,8 @@
 // Classic in play, frame by frame (update, software rendering, presenting: see FrameOutput.h),
 // over 3,000 frames in the 640 x 960 design window, in one twice as large each way (1280 x 1920:
 // four times the pixels, every sprite scaled up), and full screen on a 1920 x 1080 display (the
-// frame scaled to 1080 rows, the side bands beside it). The board is kept half full with its four
+// frame scaled to 1080 rows, the side bands beside it); each with damage tracking (damage:1, as
+// the game runs) and without (damage:0: every changed frame drawn and presented whole). The board is kept half full with its four
 // lowest rows complete whenever a block appears, and every block is dropped a second after it
 // appears: each landing clears four rows (the combo picture from the second on), a level ends
 // every few landings (its banner and strips over the full board) and the next one starts. Reported
@@ -61,11 +62,13 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     // height, the bands beside it as wide as the desktop host makes them.
     const int outW = state.range(2) > 0 ? static_cast<int>(state.range(2)) : width;
     const int outH = state.range(3) > 0 ? static_cast<int>(state.range(3)) : height;
+    const bool damage = state.range(4) != 0;  // 0: every changed frame drawn whole, as before
     harness::Harness h(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     GameStatus::getInstance()->reset();
     GameStatus::getInstance()->forecastOn = true;
     GameStatus::getInstance()->level = 8;  // 12 lines a level: three landings
     FrameOutput output(outW, outH);
+    h.director().setDamageTracking(damage);
     engine::SdlRenderer* renderer = output.renderer();
     if (!renderer) {
         state.SkipWithError("no software renderer");
@@ -128,10 +131,13 @@ void BM_ClassicFramePlaying(benchmark::State& state) {
     state.counters["whole_frames"] = whole;
 }
 BENCHMARK(BM_ClassicFramePlaying)
-    ->ArgNames({"width", "height", "full_w", "full_h"})
-    ->Args({640, 960, 0, 0})
-    ->Args({1280, 1920, 0, 0})
-    ->Args({640, 960, 1920, 1080})
+    ->ArgNames({"width", "height", "full_w", "full_h", "damage"})
+    ->Args({640, 960, 0, 0, 1})
+    ->Args({640, 960, 0, 0, 0})
+    ->Args({1280, 1920, 0, 0, 1})
+    ->Args({1280, 1920, 0, 0, 0})
+    ->Args({640, 960, 1920, 1080, 1})
+    ->Args({640, 960, 1920, 1080, 0})
     ->Iterations(3000)
     ->Unit(benchmark::kMillisecond);
 

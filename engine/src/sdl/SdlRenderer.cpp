@@ -708,14 +708,26 @@ void SdlRenderer::applyClip() {
 }
 
 template <typename Draw>
-void SdlRenderer::inEachDamageBox(Draw&& draw) {
+void SdlRenderer::inEachDamageBox(const Vec2* corners, std::size_t count, const AffineTransform& local,
+                                  Draw&& draw) {
     if (!damagedFrame_ || targets_.size() != 1) {
         draw();
         return;
     }
+    // The boxes the draw can reach (its corners' bounds on the frame's rows, two pixels wider
+    // for rounding and filtering); the others are skipped before any of the draw's work.
+    const AffineTransform m = frameTransform(local);
+    const float H = static_cast<float>(current().height);
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, H - p.y), y1 = std::max(y1, H - p.y);
+    }
     // The same draw cut to each rectangle in turn: the rectangles are disjoint, so no pixel is
     // drawn twice, and every pixel inside one gets what the whole frame would give it.
     for (const Clip& box : damage_) {
+        if (x1 < box.x - 2 || y1 < box.y - 2 || x0 > box.x + box.w + 2 || y0 > box.y + box.h + 2) continue;
         damageBox_ = &box;
         applyClip();
         draw();
@@ -752,7 +764,10 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& texRect, const AffineTransform& local,
                               const Color4B& tint, bool flipX, bool flipY, BlendMode blend) {
-    inEachDamageBox([&] { drawTextureClipped(texture, texRect, local, tint, flipX, flipY, blend); });
+    const float w = texRect.size.width, h = texRect.size.height;
+    const Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    inEachDamageBox(corners, 4, local,
+                    [&] { drawTextureClipped(texture, texRect, local, tint, flipX, flipY, blend); });
 }
 
 void SdlRenderer::drawTextureClipped(const Texture& texture, const Rect& texRect,
@@ -853,7 +868,11 @@ void SdlRenderer::drawTextureClipped(const Texture& texture, const Rect& texRect
 
 void SdlRenderer::drawTriangles(const Texture& texture, const std::vector<TexturedVertex>& vertices,
                                 const AffineTransform& local, BlendMode blend) {
-    inEachDamageBox([&] { drawTrianglesClipped(texture, vertices, local, blend); });
+    if (!damagedFrame_) return drawTrianglesClipped(texture, vertices, local, blend);
+    corners_.clear();
+    for (const TexturedVertex& v : vertices) corners_.push_back(v.position);
+    inEachDamageBox(corners_.data(), corners_.size(), local,
+                    [&] { drawTrianglesClipped(texture, vertices, local, blend); });
 }
 
 void SdlRenderer::drawTrianglesClipped(const Texture& texture, const std::vector<TexturedVertex>& vertices,
@@ -885,7 +904,11 @@ void SdlRenderer::drawTrianglesClipped(const Texture& texture, const std::vector
 
 void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& local, const Color4B& color,
                                 BlendMode blend) {
-    inEachDamageBox([&] { drawSolidRectClipped(rect, local, color, blend); });
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMinY()},
+                             {rect.getMinX(), rect.getMaxY()},
+                             {rect.getMaxX(), rect.getMaxY()}};
+    inEachDamageBox(corners, 4, local, [&] { drawSolidRectClipped(rect, local, color, blend); });
 }
 
 void SdlRenderer::drawSolidRectClipped(const Rect& rect, const AffineTransform& local, const Color4B& color,

@@ -98,9 +98,10 @@ private:
     SDL_Surface* frameSurface() const;
     // The current target's clip, cut to the damage box being drawn in a damaged frame.
     Clip drawClip() const;
-    // Runs `draw` once, or in a damaged frame once per damage box with the clip cut to it.
+    // Runs `draw` once, or in a damaged frame once per damage box that the local points
+    // `corners` (through `local`) can reach, with the clip cut to it.
     template <typename Draw>
-    void inEachDamageBox(Draw&& draw);
+    void inEachDamageBox(const Vec2* corners, std::size_t count, const AffineTransform& local, Draw&& draw);
     void drawTextureClipped(const Texture& texture, const Rect& texRect, const AffineTransform& transform,
                             const Color4B& tint, bool flipX, bool flipY, BlendMode blend);
     void drawTrianglesClipped(const Texture& texture, const std::vector<TexturedVertex>& vertices,
@@ -164,6 +165,7 @@ private:
     std::vector<Clip> damage_;              // a damaged frame's disjoint boxes (SDL rows, pixels)
     const Clip* damageBox_ = nullptr;       // the one being drawn in
     std::vector<std::uint8_t> boxPending_;  // per damage box: its clear not yet drawn
+    std::vector<Vec2> corners_;             // scratch: a draw of triangles' points
     std::unique_ptr<sdl::TransformCache> transforms_;
 };
 
