@@ -1,29 +1,54 @@
-// Java_org_hostx_lib_HostxRenderer_* entries that drive the engine: paths, frames, touches,
-// pause and resume. Every entry runs on the GL thread (the one that called nativeInit).
+// Java_org_hostx_lib_HostxRenderer_* entries that drive the engine: paths, frames, touches, keys,
+// pause and resume, and the exit. Every entry runs on the GL thread (GlThread.h).
 #include "EngineJni.h"
 
 #include "GlThread.h"
+#include "KeyNames.h"
 
 #include <engine/Application.h>
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
+#include <engine/Keyboard.h>
 #include <engine/Log.h>
 #include <engine/NotificationCenter.h>
 #include <engine/SurfaceSize.h>
+#include <engine/gles/GlesRenderer.h>
 #include <engine/sdl/AudioDevice.h>
 #include <engine/sdl/Backends.h>
 #include <engine/sdl/SdlRenderer.h>
 
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
 #include <jni.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
 
-std::unique_ptr<engine::SdlRenderer> g_surface;
-std::function<void()> g_afterFrame;
+// Made once and never destroyed: at exit the static destructors must not free a renderer whose
+// context may be gone, nor one the GL thread still holds.
+struct Surface {
+    std::unique_ptr<engine::SdlRenderer> software;
+    std::unique_ptr<engine::GlesRenderer> gles;
+    EGLContext context = EGL_NO_CONTEXT;  // the context the GLES renderer draws with
+    GLuint marker = 0;                    // a buffer of ours in that context (see sameContext)
+    std::function<void()> afterFrame;
+    std::set<std::string> keysDown;
+};
+
+Surface& surface() {
+    static Surface* s = new Surface();
+    return *s;
+}
+
+engine::Renderer* renderer() {
+    Surface& s = surface();
+    if (s.gles) return s.gles.get();
+    return s.software.get();
+}
 
 std::string fromJava(JNIEnv* env, jstring text) {
     if (text == nullptr) return {};
@@ -34,11 +59,41 @@ std::string fromJava(JNIEnv* env, jstring text) {
     return copy;
 }
 
+// A buffer name the context will know again only if it is the same context: an EGLContext handle
+// alone may come back for a new context made where the old one was freed.
+GLuint makeMarker() {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    glBindBuffer(GL_ARRAY_BUFFER, name);  // a name becomes a buffer only once bound
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return name;
+}
+
+bool sameContext(EGLContext current) {
+    const Surface& s = surface();
+    return current == s.context && s.marker != 0 && glIsBuffer(s.marker) == GL_TRUE;
+}
+
+void useGles(std::unique_ptr<engine::GlesRenderer> gles) {
+    Surface& s = surface();
+    s.gles = std::move(gles);
+    s.context = eglGetCurrentContext();
+    s.marker = makeMarker();
+    engine::logInfo("nativeInit: drawing with %s (%s)", s.gles->glRendererName().c_str(),
+                    s.gles->glVersion().c_str());
+}
+
+void setWindowSize(int width, int height) {
+    engine::Director& director = engine::Director::instance();
+    director.setWindowSize(engine::Size{static_cast<float>(width), static_cast<float>(height)});
+    director.redrawNextFrame();
+}
+
 // A touch from any thread reaches the director on the GL thread.
 void touch(const char* entry, void (engine::Director::*phase)(const std::vector<engine::TouchPoint>&),
            jint id, jfloat x, jfloat y) {
     tessel_jni::runOnGlThread(entry, [phase, id, x, y] {
-        if (!g_surface) return;  // no game runs before the first surface
+        if (!renderer()) return;  // no game runs before the first surface
         (engine::Director::instance().*phase)({engine::TouchPoint{static_cast<int>(id), x, y}});
     });
 }
@@ -47,7 +102,12 @@ void touch(const char* entry, void (engine::Director::*phase)(const std::vector<
 
 namespace tessel_jni {
 
-bool hasSurface() { return g_surface != nullptr; }
+SurfaceKind surfaceKind() {
+    const Surface& s = surface();
+    return s.gles ? SurfaceKind::Gles : s.software ? SurfaceKind::Software : SurfaceKind::None;
+}
+
+bool hasSurface() { return renderer() != nullptr; }
 
 bool createSurface(int width, int height) {
     std::string error;
@@ -56,42 +116,93 @@ bool createSurface(int width, int height) {
         return false;
     }
     engine::sdl::installBackends();
-    g_surface = engine::SdlRenderer::createOffscreen(width, height, &error);
-    if (!g_surface) {
-        engine::logError("nativeInit: no offscreen surface of %d x %d (%s)", width, height, error.c_str());
-        return false;
+    Surface& s = surface();
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+        if (auto gles = engine::GlesRenderer::create(width, height, &error))
+            useGles(std::move(gles));
+        else
+            engine::logError(
+                "nativeInit: the current GL context cannot be drawn with (%s): drawing offscreen",
+                error.c_str());
     }
-    engine::Director& director = engine::Director::instance();
-    director.setWindowSize(engine::Size{static_cast<float>(width), static_cast<float>(height)});
-    director.setRenderer(g_surface.get());
+    if (!s.gles) {
+        s.software = engine::SdlRenderer::createOffscreen(width, height, &error);
+        if (!s.software) {
+            engine::logError("nativeInit: no offscreen surface of %d x %d (%s)", width, height,
+                             error.c_str());
+            return false;
+        }
+    }
+    setWindowSize(width, height);
+    engine::Director::instance().setRenderer(renderer());
     // The sound card when there is one; otherwise the game runs silently.
     engine::installDeviceAudio();
     return true;
 }
 
 void restoreSurface(int width, int height) {
+    Surface& s = surface();
     engine::Director& director = engine::Director::instance();
-    if (width > 0 && height > 0 &&
-        (g_surface->outputWidth() != width || g_surface->outputHeight() != height)) {
-        if (!g_surface->resizeOffscreen(width, height))
-            engine::logError("nativeInit: the surface keeps %d x %d", g_surface->outputWidth(),
-                             g_surface->outputHeight());
-        director.setWindowSize(engine::Size{static_cast<float>(g_surface->outputWidth()),
-                                            static_cast<float>(g_surface->outputHeight())});
+    const EGLContext current = eglGetCurrentContext();
+    std::string error;
+    const bool sizeAllowed = engine::surfaceSizeAllowed(width, height, &error);
+
+    if (s.gles && current != EGL_NO_CONTEXT && sameContext(current)) {
+        // Same context, new size (a window resized, a phone turned).
+        if (!sizeAllowed) {
+            engine::logError("nativeInit: frame not resized to %d x %d: %s", width, height, error.c_str());
+            return;
+        }
+        if (width == s.gles->outputWidth() && height == s.gles->outputHeight()) return;
+        s.gles->setOutputSize(width, height);
+        setWindowSize(width, height);
+        return;
     }
-    // Every texture uploads again on its next draw; the scene graph stays as it is.
+
+    if (current != EGL_NO_CONTEXT) {
+        if (s.gles) {
+            // A new context: the old one's names mean nothing here.
+            s.context = current;
+            s.marker = makeMarker();
+        } else if (auto gles = engine::GlesRenderer::create(s.software->outputWidth(),
+                                                            s.software->outputHeight(), &error)) {
+            // The offscreen surface of a start without GL gives way to the host's context.
+            useGles(std::move(gles));
+            director.setRenderer(s.gles.get());
+            s.software.reset();
+        }
+    } else if (s.gles) {
+        engine::logError("nativeInit: no GL context is current: the game goes on drawing into the last one");
+        return;
+    }
+
+    if (s.gles) {
+        if (sizeAllowed) {
+            s.gles->setOutputSize(width, height);
+            setWindowSize(width, height);
+        } else {
+            engine::logError("nativeInit: frame not resized to %d x %d: %s", width, height, error.c_str());
+        }
+    } else if (width > 0 && height > 0 &&
+               (s.software->outputWidth() != width || s.software->outputHeight() != height)) {
+        if (!s.software->resizeOffscreen(width, height))
+            engine::logError("nativeInit: the surface keeps %d x %d", s.software->outputWidth(),
+                             s.software->outputHeight());
+        setWindowSize(s.software->outputWidth(), s.software->outputHeight());
+    }
+    // Shaders built again, every texture uploaded again, the renderer's state set afresh; the
+    // scene graph stays as it is.
     director.reloadGraphics();
     engine::NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
 }
 
-void setAfterFrame(std::function<void()> hook) { g_afterFrame = std::move(hook); }
+void setAfterFrame(std::function<void()> hook) { surface().afterFrame = std::move(hook); }
 
 }  // namespace tessel_jni
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeSetPaths(JNIEnv* env, jobject,
-                                                                       jstring assetRoot,
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeSetPaths(JNIEnv* env, jclass, jstring assetRoot,
                                                                        jstring writableDir) {
     tessel_jni::runOnGlThread("nativeSetPaths",
                               [assets = fromJava(env, assetRoot), writable = fromJava(env, writableDir)] {
@@ -101,48 +212,82 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeSetPaths(JNIEnv* e
                               });
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeRender(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeRender(JNIEnv*, jclass) {
     // A frame runs the game: only on the GL thread, never beside it.
-    if (!tessel_jni::onGlThread()) {
+    tessel_jni::GlTurn turn = tessel_jni::GlTurn::take();
+    if (!turn) {
         tessel_jni::refuseOffThread("nativeRender");
         return;
     }
     tessel_jni::runHandedOver();
-    if (!g_surface) return;
+    if (!renderer() || tessel_jni::closedForExit()) return;
     engine::Director::instance().mainLoop();
-    if (g_afterFrame) g_afterFrame();
+    if (surface().afterFrame) surface().afterFrame();
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesBegin(JNIEnv*, jobject, jint id,
-                                                                           jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id, jfloat x,
+                                                                           jfloat y) {
     touch("nativeTouchesBegin", &engine::Director::touchesBegan, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesMove(JNIEnv*, jobject, jint id, jfloat x,
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id, jfloat x,
                                                                           jfloat y) {
     touch("nativeTouchesMove", &engine::Director::touchesMoved, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesEnd(JNIEnv*, jobject, jint id, jfloat x,
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                          jfloat y) {
     touch("nativeTouchesEnd", &engine::Director::touchesEnded, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesCancel(JNIEnv*, jobject, jint id,
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
                                                                             jfloat x, jfloat y) {
     touch("nativeTouchesCancel", &engine::Director::touchesCancelled, id, x, y);
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeOnPause(JNIEnv*, jobject) {
+// A key pressed (down) or let go, under the desktop's key names ("left", "space", "escape", "a").
+// A name SDL does not know is dropped; a second press of a key already down is a repeat, dropped
+// too (the game repeats held keys itself).
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeKey(JNIEnv* env, jclass, jstring name,
+                                                                  jboolean down) {
+    std::string key = fromJava(env, name);
+    if (!desktop::isKeyName(key)) {
+        static tessel_jni::LogBudget* unknown = new tessel_jni::LogBudget(8);
+        bool last = false;
+        if (unknown->take(&last))
+            engine::logError("nativeKey: \"%s\" is no key name: dropped%s", engine::printable(key).c_str(),
+                             last ? " (further ones are not logged)" : "");
+        return;
+    }
+    tessel_jni::runOnGlThread("nativeKey", [key = std::move(key), pressed = down == JNI_TRUE] {
+        if (!renderer()) return;
+        std::set<std::string>& held = surface().keysDown;
+        if (pressed) {
+            if (!held.insert(key).second) return;
+            engine::KeyDispatcher::instance().keyDown(key);
+        } else {
+            if (held.erase(key) == 0) return;
+            engine::KeyDispatcher::instance().keyUp(key);
+        }
+    });
+}
+
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeOnPause(JNIEnv*, jclass) {
     tessel_jni::runOnGlThread("nativeOnPause", [] {
         if (engine::Application* app = engine::Application::instance()) app->onEnterBackground();
     });
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeOnResume(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeOnResume(JNIEnv*, jclass) {
     tessel_jni::runOnGlThread("nativeOnResume", [] {
         if (engine::Application* app = engine::Application::instance()) app->onEnterForeground();
     });
+}
+
+// The process exits (HostxRenderer's shutdown hook, before the static destructors run): the frame
+// in progress ends, and no entry touches the engine again.
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeExit(JNIEnv*, jclass) {
+    tessel_jni::closeForExit();
 }
 
 }  // extern "C"

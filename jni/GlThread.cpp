@@ -2,53 +2,93 @@
 
 #include <engine/Log.h>
 
+#include <chrono>
 #include <deque>
-#include <mutex>
 #include <thread>
 
 namespace tessel_jni {
 
 namespace {
 
-std::mutex g_mutex;  // guards everything below
-bool g_claimed = false;
-std::thread::id g_glThread;
-std::deque<std::function<void()>> g_handedOver;
+// Made once and never destroyed: the exit's static destructors may run while a thread that lost
+// the race still asks for them.
+struct State {
+    std::recursive_timed_mutex engine;  // held by the GL thread for one entry (GlTurn)
+    std::mutex mutex;                   // guards what follows
+    bool claimed = false;
+    std::thread::id glThread;
+    std::deque<std::function<void()>> handedOver;
+};
+
+State& state() {
+    static State* s = new State();
+    return *s;
+}
+
+std::atomic<bool> g_closed{false};
 
 LogBudget& offThreadBudget() {
-    static LogBudget budget(16);
-    return budget;
+    static LogBudget* budget = new LogBudget(16);
+    return *budget;
+}
+
+// Claims the GL thread for the caller when none was claimed yet; true when the caller has it.
+bool isGlThread(bool claim) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.claimed && claim) {
+        s.claimed = true;
+        s.glThread = std::this_thread::get_id();
+    }
+    return s.claimed && s.glThread == std::this_thread::get_id();
 }
 
 }  // namespace
 
-void claimGlThread() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_claimed) return;
-    g_claimed = true;
-    g_glThread = std::this_thread::get_id();
+GlTurn GlTurn::take() {
+    GlTurn turn;
+    if (g_closed || !isGlThread(true)) return turn;
+    turn.lock_ = std::unique_lock<std::recursive_timed_mutex>(state().engine);
+    // The GL thread may have moved while this thread waited (nativeInit elsewhere), or the
+    // library closed: then this thread has no turn after all.
+    if (g_closed || !isGlThread(false)) turn.lock_ = {};
+    return turn;
 }
 
-bool onGlThread() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return !g_claimed || g_glThread == std::this_thread::get_id();
+GlTurn GlTurn::takeOver() {
+    GlTurn turn;
+    if (g_closed) return turn;
+    turn.lock_ = std::unique_lock<std::recursive_timed_mutex>(state().engine);
+    if (g_closed) {
+        turn.lock_ = {};
+        return turn;
+    }
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.claimed = true;
+    s.glThread = std::this_thread::get_id();
+    return turn;
 }
+
+bool onGlThread() { return !g_closed && isGlThread(false); }
 
 bool runOnGlThread(const char* entry, std::function<void()> work) {
-    if (onGlThread()) {
+    if (GlTurn turn = GlTurn::take()) {
         work();
         return true;
     }
+    if (g_closed) return false;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (g_handedOver.size() < kMaxHandedOver) {
-            g_handedOver.push_back(std::move(work));
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.handedOver.size() < kMaxHandedOver) {
+            s.handedOver.push_back(std::move(work));
             return true;
         }
     }
-    static LogBudget budget(16);
+    static LogBudget* budget = new LogBudget(16);
     bool last = false;
-    if (budget.take(&last))
+    if (budget->take(&last))
         engine::logError("%s called off the GL thread while %zu calls wait for it: dropped%s", entry,
                          kMaxHandedOver, last ? " (further ones are not logged)" : "");
     return false;
@@ -57,16 +97,30 @@ bool runOnGlThread(const char* entry, std::function<void()> work) {
 void runHandedOver() {
     std::deque<std::function<void()>> work;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        work.swap(g_handedOver);
+        State& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        work.swap(s.handedOver);
     }
-    for (auto& w : work) w();
+    for (auto& w : work) {
+        if (g_closed) return;
+        w();
+    }
 }
 
 std::size_t handedOverCount() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_handedOver.size();
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.handedOver.size();
 }
+
+void closeForExit(int waitMs) {
+    g_closed = true;
+    // The entry in progress (a frame) runs to its end; every later one sees the flag.
+    State& s = state();
+    if (s.engine.try_lock_for(std::chrono::milliseconds(waitMs))) s.engine.unlock();
+}
+
+bool closedForExit() { return g_closed; }
 
 bool LogBudget::take(bool* lastWords) {
     const int left = left_.fetch_sub(1);
@@ -76,6 +130,7 @@ bool LogBudget::take(bool* lastWords) {
 }
 
 void refuseOffThread(const char* entry) {
+    if (g_closed) return;
     bool last = false;
     if (offThreadBudget().take(&last))
         engine::logError("%s called off the GL thread: refused%s", entry,

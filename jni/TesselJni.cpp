@@ -62,14 +62,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_4;
 }
 
-JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, jobject, jint width,
+JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, jclass, jint width,
                                                                    jint height, jstring activityClassName) {
-    // The first call makes its thread the GL thread; a surface from another thread is refused.
-    tessel_jni::claimGlThread();
-    if (!tessel_jni::onGlThread()) {
-        tessel_jni::refuseOffThread("nativeInit");
-        return;
-    }
+    // The thread with the host's surface becomes the GL thread (a new GL view brings a new one),
+    // once the entry in progress on the old one has returned.
+    tessel_jni::GlTurn turn = tessel_jni::GlTurn::takeOver();
+    if (!turn) return;  // the process is exiting
     std::string name;
     if (activityClassName != nullptr) {
         if (const char* chars = env->GetStringUTFChars(activityClassName, nullptr)) {
@@ -78,6 +76,8 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, 
         }
     }
     JavaHostBridge::setActivityClassName(name.c_str());
+    // What other threads handed over before the surface (the paths above all) comes first.
+    tessel_jni::runHandedOver();
 
     if (tessel_jni::hasSurface()) {
         tessel_jni::restoreSurface(width, height);
@@ -89,14 +89,14 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeInit(JNIEnv* env, 
     if (g_app->run() != 0) engine::logError("nativeInit: the game did not start");
 }
 
-JNIEXPORT jint JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeGetGameStatus(JNIEnv*, jobject) {
+JNIEXPORT jint JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeGetGameStatus(JNIEnv*, jclass) {
     // Another thread reads the value of the last frame, never the game's state while it changes.
-    if (!tessel_jni::onGlThread()) return g_blockActive.load();
+    tessel_jni::GlTurn turn = tessel_jni::GlTurn::take();
+    if (!turn || !tessel_jni::hasSurface()) return g_blockActive.load();
     return GameStatus::getInstance()->isBlockActive ? 1 : 0;
 }
 
-JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDisplayPauseMenu(JNIEnv*,
-                                                                                            jobject) {
+JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDisplayPauseMenu(JNIEnv*, jclass) {
     tessel_jni::runOnGlThread("nativeDisplayPauseMenu", [] {
         engine::Scene* scene = engine::Director::instance().getRunningScene();
         if (scene == nullptr) return;
@@ -111,7 +111,7 @@ JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeDispl
     });
 }
 
-JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jobject,
+JNIEXPORT void JNICALL Java_com_lanternworks_rovozororev_TesselUFree_nativeExecute(JNIEnv* env, jclass,
                                                                                    jlong handle,
                                                                                    jstring result) {
     std::string text;
