@@ -11,6 +11,7 @@
 #include <engine/Keyboard.h>
 #include <engine/Log.h>
 #include <engine/NotificationCenter.h>
+#include <engine/Ref.h>
 #include <engine/SurfaceSize.h>
 #include <engine/gles/GlesRenderer.h>
 #include <engine/sdl/AudioDevice.h>
@@ -221,7 +222,15 @@ JNIEXPORT void JNICALL Java_org_hostx_lib_HostxRenderer_nativeRender(JNIEnv*, jc
     }
     tessel_jni::runHandedOver();
     if (!renderer() || tessel_jni::closedForExit()) return;
-    engine::Director::instance().mainLoop();
+    engine::Director& director = engine::Director::instance();
+    if (director.isAnimating() || !surface().gles) {
+        director.mainLoop();
+    } else {
+        // In the background nothing moves, but the host swaps after every call: the buffer it
+        // shows must hold the picture, not what an earlier swap left.
+        director.drawScene(renderer());
+        engine::AutoreleasePool::instance().drain();
+    }
     if (surface().afterFrame) surface().afterFrame();
 }
 

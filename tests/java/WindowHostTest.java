@@ -1,0 +1,301 @@
+import com.lanternworks.rovozororev.TesselUFree;
+import org.hostx.desktop.DesktopServices;
+import org.hostx.desktop.GameWindow;
+
+import java.awt.Rectangle;
+import java.awt.Window;
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+import java.util.concurrent.TimeUnit;
+import java.util.function.BooleanSupplier;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import javax.imageio.ImageIO;
+import javax.swing.JButton;
+import javax.swing.JDialog;
+
+/**
+ * The desktop Java window (org.hostx.desktop.GameWindow) in a real X server (Xvfb) with Mesa's
+ * GLES2 through EGL, played through X as a player would (xdotool moves the pointer, clicks and
+ * types): the menu in the window's framebuffer, the rating dialog answered by a click, Classic
+ * started by a click and its piece moved by keys, the drawable destroyed and made again with the
+ * game where it was, and the window's own exit.
+ *
+ * Usage: WindowHostTest ASSETS DATA_DIR OUT_DIR. Exit status 0 when every check passed; the
+ * frames looked at are left in OUT_DIR as PNG files.
+ */
+public class WindowHostTest {
+    static final int WIDTH = 320, HEIGHT = 480;
+    static int failures = 0;
+    static GameWindow game;
+    static Path out;
+
+    static void check(boolean ok, String what) {
+        System.out.println((ok ? "ok   " : "FAIL ") + what);
+        if (!ok) failures++;
+    }
+
+    static void require(boolean ok, String what) {
+        check(ok, what);
+        if (!ok) finish();
+    }
+
+    static void finish() {
+        System.out.println(failures == 0 ? "all checks passed" : failures + " check(s) failed");
+        System.out.flush();
+        if (game != null) game.close(failures == 0 ? 0 : 1);  // the window's own way out
+        else System.exit(1);
+        try {
+            Thread.sleep(30000);
+        } catch (InterruptedException e) {
+            // exiting
+        }
+        System.out.println("FAIL the window did not end the program");
+        Runtime.getRuntime().halt(3);
+    }
+
+    static final class Recorder implements TesselUFree.Services {
+        final DesktopServices desktop;
+        final List<String[]> commands = new ArrayList<>();
+        final List<Long> handles = new ArrayList<>();
+        final List<String> messages = new ArrayList<>();
+
+        Recorder(DesktopServices desktop) { this.desktop = desktop; }
+
+        @Override public synchronized void command(String command, String argument) {
+            commands.add(new String[] {command, argument});
+            desktop.command(command, argument);
+        }
+        @Override public boolean networkAvailable() { return desktop.networkAvailable(); }
+        @Override public synchronized void rate(String message, long handle) {
+            handles.add(handle);
+            messages.add(message);
+            desktop.rate(message, handle);
+        }
+        synchronized int count(String command) {
+            int n = 0;
+            for (String[] c : commands) if (c[0].equals(command)) n++;
+            return n;
+        }
+        synchronized String lastArgument(String command) {
+            String last = null;
+            for (String[] c : commands) if (c[0].equals(command)) last = c[1];
+            return last;
+        }
+    }
+
+    static boolean waitFor(BooleanSupplier done, int seconds) throws InterruptedException {
+        long end = System.nanoTime() + TimeUnit.SECONDS.toNanos(seconds);
+        while (System.nanoTime() < end) {
+            if (done.getAsBoolean()) return true;
+            Thread.sleep(20);
+        }
+        return done.getAsBoolean();
+    }
+
+    /** Waits until the window has drawn `n` more frames. */
+    static void frames(int n) throws InterruptedException {
+        long target = game.frameCount() + n;
+        waitFor(() -> game.frameCount() >= target, 20);
+    }
+
+    static void xdotool(String... args) throws Exception {
+        List<String> command = new ArrayList<>();
+        command.add("xdotool");
+        for (String a : args) command.add(a);
+        Process p = new ProcessBuilder(command).inheritIO().start();
+        if (!p.waitFor(20, TimeUnit.SECONDS) || p.exitValue() != 0) {
+            System.out.println("FAIL xdotool " + String.join(" ", args));
+            failures++;
+        }
+    }
+
+    /** A click of the left button at a point of the screen, through the X server. */
+    static void click(int screenX, int screenY) throws Exception {
+        xdotool("mousemove", "--sync", String.valueOf(screenX), String.valueOf(screenY));
+        xdotool("click", "1");
+    }
+
+    /** A click at a point of the 640 x 960 design frame (origin bottom left) in the game window. */
+    static void clickDesign(float designX, float designY) throws Exception {
+        Rectangle r = game.screenBounds();
+        click(r.x + Math.round(designX * r.width / 640f), r.y + Math.round(r.height - designY * r.height / 960f));
+    }
+
+    /** Key presses through the X server into the focused game window, then a few frames. */
+    static void keys(String... names) throws Exception {
+        List<String> args = new ArrayList<>();
+        args.add("key");
+        args.add("--delay");
+        args.add("20");
+        for (String k : names) args.add(k);
+        xdotool(args.toArray(new String[0]));
+        frames(3);
+    }
+
+    static void focusGame() throws Exception {
+        xdotool("windowfocus", "--sync", String.valueOf(game.windowHandle()));
+        frames(3);
+    }
+
+    static void save(GameWindow.Frame f, String name) throws Exception {
+        BufferedImage image = new BufferedImage(f.width, f.height, BufferedImage.TYPE_INT_RGB);
+        for (int y = 0; y < f.height; y++) {
+            for (int x = 0; x < f.width; x++) {
+                int i = (y * f.width + x) * 4;
+                image.setRGB(x, y, (f.rgba[i] & 255) << 16 | (f.rgba[i + 1] & 255) << 8 | (f.rgba[i + 2] & 255));
+            }
+        }
+        ImageIO.write(image, "png", out.resolve(name).toFile());
+    }
+
+    static int distinctColours(GameWindow.Frame f) {
+        Set<Integer> colours = new HashSet<>();
+        for (int i = 0; i < f.rgba.length; i += 4)
+            colours.add((f.rgba[i] & 255) << 16 | (f.rgba[i + 1] & 255) << 8 | (f.rgba[i + 2] & 255));
+        return colours.size();
+    }
+
+    /** Pixels whose colour differs by more than a few levels in a channel, in `area` (null: all). */
+    static int differing(GameWindow.Frame a, GameWindow.Frame b, Rectangle area) {
+        if (a.width != b.width || a.height != b.height) return Integer.MAX_VALUE;
+        Rectangle r = area != null ? area : new Rectangle(0, 0, a.width, a.height);
+        int n = 0;
+        for (int y = r.y; y < r.y + r.height; y++) {
+            for (int x = r.x; x < r.x + r.width; x++) {
+                int i = (y * a.width + x) * 4;
+                for (int c = 0; c < 3; c++) {
+                    if (Math.abs((a.rgba[i + c] & 255) - (b.rgba[i + c] & 255)) > 8) {
+                        n++;
+                        break;
+                    }
+                }
+            }
+        }
+        return n;
+    }
+
+    /**
+     * Left, then Right, through the X server: the first picture changes where the piece was and
+     * went, the last is the first again. A fall step between the pictures spoils an attempt.
+     */
+    static boolean pieceMovesByKeys(String png) throws Exception {
+        focusGame();
+        for (int attempt = 0; attempt < 8; attempt++) {
+            GameWindow.Frame before = game.capture();
+            keys("Left");
+            GameWindow.Frame left = game.capture();
+            keys("Right");
+            GameWindow.Frame after = game.capture();
+            int changed = differing(before, left, null), restored = differing(before, after, null);
+            System.out.println("     attempt " + attempt + ": Left changed " + changed + " pixels, Right leaves " + restored);
+            // The background's drifting decorations change a few hundred pixels meanwhile.
+            if (changed > 800 && restored * 3 < changed) {
+                save(left, png);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static String setting(Path file, String key) throws Exception {
+        if (!Files.exists(file)) return "";
+        String xml = new String(Files.readAllBytes(file), StandardCharsets.UTF_8);
+        Matcher m = Pattern.compile("<key>" + Pattern.quote(key) + "</key>\\s*<(integer|string)>([^<]*)").matcher(xml);
+        return m.find() ? m.group(2).trim() : "";
+    }
+
+    static JDialog ratingDialog() {
+        for (Window w : Window.getWindows()) {
+            if (w instanceof JDialog && w.isShowing() && DesktopServices.DIALOG_TITLE.equals(((JDialog) w).getTitle()))
+                return (JDialog) w;
+        }
+        return null;
+    }
+
+    public static void main(String[] args) throws Exception {
+        String assets = args[0];
+        Path data = new File(args[1]).toPath().toAbsolutePath();
+        out = new File(args[2]).toPath().toAbsolutePath();
+        Files.createDirectories(out);
+        if (Files.exists(data)) {
+            for (File f : data.toFile().listFiles()) f.delete();
+        }
+        Files.createDirectories(data);
+        Path settings = data.resolve("settings.plist");
+        // The menu is built for the 30th time: it asks for a rating.
+        Files.write(settings, ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                + "\t<key>USER_DEF_PLAY_TIMES</key>\n\t<integer>29</integer>\n"
+                + "\t<key>USER_DEF_REVIEWED</key>\n\t<integer>0</integer>\n</dict>\n</plist>\n")
+                .getBytes(StandardCharsets.UTF_8));
+
+        TesselUFree.loadLibrary();
+        game = GameWindow.open(assets, data.toString(), WIDTH, HEIGHT, true);
+        Recorder host = new Recorder(game.services());
+        TesselUFree.setServices(host);
+
+        // The menu, in the window's framebuffer, and the rating dialog over it.
+        require(waitFor(() -> host.count("KA_InitGameCenter") > 0 && !host.handles.isEmpty(), 60),
+                "the menu starts in the window (KA_InitGameCenter) and asks for a rating");
+        require(waitFor(() -> ratingDialog() != null, 20), "the rating dialog is a Java dialog on the screen");
+        frames(40);  // the fade into the menu is over
+        GameWindow.Frame menu = game.capture();
+        save(menu, "menu.png");
+        check(menu.width == WIDTH && menu.height == HEIGHT, "the framebuffer is the window's size: " + menu.width + " x " + menu.height);
+        int colours = distinctColours(menu);
+        check(colours > 200, "the framebuffer shows the menu's art (" + colours + " colours)");
+
+        // The dialog answered by a click on its "rate now" button.
+        String[] fields = host.messages.get(0).split("/--/", -1);
+        JDialog dialog = ratingDialog();
+        JButton rateNow = DesktopServices.findButton(dialog.getContentPane(), fields[2]);
+        require(rateNow != null, "the dialog has the game's rate-now caption \"" + fields[2] + "\"");
+        java.awt.Point at = rateNow.getLocationOnScreen();
+        click(at.x + rateNow.getWidth() / 2, at.y + rateNow.getHeight() / 2);
+        check(waitFor(() -> {
+            try {
+                return setting(settings, "USER_DEF_REVIEWED").equals("1");
+            } catch (Exception e) {
+                return false;
+            }
+        }, 20), "rate now: USER_DEF_REVIEWED becomes 1");
+        check(waitFor(() -> ratingDialog() == null, 10), "the dialog is gone");
+
+        // Classic, started by a click through the window; then its piece moves by keys.
+        focusGame();
+        clickDesign(320, 510);
+        require(waitFor(() -> TesselUFree.nativeGetGameStatus() == 1, 30), "a click on Classic starts it: a block is in play");
+        frames(20);
+        save(game.capture(), "classic.png");
+
+        check(pieceMovesByKeys("classic-left.png"),
+              "Left moves the piece and Right brings it back (the picture as before but for the background)");
+
+        // The drawable and its context are destroyed and made again, on a new thread: the game
+        // comes back where it was (no new game, no menu, the same picture).
+        int initsBefore = host.count("KA_InitGameCenter");
+        GameWindow.Frame beforeLoss = game.capture();
+        long framesBefore = game.frameCount();
+        game.recreateDrawable();
+        check(waitFor(() -> game.frameCount() > framesBefore + 30, 30), "the new drawable draws");
+        GameWindow.Frame afterLoss = game.capture();
+        save(afterLoss, "after-new-context.png");
+        int lost = differing(beforeLoss, afterLoss, null);
+        System.out.println("     pixels changed across the new context: " + lost + " of " + WIDTH * HEIGHT);
+        check(distinctColours(afterLoss) > 200, "the new context shows the game's art again (textures reloaded)");
+        check(lost < WIDTH * HEIGHT / 20, "the game is where it was (" + lost + " pixels differ)");
+        check(TesselUFree.nativeGetGameStatus() == 1 && host.count("KA_InitGameCenter") == initsBefore,
+              "Classic goes on: its block still in play, no menu rebuilt");
+        check(pieceMovesByKeys("after-new-context-left.png"), "the keys move the piece in the new drawable too");
+
+        for (String[] c : host.commands) System.out.println("     command " + c[0] + " \"" + c[1] + "\"");
+        finish();
+    }
+}
