@@ -26,11 +26,13 @@ public class HostThreadsTest {
     }
 
     static final class Recorder implements TesselUFree.Services {
-        final Thread glThread = Thread.currentThread();
+        volatile Thread glThread = Thread.currentThread();
+        final List<String> commands = new ArrayList<>();
         volatile int offThreadCalls = 0;
         final List<Long> handles = new ArrayList<>();
-        @Override public void command(String command, String argument) {
+        @Override public synchronized void command(String command, String argument) {
             if (Thread.currentThread() != glThread) offThreadCalls++;
+            commands.add(command);
         }
         @Override public boolean networkAvailable() { return false; }
         @Override public synchronized void rate(String message, long handle) {
@@ -80,7 +82,18 @@ public class HostThreadsTest {
         TesselUFree.setServices(host);
         HostxRenderer renderer = new HostxRenderer(TesselUFree.CLASS_NAME);
         TesselUFree.setRenderer(renderer);
-        renderer.setPaths(assets, data.toString());
+        // Before any surface, eight threads set the paths at once (this freed one string twice):
+        // the first caller is the GL thread, the others hand their calls over.
+        List<Thread> setters = new ArrayList<>();
+        for (int t = 0; t < 8; t++) {
+            Thread setter = new Thread(() -> {
+                for (int i = 0; i < 500; i++) renderer.setPaths(assets, data.toString());
+            });
+            setter.start();
+            setters.add(setter);
+        }
+        for (Thread t : setters) t.join();
+        check(true, "eight threads setting the paths before any surface do not crash");
 
         // A surface beyond what a window may be is refused; the next frame draws nothing.
         renderer.onSurfaceCreated(30000, 30000);
@@ -100,6 +113,38 @@ public class HostThreadsTest {
         frames(renderer, 3);
         check(TesselUFree.nativeGetGameStatus() == 0 && host.handles.size() == 1,
               "second surfaces of 46341, 65536 and 0 a side are refused and the game goes on");
+
+        // A new GL view brings a new thread: its nativeInit moves the GL thread there, and the game
+        // goes on there (a tap on the ranking button answers on it); the old thread's frames are
+        // refused from then on.
+        frames(renderer, 40);
+        int before = host.commands.size();
+        Thread newView = new Thread(() -> {
+            host.glThread = Thread.currentThread();
+            renderer.onSurfaceCreated(WIDTH, HEIGHT);
+            float x = 320f * WIDTH / 640f, y = HEIGHT - 190f * HEIGHT / 960f;
+            renderer.touchBegin(0, x, y);
+            frames(renderer, 2);
+            renderer.touchEnd(0, x, y);
+            frames(renderer, 4);
+        });
+        newView.start();
+        newView.join();
+        check(host.commands.size() == before + 1 && host.commands.get(before).equals("KA_ShowGameCenter")
+                && host.offThreadCalls == 0, "nativeInit on a new thread moves the GL thread there and the game goes on");
+        float ax = 320f * WIDTH / 640f, ay = HEIGHT - 120f * HEIGHT / 960f;  // the achievement button
+        renderer.touchBegin(0, ax, ay);
+        frames(renderer, 2);
+        renderer.touchEnd(0, ax, ay);
+        frames(renderer, 30);
+        check(host.commands.size() == before + 1, "the old thread's frames are refused: its touches wait for the new one");
+
+        // And back: the first thread's nativeInit makes it the GL thread again.
+        host.glThread = Thread.currentThread();
+        renderer.onSurfaceCreated(WIDTH, HEIGHT);
+        frames(renderer, 30);
+        check(host.commands.size() == before + 2 && host.commands.get(before + 1).equals("KA_ShowAchievement"),
+              "its nativeInit takes the GL thread back, and the waiting touches reach the game");
 
         // Frames and touches from four other threads while the GL thread draws.
         AtomicBoolean stop = new AtomicBoolean(false);

@@ -1,6 +1,7 @@
 import com.lanternworks.rovozororev.TesselUFree;
 import org.hostx.desktop.DesktopServices;
 import org.hostx.desktop.GameWindow;
+import org.hostx.desktop.KeyNames;
 
 import java.awt.Rectangle;
 import java.awt.Window;
@@ -294,6 +295,12 @@ public class WindowHostTest {
         check(TesselUFree.nativeGetGameStatus() == 1 && host.count("KA_InitGameCenter") == initsBefore,
               "Classic goes on: its block still in play, no menu rebuilt");
         check(pieceMovesByKeys("after-new-context-left.png"), "the keys move the piece in the new drawable too");
+
+        // Every name the window may send is a key name the library knows (window_host.sh counts the
+        // refusals in the log: this made-up one only). Releases of keys never pressed do nothing.
+        for (String name : KeyNames.all()) TesselUFree.renderer().key(name, false);
+        TesselUFree.renderer().key("no such key", false);
+        frames(2);
 
         for (String[] c : host.commands) System.out.println("     command " + c[0] + " \"" + c[1] + "\"");
         finish();
