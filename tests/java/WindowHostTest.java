@@ -21,6 +21,8 @@ import java.util.regex.Pattern;
 import javax.imageio.ImageIO;
 import javax.swing.JButton;
 import javax.swing.JDialog;
+import javax.swing.JLabel;
+import javax.swing.JWindow;
 
 /**
  * The desktop Java window (org.hostx.desktop.GameWindow) in a real X server (Xvfb) with Mesa's
@@ -213,6 +215,21 @@ public class WindowHostTest {
         return m.find() ? m.group(2).trim() : "";
     }
 
+    static boolean noticeShowing(String text) {
+        for (Window w : Window.getWindows()) {
+            if (w instanceof JWindow && w.isShowing() && containsLabel((JWindow) w, text)) return true;
+        }
+        return false;
+    }
+
+    static boolean containsLabel(java.awt.Container in, String text) {
+        for (java.awt.Component c : in.getComponents()) {
+            if (c instanceof JLabel && text.equals(((JLabel) c).getText())) return true;
+            if (c instanceof java.awt.Container && containsLabel((java.awt.Container) c, text)) return true;
+        }
+        return false;
+    }
+
     static JDialog ratingDialog() {
         for (Window w : Window.getWindows()) {
             if (w instanceof JDialog && w.isShowing() && DesktopServices.DIALOG_TITLE.equals(((JDialog) w).getTitle()))
@@ -269,6 +286,40 @@ public class WindowHostTest {
         }, 20), "rate now: USER_DEF_REVIEWED becomes 1");
         check(waitFor(() -> ratingDialog() == null, 10), "the dialog is gone");
 
+        // "More games" with no promotion to show opens the store page in the browser (the test's
+        // browser writes down what it was given).
+        Path opened = data.resolve("browser.log");
+        focusGame();
+        frames(20);
+        clickDesign(320, 260);
+        check(waitFor(() -> {
+            try {
+                return Files.exists(opened) && new String(Files.readAllBytes(opened), StandardCharsets.UTF_8)
+                        .trim().equals(host.lastArgument("openURL"));
+            } catch (Exception e) {
+                return false;
+            }
+        }, 20), "openURL goes to the browser with the address as its argument: " + host.lastArgument("openURL"));
+        check(host.lastArgument("openURL") != null && host.lastArgument("openURL").startsWith("https://"),
+              "the store page is an https address");
+
+        // The ranking button: a phone shows its game service's rankings over the game; the window
+        // names them in a notice over its top.
+        clickDesign(320, 190);
+        check(waitFor(() -> host.count("KA_ShowGameCenter") == 1 && noticeShowing("Game service: rankings"), 20),
+              "KA_ShowGameCenter is shown in a notice over the window");
+
+        // Only web addresses go to the browser.
+        Object[][] addresses = {
+            {"https://example.com/page?x=1", true}, {"HTTP://example.com", true}, {"https://user@host/", true},
+            {"market://details?id=x", false}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+            {"https://", false}, {"https://:443/", false}, {"https://a b", false}, {"https://a\n", false},
+        };
+        for (Object[] a : addresses) {
+            check(DesktopServices.isOpenableUrl((String) a[0]) == (Boolean) a[1],
+                  "isOpenableUrl(\"" + ((String) a[0]).replace("\n", "\\n") + "\") is " + a[1]);
+        }
+
         // Classic, started by a click through the window; then its piece moves by keys.
         focusGame();
         clickDesign(320, 510);
@@ -295,6 +346,37 @@ public class WindowHostTest {
         check(TesselUFree.nativeGetGameStatus() == 1 && host.count("KA_InitGameCenter") == initsBefore,
               "Classic goes on: its block still in play, no menu rebuilt");
         check(pieceMovesByKeys("after-new-context-left.png"), "the keys move the piece in the new drawable too");
+
+        // The focus goes to another program's window: the game goes to the background (Classic's
+        // pause menu opens, the pause time is stored); the focus back brings it to the foreground.
+        javax.swing.JFrame elsewhere = new javax.swing.JFrame("elsewhere");
+        javax.swing.SwingUtilities.invokeAndWait(() -> {
+            elsewhere.setBounds(800, 100, 200, 100);
+            elsewhere.setVisible(true);
+        });
+        GameWindow.Frame playing = game.capture();
+        xdotool("search", "--sync", "--name", "^elsewhere$", "windowfocus", "--sync");
+        check(waitFor(() -> {
+            try {
+                String t = setting(settings, "PauseTime");
+                return !t.isEmpty() && !t.equals("0");
+            } catch (Exception e) {
+                return false;
+            }
+        }, 20), "losing the focus sends the game to the background (PauseTime stored)");
+        frames(30);
+        GameWindow.Frame paused = game.capture();
+        save(paused, "background.png");
+        check(differing(playing, paused, null) > WIDTH * HEIGHT / 10, "Classic's pause menu covers the board");
+        focusGame();
+        check(waitFor(() -> {
+            try {
+                return setting(settings, "PauseTime").equals("0");
+            } catch (Exception e) {
+                return false;
+            }
+        }, 20), "the focus back brings it to the foreground (PauseTime reset to 0)");
+        javax.swing.SwingUtilities.invokeAndWait(elsewhere::dispose);
 
         // Every name the window may send is a key name the library knows (window_host.sh counts the
         // refusals in the log: this made-up one only). Releases of keys never pressed do nothing.

@@ -20,8 +20,9 @@ import javax.swing.WindowConstants;
  *   - every command is logged ("I/TesselHost: command NAME "ARGUMENT""), and what a phone would
  *     show for it (a leaderboard, an achievement banner, an advert) is named in a notice over the
  *     game window;
- *   - "openURL" hands http and https addresses to the desktop's browser (xdg-open, the address as
- *     its one argument, no shell) and refuses anything else;
+ *   - "openURL" hands http and https addresses to the desktop's browser (xdg-open, or the program
+ *     the system property "tessel.browser" names, with the address as its one argument and no
+ *     shell) and refuses anything else;
  *   - the network state is the machine's: an interface that is up, not loopback, with an address;
  *   - the rating dialog is a Swing dialog with the game's three captions, answered through
  *     {@link TesselUFree#answerRating} (once; closing it answers "LATER", as Escape does on the
@@ -33,6 +34,7 @@ public class DesktopServices implements TesselUFree.Services {
     public static final String[] ANSWERS = {"LATER", "REVIEWED", "CANCEL"};
     private static final String[] FALLBACK_CAPTIONS = {"Later", "Rate now", "Cancel"};
     public static final String DIALOG_TITLE = "Rate Tessel";
+    private static final String BROWSER = System.getProperty("tessel.browser", "xdg-open");
 
     private final Notice notice;
     private final Supplier<Rectangle> gameBounds;
@@ -132,9 +134,9 @@ public class DesktopServices implements TesselUFree.Services {
 
     private static void openInBrowser(String address) {
         try {
-            new ProcessBuilder("xdg-open", address).inheritIO().start();
+            new ProcessBuilder(BROWSER, address).inheritIO().start();
         } catch (IOException e) {
-            System.err.println("E/TesselHost: xdg-open did not start: " + e.getMessage());
+            System.err.println("E/TesselHost: " + BROWSER + " did not start: " + e.getMessage());
         }
     }
 
