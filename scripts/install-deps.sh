@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tessel needs, skipping what is already there:
 #   scripts/install-deps.sh            what building and playing the game needs (scripts/play.sh)
-#   scripts/install-deps.sh --test     that and what the tests need (scripts/test.sh)
+#   scripts/install-deps.sh --java     that and what the Java host's window needs (scripts/play-java.sh)
+#   scripts/install-deps.sh --test     that, the Java host's, and what the tests need (scripts/test.sh)
 #   scripts/install-deps.sh --package  that and what building the Debian package needs
 set -euo pipefail
 # Building and playing: the compilers, the libraries, the asset generator and its fonts, and the
@@ -28,15 +29,21 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream
 )
+# The Java host: its JDK, a JRE with AWT (the rating dialog), JOGL and Mesa's EGL and GLES2.
+java_packages=(
+  default-jdk-headless default-jre libjogl2-java libjogl2-jni
+  libegl-mesa0 libgl1-mesa-dri
+)
 # The Debian package only (scripts/package-deb.sh).
 package_packages=(
   debhelper dpkg-dev fakeroot lintian default-jdk-headless desktop-file-utils appstream
 )
 case "${1:-}" in
   "") ;;
-  --test) packages+=("${test_packages[@]}") ;;
+  --java) packages+=("${java_packages[@]}") ;;
+  --test) packages+=("${test_packages[@]}" "${java_packages[@]}") ;;
   --package) packages+=("${package_packages[@]}") ;;
-  *) echo "usage: $0 [--test|--package]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--java|--test|--package]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
