@@ -90,12 +90,24 @@ void setWindowSize(int width, int height) {
     director.redrawNextFrame();
 }
 
-// A touch from any thread reaches the director on the GL thread.
+// The GL surface has a new size: the frame the game was laid out for (the first surface's) is
+// scaled into it, uniformly and centred, since no screen lays itself out again mid-scene.
+void fitOutput(int width, int height) {
+    Surface& s = surface();
+    const engine::Size frame = engine::Director::instance().getWinSize();
+    s.gles->setOutputSize(width, height);
+    s.gles->setLogicalSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    engine::Director::instance().redrawNextFrame();
+}
+
+// A touch from any thread reaches the director on the GL thread, in the game's frame.
 void touch(const char* entry, void (engine::Director::*phase)(const std::vector<engine::TouchPoint>&),
            jint id, jfloat x, jfloat y) {
     tessel_jni::runOnGlThread(entry, [phase, id, x, y] {
         if (!renderer()) return;  // no game runs before the first surface
-        (engine::Director::instance().*phase)({engine::TouchPoint{static_cast<int>(id), x, y}});
+        engine::Vec2 at(x, y);
+        if (surface().gles) at = surface().gles->outputToLogical(at);
+        (engine::Director::instance().*phase)({engine::TouchPoint{static_cast<int>(id), at.x, at.y}});
     });
 }
 
@@ -155,8 +167,7 @@ void restoreSurface(int width, int height) {
             return;
         }
         if (width == s.gles->outputWidth() && height == s.gles->outputHeight()) return;
-        s.gles->setOutputSize(width, height);
-        setWindowSize(width, height);
+        fitOutput(width, height);
         return;
     }
 
@@ -179,8 +190,7 @@ void restoreSurface(int width, int height) {
 
     if (s.gles) {
         if (sizeAllowed) {
-            s.gles->setOutputSize(width, height);
-            setWindowSize(width, height);
+            fitOutput(width, height);
         } else {
             engine::logError("nativeInit: frame not resized to %d x %d: %s", width, height, error.c_str());
         }

@@ -154,10 +154,14 @@ TEST(JniGlSurface, DrawsIntoTheCurrentContextAndComesBackAfterALostOne) {
                                                        "event_come_to_foreground");
     engine::Scene* running = director.getRunningScene();
 
-    // Same context, new size: resized, nothing reloaded, nothing posted.
+    // Same context, new size: nothing reloaded, nothing posted; the game's frame (320 x 480) is
+    // scaled into the new output, here three quarters of the framebuffer's corner.
     tessel_jni::restoreSurface(240, 360);
     EXPECT_EQ(listener->calls, 0);
-    EXPECT_EQ(director.getWinSize(), engine::Size(240, 360));
+    EXPECT_EQ(director.getWinSize(), engine::Size(320, 480)) << "the frame the scene was laid out for";
+    director.stepFrame();
+    EXPECT_EQ(glPixel(120, 180), (engine::Color4B{10, 200, 30, 255})) << "the square, scaled by 3/4";
+    EXPECT_EQ(glPixel(150, 210), (engine::Color4B{200, 40, 30, 255})) << "its corner, scaled";
     tessel_jni::restoreSurface(320, 480);
     EXPECT_EQ(listener->calls, 0);
 

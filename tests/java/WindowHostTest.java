@@ -128,8 +128,12 @@ public class WindowHostTest {
 
     /** A click at a point of the 640 x 960 design frame (origin bottom left) in the game window. */
     static void clickDesign(float designX, float designY) throws Exception {
+        // The game's frame (the first surface's size), scaled into the window and centred.
         Rectangle r = game.screenBounds();
-        click(r.x + Math.round(designX * r.width / 640f), r.y + Math.round(r.height - designY * r.height / 960f));
+        float scale = Math.min(r.width / (float) WIDTH, r.height / (float) HEIGHT);
+        float left = (r.width - WIDTH * scale) / 2, top = (r.height - HEIGHT * scale) / 2;
+        float x = designX * WIDTH / 640f, y = HEIGHT - designY * HEIGHT / 960f;
+        click(r.x + Math.round(left + x * scale), r.y + Math.round(top + y * scale));
     }
 
     /** Key presses through the X server into the focused game window, then a few frames. */
@@ -275,15 +279,22 @@ public class WindowHostTest {
         JDialog dialog = ratingDialog();
         JButton rateNow = DesktopServices.findButton(dialog.getContentPane(), fields[2]);
         require(rateNow != null, "the dialog has the game's rate-now caption \"" + fields[2] + "\"");
-        java.awt.Point at = rateNow.getLocationOnScreen();
-        click(at.x + rateNow.getWidth() / 2, at.y + rateNow.getHeight() / 2);
-        check(waitFor(() -> {
-            try {
-                return setting(settings, "USER_DEF_REVIEWED").equals("1");
-            } catch (Exception e) {
-                return false;
-            }
-        }, 20), "rate now: USER_DEF_REVIEWED becomes 1");
+        // A window that has just been mapped may still move under a click: the click is repeated
+        // at the button's present place until the dialog answers (at most three times).
+        boolean answered = false;
+        for (int attempt = 0; attempt < 3 && !answered; attempt++) {
+            Thread.sleep(300);
+            java.awt.Point at = rateNow.getLocationOnScreen();
+            click(at.x + rateNow.getWidth() / 2, at.y + rateNow.getHeight() / 2);
+            answered = waitFor(() -> {
+                try {
+                    return setting(settings, "USER_DEF_REVIEWED").equals("1");
+                } catch (Exception e) {
+                    return false;
+                }
+            }, 5);
+        }
+        check(answered, "rate now: USER_DEF_REVIEWED becomes 1");
         check(waitFor(() -> ratingDialog() == null, 10), "the dialog is gone");
 
         // "More games" with no promotion to show opens the store page in the browser (the test's
@@ -349,12 +360,13 @@ public class WindowHostTest {
 
         // The focus goes to another program's window: the game goes to the background (Classic's
         // pause menu opens, the pause time is stored); the focus back brings it to the foreground.
+        GameWindow.Frame playing = game.capture();
         javax.swing.JFrame elsewhere = new javax.swing.JFrame("elsewhere");
         javax.swing.SwingUtilities.invokeAndWait(() -> {
+            elsewhere.setAutoRequestFocus(false);  // the focus moves when xdotool moves it
             elsewhere.setBounds(800, 100, 200, 100);
             elsewhere.setVisible(true);
         });
-        GameWindow.Frame playing = game.capture();
         xdotool("search", "--sync", "--name", "^elsewhere$", "windowfocus", "--sync");
         check(waitFor(() -> {
             try {
@@ -367,7 +379,8 @@ public class WindowHostTest {
         frames(30);
         GameWindow.Frame paused = game.capture();
         save(paused, "background.png");
-        check(differing(playing, paused, null) > WIDTH * HEIGHT / 10, "Classic's pause menu covers the board");
+        int covered = differing(playing, paused, null);
+        check(covered > WIDTH * HEIGHT / 10, "Classic's pause menu covers the board (" + covered + " pixels changed)");
         focusGame();
         check(waitFor(() -> {
             try {
@@ -377,6 +390,30 @@ public class WindowHostTest {
             }
         }, 20), "the focus back brings it to the foreground (PauseTime reset to 0)");
         javax.swing.SwingUtilities.invokeAndWait(elsewhere::dispose);
+
+        // The window made wider: the game's frame stays as it was laid out, centred between black
+        // bars, and a click on the pause menu's RESUME lands on it through the bars' offset.
+        xdotool("windowsize", "--sync", String.valueOf(game.windowHandle()), "480", "480");
+        check(waitFor(() -> game.capture().width == 480, 20), "the framebuffer takes the window's new size");
+        frames(5);
+        GameWindow.Frame wide = game.capture();
+        save(wide, "wider.png");
+        // Columns clear of the frame's edges: art at the edge of the frame may reach a few pixels
+        // past it (the GL renderer clips a letterboxed frame only where the game asks it to).
+        boolean bars = true, middle = false;
+        for (int y = 0; y < wide.height; y++) {
+            for (int x : new int[] {0, 30, 58, 421, 450, 479}) {
+                int i = (y * wide.width + x) * 4;
+                bars &= (wide.rgba[i] & 255) < 8 && (wide.rgba[i + 1] & 255) < 8 && (wide.rgba[i + 2] & 255) < 8;
+            }
+            int c = (y * wide.width + 240) * 4;
+            middle |= (wide.rgba[c] & 255) > 40 || (wide.rgba[c + 1] & 255) > 40 || (wide.rgba[c + 2] & 255) > 40;
+        }
+        check(bars && middle, "the frame is centred between black bars 80 pixels wide");
+        clickDesign(320, 544);  // RESUME
+        check(waitFor(() -> differing(wide, game.capture(), null) > 480 * 480 / 10, 20),
+              "RESUME, clicked in the wider window, closes the pause menu");
+        save(game.capture(), "resumed.png");
 
         // Every name the window may send is a key name the library knows (window_host.sh counts the
         // refusals in the log: this made-up one only). Releases of keys never pressed do nothing.

@@ -2,6 +2,7 @@ package org.hostx.desktop;
 
 import com.lanternworks.rovozororev.TesselUFree;
 
+import java.awt.GraphicsEnvironment;
 import java.awt.Rectangle;
 import java.io.IOException;
 import java.net.NetworkInterface;
@@ -141,15 +142,22 @@ public class DesktopServices implements TesselUFree.Services {
     }
 
     private void showRatingDialog(String text, String[] captions, long handle) {
-        JOptionPane pane = new JOptionPane(text, JOptionPane.QUESTION_MESSAGE, JOptionPane.DEFAULT_OPTION, null,
+        // The text wraps at about the game window's width.
+        String html = "<html><body style='width: 240px'>" + text.replace("&", "&amp;").replace("<", "&lt;")
+                .replace(">", "&gt;").replace("\n", "<br>") + "</body></html>";
+        JOptionPane pane = new JOptionPane(html, JOptionPane.QUESTION_MESSAGE, JOptionPane.DEFAULT_OPTION, null,
                 captions, captions[1]);
         JDialog dialog = pane.createDialog(DIALOG_TITLE);
         dialog.setModal(false);
+        dialog.setAlwaysOnTop(true);  // over the game window, which keeps drawing below it
         dialog.setDefaultCloseOperation(WindowConstants.DISPOSE_ON_CLOSE);
         Rectangle game = gameBounds.get();
         if (game != null) {
-            dialog.setLocation(game.x + (game.width - dialog.getWidth()) / 2,
-                               game.y + (game.height - dialog.getHeight()) / 2);
+            Rectangle screen = GraphicsEnvironment.getLocalGraphicsEnvironment().getMaximumWindowBounds();
+            int x = game.x + (game.width - dialog.getWidth()) / 2, y = game.y + (game.height - dialog.getHeight()) / 2;
+            x = Math.max(screen.x, Math.min(x, screen.x + screen.width - dialog.getWidth()));
+            y = Math.max(screen.y, Math.min(y, screen.y + screen.height - dialog.getHeight()));
+            dialog.setLocation(x, y);
         }
         boolean[] answered = {false};
         pane.addPropertyChangeListener(JOptionPane.VALUE_PROPERTY, e -> {
