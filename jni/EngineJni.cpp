@@ -18,8 +18,6 @@
 #include <engine/sdl/Backends.h>
 #include <engine/sdl/SdlRenderer.h>
 
-#include <EGL/egl.h>
-#include <GLES2/gl2.h>
 #include <jni.h>
 
 #include <functional>
@@ -34,8 +32,6 @@ namespace {
 struct Surface {
     std::unique_ptr<engine::SdlRenderer> software;
     std::unique_ptr<engine::GlesRenderer> gles;
-    EGLContext context = EGL_NO_CONTEXT;  // the context the GLES renderer draws with
-    GLuint marker = 0;                    // a buffer of ours in that context (see sameContext)
     std::function<void()> afterFrame;
     std::set<std::string> keysDown;
 };
@@ -60,26 +56,9 @@ std::string fromJava(JNIEnv* env, jstring text) {
     return copy;
 }
 
-// A buffer name the context will know again only if it is the same context: an EGLContext handle
-// alone may come back for a new context made where the old one was freed.
-GLuint makeMarker() {
-    GLuint name = 0;
-    glGenBuffers(1, &name);
-    glBindBuffer(GL_ARRAY_BUFFER, name);  // a name becomes a buffer only once bound
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    return name;
-}
-
-bool sameContext(EGLContext current) {
-    const Surface& s = surface();
-    return current == s.context && s.marker != 0 && glIsBuffer(s.marker) == GL_TRUE;
-}
-
 void useGles(std::unique_ptr<engine::GlesRenderer> gles) {
     Surface& s = surface();
     s.gles = std::move(gles);
-    s.context = eglGetCurrentContext();
-    s.marker = makeMarker();
     engine::logInfo("nativeInit: drawing with %s (%s)", s.gles->glRendererName().c_str(),
                     s.gles->glVersion().c_str());
 }
@@ -130,7 +109,7 @@ bool createSurface(int width, int height) {
     }
     engine::sdl::installBackends();
     Surface& s = surface();
-    if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
+    if (engine::GlesRenderer::hasCurrentContext()) {
         if (auto gles = engine::GlesRenderer::create(width, height, &error))
             useGles(std::move(gles));
         else
@@ -156,11 +135,12 @@ bool createSurface(int width, int height) {
 void restoreSurface(int width, int height) {
     Surface& s = surface();
     engine::Director& director = engine::Director::instance();
-    const EGLContext current = eglGetCurrentContext();
+    const bool current = engine::GlesRenderer::hasCurrentContext();
     std::string error;
     const bool sizeAllowed = engine::surfaceSizeAllowed(width, height, &error);
 
-    if (s.gles && current != EGL_NO_CONTEXT && sameContext(current)) {
+    // The renderer knows its own objects: a new context may well get the freed context's handle.
+    if (s.gles && current && s.gles->holdsCurrentContext()) {
         // Same context, new size (a window resized, a phone turned).
         if (!sizeAllowed) {
             engine::logError("nativeInit: frame not resized to %d x %d: %s", width, height, error.c_str());
@@ -171,19 +151,15 @@ void restoreSurface(int width, int height) {
         return;
     }
 
-    if (current != EGL_NO_CONTEXT) {
-        if (s.gles) {
-            // A new context: the old one's names mean nothing here.
-            s.context = current;
-            s.marker = makeMarker();
-        } else if (auto gles = engine::GlesRenderer::create(s.software->outputWidth(),
-                                                            s.software->outputHeight(), &error)) {
-            // The offscreen surface of a start without GL gives way to the host's context.
+    if (current && !s.gles) {
+        // The offscreen surface of a start without GL gives way to the host's context.
+        if (auto gles =
+                engine::GlesRenderer::create(s.software->outputWidth(), s.software->outputHeight(), &error)) {
             useGles(std::move(gles));
             director.setRenderer(s.gles.get());
             s.software.reset();
         }
-    } else if (s.gles) {
+    } else if (!current && s.gles) {
         engine::logError("nativeInit: no GL context is current: the game goes on drawing into the last one");
         return;
     }

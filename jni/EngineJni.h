@@ -2,7 +2,8 @@
 // The engine's JNI support inside libtessel.so: the surface the game draws into, the frame loop,
 // touches, keys and lifecycle, all on the GL thread (GlThread.h).
 //
-// The surface: when nativeInit finds a GL context current on its thread (eglGetCurrentContext),
+// The surface: when nativeInit finds a GL context current on its thread (GL answers
+// glGetString(GL_VERSION) only then),
 // the game draws into that context's framebuffer with the GLES2 renderer, and the host swaps
 // after each nativeRender. Without one (a JVM with no window: tests, a quick headless look) it
 // draws into an offscreen surface of the software renderer, which nobody shows.
