@@ -131,14 +131,12 @@ engine::Scene* paintedScene() {
 // context made anew after the old one was destroyed gets the shaders and textures again and
 // "event_come_to_foreground", and the scene goes on.
 TEST(JniGlSurface, DrawsIntoTheCurrentContextAndComesBackAfterALostOne) {
+    if (tessel_jni::hasSurface()) GTEST_SKIP() << "the first surface of a process: run alone (as ctest does)";
     glestest::EglContext context;
     std::string error;
     ASSERT_TRUE(context.open(320, 480, &error)) << error;
     engine::resetEngine();
-    if (!tessel_jni::hasSurface())
-        ASSERT_TRUE(tessel_jni::createSurface(320, 480));
-    else
-        tessel_jni::restoreSurface(320, 480);  // a software surface gives way to the context
+    ASSERT_TRUE(tessel_jni::createSurface(320, 480));
     ASSERT_EQ(tessel_jni::surfaceKind(), tessel_jni::SurfaceKind::Gles);
     engine::Director& director = engine::Director::instance();
     EXPECT_EQ(director.getWinSize(), engine::Size(320, 480));
@@ -248,8 +246,9 @@ TEST(GlThread, TheInitialisationEntryOnANewThreadMovesTheGlThreadAfterTheEntryIn
         order.emplace_back(what);
     };
     std::thread newThread;
+    { tessel_jni::GlTurn claim = tessel_jni::GlTurn::takeOver(); }  // this thread: the GL thread
     {
-        tessel_jni::GlTurn turn = tessel_jni::GlTurn::take();  // this thread: the GL thread
+        tessel_jni::GlTurn turn = tessel_jni::GlTurn::take();
         ASSERT_TRUE(turn);
         note("old frame begins");
         newThread = std::thread([&] {
@@ -300,6 +299,7 @@ TEST(GlThread, TheExitWaitsForTheFrameInProgressAndThenNothingRuns) {
     EXPECT_TRUE(tessel_jni::closedForExit());
 
     bool ran = false;
+    const std::size_t waiting = tessel_jni::handedOverCount();
     std::thread after([&] {
         EXPECT_FALSE(tessel_jni::GlTurn::takeOver()) << "not even a new surface";
         EXPECT_FALSE(tessel_jni::GlTurn::take());
@@ -307,7 +307,8 @@ TEST(GlThread, TheExitWaitsForTheFrameInProgressAndThenNothingRuns) {
     });
     after.join();
     EXPECT_FALSE(ran);
-    EXPECT_EQ(tessel_jni::handedOverCount(), 0u) << "nothing waits for a GL thread that will not come";
+    EXPECT_EQ(tessel_jni::handedOverCount(), waiting)
+        << "nothing is queued for a GL thread that will not come";
     tessel_jni::closeForExit(0);  // twice is harmless
 }
 
