@@ -4,6 +4,7 @@
 
 #include "GlThread.h"
 #include "KeyNames.h"
+#include "WindowFit.h"
 
 #include <engine/Application.h>
 #include <engine/Director.h>
@@ -69,14 +70,20 @@ void setWindowSize(int width, int height) {
     director.redrawNextFrame();
 }
 
-// The GL surface has a new size: the frame the game was laid out for (the first surface's) is
-// scaled into it, uniformly and centred, since no screen lays itself out again mid-scene.
+// The GL surface has a new size: the frame the game was laid out for (the first surface's) fills
+// it as it fills the desktop's window (WindowFit.h): a wider surface widens the area shown on both
+// sides, for the screens' own art, a taller one gets bars; no screen lays itself out again.
 void fitOutput(int width, int height) {
     Surface& s = surface();
-    const engine::Size frame = engine::Director::instance().getWinSize();
+    engine::Director& director = engine::Director::instance();
+    const engine::Size frame = director.getWinSize();
+    const desktop::WindowFit fit =
+        desktop::fitFrame(static_cast<int>(frame.width), static_cast<int>(frame.height), width, height);
     s.gles->setOutputSize(width, height);
-    s.gles->setLogicalSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
-    engine::Director::instance().redrawNextFrame();
+    s.gles->setLogicalSize(fit.width, fit.height);
+    director.setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
+                                         static_cast<float>(fit.height)));
+    director.redrawNextFrame();
 }
 
 // A touch from any thread reaches the director on the GL thread, in the game's frame.

@@ -22,8 +22,9 @@ bool hasSurface();
 bool createSurface(int width, int height);
 // A later nativeInit. With the same GL context still current and its objects alive: the surface
 // takes the new size, nothing else; with GL, the frame the game was laid out for (the first
-// surface's size) is scaled into it, uniformly and centred, and touches are mapped back into that
-// frame (the offscreen surface takes the size as the game's frame). Otherwise the context was lost and re-created (or the
+// surface's size) fills it as it fills the desktop's window (a wider surface shows more of the
+// screens' art on both sides, a taller one gets bars) and touches are mapped back into it (the
+// offscreen surface takes the size as the game's frame). Otherwise the context was lost and re-created (or the
 // software surface is asked again): every GL object of the old context is forgotten, the shaders
 // and textures are loaded again, "event_come_to_foreground" is posted, and the scene graph stays
 // as it is. A new size beyond the bound keeps the old size, with a log line.

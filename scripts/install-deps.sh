@@ -36,7 +36,7 @@ java_packages=(
 )
 # The Debian package only (scripts/package-deb.sh).
 package_packages=(
-  debhelper dpkg-dev fakeroot lintian default-jdk-headless desktop-file-utils appstream
+  debhelper dpkg-dev fakeroot lintian default-jdk-headless libjogl2-java desktop-file-utils appstream
 )
 case "${1:-}" in
   "") ;;

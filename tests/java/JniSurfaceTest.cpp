@@ -160,7 +160,11 @@ TEST(JniGlSurface, DrawsIntoTheCurrentContextAndComesBackAfterALostOne) {
     director.stepFrame();
     EXPECT_EQ(glPixel(120, 180), (engine::Color4B{10, 200, 30, 255})) << "the square, scaled by 3/4";
     EXPECT_EQ(glPixel(150, 210), (engine::Color4B{200, 40, 30, 255})) << "its corner, scaled";
+    // Wider: the area shown widens on both sides, as the desktop's window does.
+    tessel_jni::restoreSurface(480, 480);
+    EXPECT_EQ(director.getVisibleArea(), engine::Rect(-80, 0, 480, 480));
     tessel_jni::restoreSurface(320, 480);
+    EXPECT_EQ(director.getVisibleArea(), engine::Rect(0, 0, 320, 480));
     EXPECT_EQ(listener->calls, 0);
 
     // The context is lost and made again (EGL may well hand out the freed handle again).

@@ -279,13 +279,15 @@ public class WindowHostTest {
         JDialog dialog = ratingDialog();
         JButton rateNow = DesktopServices.findButton(dialog.getContentPane(), fields[2]);
         require(rateNow != null, "the dialog has the game's rate-now caption \"" + fields[2] + "\"");
-        // A window that has just been mapped may still move under a click: the click is repeated
-        // at the button's present place until the dialog answers (at most three times).
+        // The click goes to the button's place inside the dialog's X window, wherever the X server
+        // put that window (without a window manager AWT's idea of a new window's place may lag).
+        java.awt.Point inside = javax.swing.SwingUtilities.convertPoint(rateNow, rateNow.getWidth() / 2,
+                rateNow.getHeight() / 2, dialog);
         boolean answered = false;
         for (int attempt = 0; attempt < 3 && !answered; attempt++) {
-            Thread.sleep(300);
-            java.awt.Point at = rateNow.getLocationOnScreen();
-            click(at.x + rateNow.getWidth() / 2, at.y + rateNow.getHeight() / 2);
+            xdotool("search", "--sync", "--name", "^" + DesktopServices.DIALOG_TITLE + "$", "mousemove", "--sync",
+                    "--window", "%1", String.valueOf(inside.x), String.valueOf(inside.y));
+            xdotool("click", "1");
             answered = waitFor(() -> {
                 try {
                     return setting(settings, "USER_DEF_REVIEWED").equals("1");
@@ -391,29 +393,29 @@ public class WindowHostTest {
         }, 20), "the focus back brings it to the foreground (PauseTime reset to 0)");
         javax.swing.SwingUtilities.invokeAndWait(elsewhere::dispose);
 
-        // The window made wider: the game's frame stays as it was laid out, centred between black
-        // bars, and a click on the pause menu's RESUME lands on it through the bars' offset.
+        // The window made wider: the game's frame stays as it was laid out, centred; a click on the
+        // pause menu's RESUME lands on it through the widened area, and the area beside the frame
+        // shows the screen's own art (as the desktop's window does).
         xdotool("windowsize", "--sync", String.valueOf(game.windowHandle()), "480", "480");
         check(waitFor(() -> game.capture().width == 480, 20), "the framebuffer takes the window's new size");
         frames(5);
         GameWindow.Frame wide = game.capture();
         save(wide, "wider.png");
-        // Columns clear of the frame's edges: art at the edge of the frame may reach a few pixels
-        // past it (the GL renderer clips a letterboxed frame only where the game asks it to).
-        boolean bars = true, middle = false;
-        for (int y = 0; y < wide.height; y++) {
-            for (int x : new int[] {0, 30, 58, 421, 450, 479}) {
-                int i = (y * wide.width + x) * 4;
-                bars &= (wide.rgba[i] & 255) < 8 && (wide.rgba[i + 1] & 255) < 8 && (wide.rgba[i + 2] & 255) < 8;
-            }
-            int c = (y * wide.width + 240) * 4;
-            middle |= (wide.rgba[c] & 255) > 40 || (wide.rgba[c + 1] & 255) > 40 || (wide.rgba[c + 2] & 255) > 40;
-        }
-        check(bars && middle, "the frame is centred between black bars 80 pixels wide");
         clickDesign(320, 544);  // RESUME
         check(waitFor(() -> differing(wide, game.capture(), null) > 480 * 480 / 10, 20),
               "RESUME, clicked in the wider window, closes the pause menu");
-        save(game.capture(), "resumed.png");
+        frames(5);
+        GameWindow.Frame resumed = game.capture();
+        save(resumed, "resumed.png");
+        // The screen fills the widened area at its next step (a paused one keeps its picture).
+        int artBeside = 0;
+        for (int y = 0; y < resumed.height; y++) {
+            for (int x : new int[] {10, 40, 70, 410, 440, 470}) {
+                int i = (y * resumed.width + x) * 4;
+                if ((resumed.rgba[i] & 255) + (resumed.rgba[i + 1] & 255) + (resumed.rgba[i + 2] & 255) > 24) artBeside++;
+            }
+        }
+        check(artBeside > resumed.height, "the sides of the wider window show the game's art, not black (" + artBeside + ")");
 
         // Every name the window may send is a key name the library knows (window_host.sh counts the
         // refusals in the log: this made-up one only). Releases of keys never pressed do nothing.
