@@ -74,8 +74,9 @@ public final class GameWindow {
     }
 
     /**
-     * Opens the window and starts the game in it. The library must be loaded; `services` answers
-     * the game (null: the desktop's own, {@link DesktopServices}).
+     * Opens the window of width × height pixels and starts the game in it, answered by the
+     * desktop's services ({@link DesktopServices}; `offline`: no network whatever the machine
+     * has). The library must be loaded.
      */
     public static GameWindow open(String assets, String dataDir, int width, int height, boolean offline) {
         HostxRenderer renderer = new HostxRenderer(TesselUFree.CLASS_NAME);
