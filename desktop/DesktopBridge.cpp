@@ -40,6 +40,11 @@ std::vector<std::string> splitFields(const std::string& text, const std::string&
 }  // namespace
 
 bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the browser host installs its own launcher (a new tab).
+    engine::logError("openURL: no program can be started from a page (%s)", engine::printable(address).c_str());
+    return false;
+#else
     std::string program = "xdg-open";
     std::string argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -55,6 +60,7 @@ bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
+#endif
 }
 
 void DesktopBridge::setLauncher(Launcher launcher) { g_launcher = std::move(launcher); }

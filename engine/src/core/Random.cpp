@@ -1,6 +1,7 @@
 #include "engine/Random.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -25,7 +26,14 @@ struct SplitMix {
 std::uint32_t random() {
     auto& s = source();
     if (s) return s();
+#ifdef __EMSCRIPTEN__
+    // The browser's crypto.getRandomValues (emscripten's libc has no arc4random); it does not fail.
+    std::uint32_t value = 0;
+    ::getentropy(&value, sizeof value);
+    return value;
+#else
     return ::arc4random();
+#endif
 }
 
 void setRandomSource(std::function<std::uint32_t()> s) { source() = std::move(s); }

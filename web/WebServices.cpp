@@ -1,0 +1,11 @@
+#include "WebServices.h"
+
+#include <emscripten.h>
+
+EM_JS(int, tessel_navigator_online, (), { return navigator.onLine ? 1 : 0; });
+
+namespace web {
+
+bool WebServices::isOnline() const { return tessel_navigator_online() != 0; }
+
+}  // namespace web
