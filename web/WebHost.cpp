@@ -50,7 +50,7 @@ constexpr const char* kPadButtons[] = {"a",        "b",         "x",  "y",    "l
 
 class Host {
 public:
-    explicit Host(PageOptions options) : o_(std::move(options)) {}
+    Host(PageOptions options, desktop::GameEntry entry) : o_(std::move(options)), entry_(std::move(entry)) {}
     bool open();
     void tick();
     // Test and tool entries (Module.tessel).
@@ -154,7 +154,6 @@ bool Host::open() {
     engine::setHostServices(services_.get());
     DesktopBridge::setLauncher([](const std::string& address) { return openInNewTab(address); });
     HostBridge::install(&DesktopBridge::instance());
-    entry_ = desktop::gameEntry();
     engine::web::installBackends();
     engine::web::installBrowserAudio();
     engine::web::loadFonts(std::string(kAssetRoot) + "/Font");
@@ -471,8 +470,8 @@ void listen() {
 }  // namespace
 
 int runPage() {
-    PageOptions options = readPageOptions();
-    static Host host(options);
+    desktop::GameEntry entry = desktop::gameEntry();  // the game's screens, which ?start= names
+    static Host host(readPageOptions(), std::move(entry));
     g_host = &host;
     mountSavedData(kDataDir);
     if (!host.open()) return 1;

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""The browser version in a real headless Chromium (WebGL through SwiftShader): the built site
+served on 127.0.0.1, played with the browser's own key, mouse and touch events.
+
+Frames are stepped by the test (?frames=manual: game time is the frame count, as in the
+desktop's --headless runs), so a seeded frame is the same frame on both hosts.
+
+  test_web.py --site build-web/site --desktop build/desktop/tessel [unittest options]
+"""
+import argparse
+import io
+import os
+import random
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+SITE = None
+DESKTOP = None
+# A channel differs when it is more than this many levels off; a frame matches when at most
+# kMaxDifferentShare of its pixels have such a channel. Text is drawn by the browser's
+# rasteriser on the page and by FreeType on the desktop: glyph edges differ by a pixel's
+# anti-aliasing, nothing else may.
+kLevelTolerance = 16
+kMaxDifferentShare = 0.01
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Server:
+    """web/serve.py on a free port of 127.0.0.1."""
+
+    def __init__(self, root):
+        self.port = free_port()
+        serve = os.path.join(os.path.dirname(__file__), "..", "..", "web", "serve.py")
+        self.process = subprocess.Popen([sys.executable, serve, "--root", root, "--port", str(self.port)],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                        env={**os.environ, "TESSEL_SERVE_QUIET": "1"})
+        self.process.stdout.readline()  # "serving ..." once it listens
+        threading.Thread(target=self.process.stdout.read, daemon=True).start()
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.port}/{query}"
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def differing_share(a, b):
+    """The share of pixels of which a channel differs by more than kLevelTolerance."""
+    diff = ImageChops.difference(a.convert("RGB"), b.convert("RGB"))
+    bands = [band.point(lambda v: 255 if v > kLevelTolerance else 0) for band in diff.split()]
+    mask = ImageChops.lighter(ImageChops.lighter(bands[0], bands[1]), bands[2])
+    return mask.histogram()[255] / (a.width * a.height)
+
+
+class WebPage(unittest.TestCase):
+    server = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def setUp(self):
+        self.browser = Browser()
+        self.addCleanup(self.browser.close)
+
+    def start(self, query):
+        b = self.browser
+        b.open(self.server.url(query))
+        b.wait_for("typeof Module !== 'undefined' && Module.tessel.state().started", timeout=60)
+
+    def step(self, frames):
+        self.browser.evaluate(f"Module.tessel.step({frames})")
+
+    def state(self):
+        return self.browser.evaluate("Module.tessel.state()")
+
+    def frame(self):
+        return Image.open(io.BytesIO(self.browser.png()))
+
+    def step_until(self, condition, limit, chunk=10, between=None):
+        frames = 0
+        while frames < limit:
+            if condition(self.state()):
+                return frames
+            if between:
+                between()
+            self.step(chunk)
+            frames += chunk
+        self.fail(f"not reached within {limit} frames: {self.state()}")
+
+    def assertNoConsoleErrors(self):
+        self.assertEqual(self.browser.errors(), [])
+
+    def test_menu_reaches_its_first_frame_and_matches_the_desktop_frame(self):
+        self.start("?start=menu&seed=7&lang=en&frames=manual")
+        self.step(60)
+        self.assertEqual(self.state()["screen"], "menu")
+        page = self.frame()
+        self.assertEqual(page.size, (640, 960))
+        with tempfile.TemporaryDirectory() as data:
+            shot = os.path.join(data, "menu.png")
+            subprocess.run([DESKTOP, "--headless", "--renderer", "software", "--start", "menu", "--seed", "7",
+                            "--lang", "en", "--frames", "60", "--screenshot", shot, "--data-dir", data],
+                           check=True, capture_output=True, env={**os.environ, "SDL_AUDIODRIVER": "dummy"})
+            desktop = Image.open(shot)
+            desktop.load()
+        share = differing_share(page, desktop)
+        print(f"\nmenu frame 60: {share:.2%} of the pixels differ by more than {kLevelTolerance} levels",
+              file=sys.stderr)
+        if share > kMaxDifferentShare:
+            page.save("web-menu-page.png")
+            desktop.save("web-menu-desktop.png")
+        self.assertLessEqual(share, kMaxDifferentShare)
+        first = self.browser.evaluate("Module.tesselFirstFrameMs")
+        print(f"first menu frame {first:.0f} ms after the page started", file=sys.stderr)
+        self.assertNoConsoleErrors()
+
+    def test_seeded_classic_by_keys_reaches_its_result_and_its_best_survives_a_reload(self):
+        self.start("?start=classic&seed=3&lang=en&frames=manual")
+        self.step(30)
+        b = self.browser
+
+        def drop():
+            b.press("left" if random.random() < 0.5 else "right")
+            b.press("space")
+
+        random.seed(3)
+        self.step_until(lambda s: s["gameEnded"], limit=20000, chunk=20, between=drop)
+        score = self.state()["score"]
+        self.assertGreater(score, 0)
+        # The end strips run, then the result is shown and the record is saved.
+        self.step_until(lambda s: s["bestClassic"] == score, limit=1200, chunk=20)
+        self.step(120)
+        self.assertTrue(self.state()["paused"], "the result overlay shows")
+        self.assertNoConsoleErrors()
+        # The page again: the best score is read back from the browser's storage.
+        b.wait_for("!Module.tesselData.dirty && !Module.tesselData.syncing", timeout=10)
+        self.start("?start=menu&frames=manual")
+        self.assertEqual(self.state()["bestClassic"], score)
+
+    def test_1010_by_mouse_drags_reaches_its_result(self):
+        self.start("?start=1010&seed=5&lang=en&frames=manual")
+        self.step(30)
+        b = self.browser
+        attempt = [0]
+
+        def drag():
+            # Tray slots in turn, each dragged over the grid's cells in a spread order; a piece
+            # that does not fit where it is let go goes back to the tray.
+            n = attempt[0]
+            attempt[0] += 1
+            slot, cell = n % 3, (n * 7) % 100
+            x0, y0 = 107 + 213 * slot, 830
+            x1 = 45 + 55 * (cell % 10) + 27.5
+            y1 = 960 - 240 - 55 * (cell // 10) - 27.5 + 100  # the piece floats 100 above the pointer
+            b.mouse("mousePressed", x0, y0)
+            self.step(1)
+            for t in (0.5, 1.0):
+                b.mouse("mouseMoved", x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+                self.step(1)
+            b.mouse("mouseReleased", x1, y1)
+
+        self.step_until(lambda s: s["gameEnded"], limit=40000, chunk=4, between=drag)
+        self.step(240)
+        self.assertTrue(self.state()["paused"], "the result overlay shows")
+        self.assertNoConsoleErrors()
+
+    def test_brick_breaker_by_touches_reaches_its_result(self):
+        b = self.browser
+        b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.start("?start=brick:1&seed=9&lang=en&frames=manual")
+        self.step(30)
+
+        def tap():
+            # A tap on the field launches the ball; the paddle is left where it is.
+            b.touch("touchStart", [(0, (320, 700))])
+            self.step(2)
+            b.touch("touchEnd", [])
+
+        self.step_until(lambda s: s["gameEnded"], limit=60000, chunk=60, between=tap)
+        self.step(120)
+        self.assertNoConsoleErrors()
+
+    def test_a_tab_hidden_during_play_shows_the_pause_panel(self):
+        self.start("?start=classic&seed=4&lang=en&frames=manual")
+        self.step(60)
+        self.assertFalse(self.state()["paused"])
+        b = self.browser
+        # Another tab in front: this one is hidden, as when the player switches tabs.
+        other = b.send("Target.createTarget", {"url": "about:blank", "background": False})
+        b.wait_for("document.visibilityState === 'hidden'", timeout=10)
+        state = self.state()
+        self.assertTrue(state["background"])
+        self.assertTrue(state["paused"], "the pause panel opened")
+        b.send("Target.closeTarget", {"targetId": other["targetId"]})
+        b.send("Page.bringToFront")
+        b.wait_for("document.visibilityState === 'visible'", timeout=10)
+        self.step(30)
+        state = self.state()
+        self.assertFalse(state["background"])
+        self.assertTrue(state["paused"], "the game waits on its pause panel")
+        self.assertNoConsoleErrors()
+
+
+def main():
+    global SITE, DESKTOP
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--site", required=True)
+    ap.add_argument("--desktop", required=True, help="the desktop host, for the reference frame")
+    args, rest = ap.parse_known_args()
+    SITE, DESKTOP = os.path.abspath(args.site), os.path.abspath(args.desktop)
+    if not os.path.isfile(os.path.join(SITE, "tessel.wasm")):
+        print(f"no web build in {SITE} (scripts/web.sh build makes it)")
+        return 77  # skipped
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
