@@ -42,7 +42,8 @@ std::vector<std::string> splitFields(const std::string& text, const std::string&
 bool DesktopBridge::launchWithXdgOpen(const std::string& address) {
 #ifdef __EMSCRIPTEN__
     // A page starts no programs: the browser host installs its own launcher (a new tab).
-    engine::logError("openURL: no program can be started from a page (%s)", engine::printable(address).c_str());
+    engine::logError("openURL: no program can be started from a page (%s)",
+                     engine::printable(address).c_str());
     return false;
 #else
     std::string program = "xdg-open";

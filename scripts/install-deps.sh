@@ -25,6 +25,7 @@ test_packages=(
   libegl-dev libegl-mesa0 libgl1-mesa-dri
   default-jdk-headless
   xvfb xdotool
+  chromium python3-websocket
   clang-format
   clang libclang-rt-14-dev
   desktop-file-utils appstream

@@ -44,9 +44,9 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kAssetRoot = "/assets";
 constexpr const char* kDataDir = "/data";
 // The standard gamepad mapping's buttons, by index, in the desktop's names.
-constexpr const char* kPadButtons[] = {"a",        "b",         "x",  "y",    "leftshoulder", "rightshoulder",
-                                       nullptr,    nullptr,     "back", "start", nullptr,      nullptr,
-                                       "dpup",     "dpdown",    "dpleft", "dpright"};
+constexpr const char* kPadButtons[] = {"a",     "b",      "x",      "y",      "leftshoulder", "rightshoulder",
+                                       nullptr, nullptr,  "back",   "start",  nullptr,        nullptr,
+                                       "dpup",  "dpdown", "dpleft", "dpright"};
 
 class Host {
 public:
@@ -106,12 +106,14 @@ private:
 Host* g_host = nullptr;
 
 // Log lines on the page's console at their own level: an error line is a console error.
+// clang-format off
 EM_JS(void, tessel_console, (int level, const char* textPtr), {
     const text = UTF8ToString(textPtr);
     if (level >= 3) console.error(text);
     else if (level == 2) console.warn(text);
     else console.log(text);
 });
+// clang-format on
 
 void logToConsole(engine::LogPriority priority, std::string_view tag, std::string_view message) {
     std::string line(tag);
@@ -218,7 +220,8 @@ void Host::stepOne(bool draw) {
 
 void Host::fitOutput() {
     if (!renderer_) return;
-    const desktop::WindowFit fit = desktop::fitFrame(kDesignWidth, kDesignHeight, outputWidth_, outputHeight_);
+    const desktop::WindowFit fit =
+        desktop::fitFrame(kDesignWidth, kDesignHeight, outputWidth_, outputHeight_);
     renderer_->setLogicalSize(fit.width, fit.height);
     auto& director = engine::Director::instance();
     director.setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),

@@ -8,24 +8,33 @@
 #include "KaLib.h"
 #include "engine/Log.h"
 
+// clang-format off
 EM_JS(char*, tessel_page_param, (const char* namePtr), {
     const value = new URLSearchParams(window.location.search).get(UTF8ToString(namePtr));
     return value === null ? 0 : stringToNewUTF8(value);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, tessel_browser_language, (), {
     return stringToNewUTF8((navigator.languages && navigator.languages[0]) || navigator.language || 'en');
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_show_no_webgl, (), {
     if (Module.tesselPage) Module.tesselPage.noWebGl();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_first_frame, (), {
     Module.tesselFirstFrameMs = performance.now();
     if (Module.tesselPage) Module.tesselPage.started();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tessel_open_tab, (const char* addressPtr), {
     const address = UTF8ToString(addressPtr);
     let url;
@@ -34,8 +43,10 @@ EM_JS(int, tessel_open_tab, (const char* addressPtr), {
     window.open(url.href, '_blank', 'noopener,noreferrer');
     return 1;
 });
+// clang-format on
 
 
+// clang-format off
 EM_JS(void, tessel_data_mount, (const char* dirPtr), {
     const dir = UTF8ToString(dirPtr);
     const d = Module.tesselData = {dir: dir, ready: false, dirty: false, syncing: false, refused: false, told: false};
@@ -77,15 +88,20 @@ EM_JS(void, tessel_data_mount, (const char* dirPtr), {
         });
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tessel_data_ready, (), { return Module.tesselData && Module.tesselData.ready ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_data_sync, (), {
     const d = Module.tesselData;
     if (!d || !d.dirty) return;
     if (d.sync) d.sync();
     else if (!d.told && d.ready) { d.dirty = false; d.told = true; Module._tessel_save_failed(); }
 });
+// clang-format on
 
 namespace web {
 namespace {
@@ -118,12 +134,14 @@ PageOptions readPageOptions() {
         if (GameList::parseStart(start).built())
             o.start = start;
         else
-            engine::logWarn("start=%s is not a screen of this build: the intro", engine::printable(start).c_str());
+            engine::logWarn("start=%s is not a screen of this build: the intro",
+                            engine::printable(start).c_str());
     }
     const std::string seed = param("seed");
     if (!seed.empty()) {
         o.seed = parseSeed(seed);
-        if (!o.seed) engine::logWarn("seed=%s is no number from 0 to 4294967295", engine::printable(seed).c_str());
+        if (!o.seed)
+            engine::logWarn("seed=%s is no number from 0 to 4294967295", engine::printable(seed).c_str());
     }
     std::string language = param("lang");
     if (language != "ko" && language != "en") {

@@ -11,7 +11,7 @@ namespace web {
 struct PageOptions {
     std::string start = "intro";  // an unknown or unbuilt name: the intro (with a log line)
     std::optional<std::uint32_t> seed;
-    std::string language;  // "en" or "ko": ?lang=, else the browser's first language
+    std::string language;         // "en" or "ko": ?lang=, else the browser's first language
     std::string promotionServer;  // empty: no promotion request (the default)
     bool manualFrames = false;    // frames only through Module.tessel.step (tests)
 };

@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+// clang-format off
 EM_JS(int, tessel_navigator_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 
 namespace web {
 

@@ -46,7 +46,7 @@ class Browser:
                 break
             time.sleep(0.05)
         self.port = port
-        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60,
+        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=180,
                                               suppress_origin=True)
         self.next_id = 0
         self.events = []

@@ -12,10 +12,13 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+// clang-format off
 EM_JS(int, tessel_audio_available, (), {
     return (typeof AudioContext !== 'undefined' || typeof webkitAudioContext !== 'undefined') ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_setup, (), {
     const a = Module.tesselAudio = {
         ctx: null, bytes: {}, buffers: {}, waiting: {}, effects: {}, music: null,
@@ -70,12 +73,16 @@ EM_JS(void, tessel_audio_setup, (), {
         a.startMusic();
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_store, (const char* pathPtr, const unsigned char* data, int size), {
     Module.tesselAudio.bytes[UTF8ToString(pathPtr)] = HEAPU8.slice(data, data + size).buffer;
     Module.tesselAudio.decode(UTF8ToString(pathPtr));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_effect, (const char* pathPtr, int id), {
     const a = Module.tesselAudio;
     if (!a.ctx || a.suspended) return;
@@ -92,7 +99,9 @@ EM_JS(void, tessel_audio_effect, (const char* pathPtr, int id), {
         source.start();
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_effect_stop, (int id), {
     const a = Module.tesselAudio;
     const ids = id ? [id] : Object.keys(a.effects);
@@ -100,27 +109,35 @@ EM_JS(void, tessel_audio_effect_stop, (int id), {
         if (a.effects[k]) { try { a.effects[k].stop(); } catch (e) {} delete a.effects[k]; }
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_music, (const char* pathPtr, int loop), {
     const a = Module.tesselAudio;
     a.stopMusicSource(false);
     a.music = {path: UTF8ToString(pathPtr), loop: !!loop, paused: false, source: null, offset: 0};
     a.startMusic();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_music_stop, (), {
     const a = Module.tesselAudio;
     a.stopMusicSource(false);
     a.music = null;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_music_pause, (int paused), {
     const a = Module.tesselAudio;
     if (!a.music) return;
     if (paused) { a.stopMusicSource(true); a.music.paused = true; }
     else { a.music.paused = false; a.startMusic(); }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_volumes, (float music, float effects), {
     const a = Module.tesselAudio;
     a.musicVolume = music;
@@ -128,15 +145,20 @@ EM_JS(void, tessel_audio_volumes, (float music, float effects), {
     if (a.effectsGain) a.effectsGain.gain.value = effects;
     if (a.music && a.music.gain) a.music.gain.gain.value = music;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_unlock, (), { if (Module.tesselAudio) Module.tesselAudio.unlock(); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tessel_audio_suspend, (int suspended), {
     const a = Module.tesselAudio;
     if (!a) return;
     a.suspended = !!suspended;
     if (a.ctx) { if (suspended) a.ctx.suspend(); else a.ctx.resume(); }
 });
+// clang-format on
 
 namespace engine::web {
 namespace {

@@ -14,6 +14,7 @@
 
 // Loads every .ttf of `dir` as a FontFace named after its file; Module.tesselFonts maps the file
 // name to the family, Module.tesselFontsPending counts the loads under way.
+// clang-format off
 EM_JS(void, tessel_fonts_load, (const char* dir), {
     const folder = UTF8ToString(dir);
     Module.tesselFonts = Module.tesselFonts || {};
@@ -38,11 +39,15 @@ EM_JS(void, tessel_fonts_load, (const char* dir), {
         }).finally(() => { Module.tesselFontsPending--; });
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tessel_fonts_pending, (), { return Module.tesselFontsPending || 0; });
+// clang-format on
 
 // Draws `text` and returns its RGBA (straight alpha, malloc'd, the caller frees it) with its size
 // in out[0], out[1]; null for an empty image.
+// clang-format off
 EM_JS(unsigned char*, tessel_text_draw,
       (const char* textPtr, const char* fontPtr, int size, int boxW, int boxH, int hAlign, int vAlign,
        const unsigned char* colorPtr, const unsigned char* strokePtr, int outline, int* out), {
@@ -133,6 +138,7 @@ EM_JS(unsigned char*, tessel_text_draw,
     HEAPU8.set(ctx.getImageData(0, 0, w, h).data, ptr);
     return ptr;
 });
+// clang-format on
 
 namespace engine::web {
 
@@ -140,7 +146,8 @@ void loadCanvasFonts(const std::string& fontDirectory) { tessel_fonts_load(fontD
 
 bool canvasFontsReady() { return tessel_fonts_pending() == 0; }
 
-bool CanvasText::rasterize(const std::string& utf8, const TextStyle& style, TextImage& out, std::string* error) {
+bool CanvasText::rasterize(const std::string& utf8, const TextStyle& style, TextImage& out,
+                           std::string* error) {
     out = TextImage{};
     const auto pixels = [](float v) { return std::max(0, static_cast<int>(std::lround(v))); };
     const int outline = style.stroke ? pixels(style.strokeWidth) : 0;

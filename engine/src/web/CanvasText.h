@@ -8,7 +8,8 @@ namespace engine::web {
 
 class CanvasText : public TextRasterizer {
 public:
-    bool rasterize(const std::string& utf8, const TextStyle& style, TextImage& out, std::string* error) override;
+    bool rasterize(const std::string& utf8, const TextStyle& style, TextImage& out,
+                   std::string* error) override;
 };
 
 void loadCanvasFonts(const std::string& fontDirectory);

@@ -23,8 +23,8 @@ bool StbImageDecoder::decode(const void* data, std::size_t size, DecodedImage& o
     ImageHeader header;
     if (!readHeader(data, size, header, error)) return false;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w,
-                                            &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h,
+                                            &channels, 4);
     if (!pixels) {
         if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
         return false;
