@@ -2,11 +2,14 @@
 """Stages the page's asset tree: the game's built assets, with each TrueType font cut down to the
 characters the game can show (every text of the localisation files, the property lists and the
 game's sources, plus printable ASCII and Latin-1). A glyph outside that set (a typed name's) is
-drawn by the browser's own fonts. The tree is rewritten whole on every run."""
+drawn by the browser's own fonts. Every WAV sound is encoded as MP3 under its own name (the
+browser's decoder reads the format from the bytes, not the name), a fifth of the download. The
+tree is rewritten whole on every run."""
 import argparse
 import pathlib
 import re
 import shutil
+import subprocess
 
 from fontTools import subset
 
@@ -43,6 +46,10 @@ def main():
     options.name_IDs = ["*"]
     options.notdef_outline = True
     options.hinting = False  # the browser's rasteriser does not hint
+    for sound in sorted(out.rglob("*.wav")):
+        encoded = sound.with_name(sound.name + ".mp3")
+        subprocess.run(["lame", "--silent", "-V", "4", str(sound), str(encoded)], check=True)
+        encoded.replace(sound)
     for font in sorted(out.rglob("*.ttf")):
         before = font.stat().st_size
         face = subset.load_font(str(font), options)

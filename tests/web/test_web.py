@@ -143,7 +143,13 @@ class WebPage(unittest.TestCase):
             b.press("left" if random.random() < 0.5 else "right")
             b.press("space")
 
+        # No sound before the first key (the browsers' autoplay rule), the game's music after it.
+        self.assertIsNone(b.evaluate("Module.tesselAudio.ctx"))
         random.seed(3)
+        drop()
+        self.step(2)
+        b.wait_for("Module.tesselAudio.ctx.state === 'running'", timeout=10)
+        b.wait_for("!!(Module.tesselAudio.music && Module.tesselAudio.music.source)", timeout=10)
         self.step_until(lambda s: s["gameEnded"], limit=20000, chunk=20, between=drop)
         score = self.state()["score"]
         self.assertGreater(score, 0)

@@ -4,7 +4,8 @@
 // suspended by the browsers' autoplay rule; unlock() resumes it (the host calls it at the first
 // key, click or touch). Music asked for before then starts at the unlock; effects asked for
 // before then are dropped (their moment has passed). Decoding is asynchronous: an effect played
-// before its buffer is decoded plays when it is, a music track when its decoding ends.
+// before its buffer is decoded plays when it is, a music track when its decoding ends. The
+// browser reads a file's format from its bytes (the page's .wav files may hold MP3).
 #include <memory>
 
 #include "engine/Audio.h"
