@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "GameList.h"
-#include "KaLib.h"
 #include "engine/Log.h"
 
 // clang-format off
@@ -150,13 +149,6 @@ PageOptions readPageOptions() {
         std::free(browser);
     }
     o.language = language;
-    const std::string promo = param("promo");
-    if (!promo.empty()) {
-        if (KaLib::isWebAddress(promo))
-            o.promotionServer = promo;
-        else
-            engine::logWarn("promo=%s is not an http or https address", engine::printable(promo).c_str());
-    }
     o.manualFrames = param("frames") == "manual";
     return o;
 }
