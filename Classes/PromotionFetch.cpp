@@ -252,7 +252,12 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
 
 bool PromotionFetch::downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
                                     const Options& opts, std::uint64_t generation) {
-    Result r = get(url, Transfer{false, false, "libcurl-agent/1.0", &generation}, opts);
+    return keepDownload(get(url, Transfer{false, false, "libcurl-agent/1.0", &generation}, opts), path, check,
+                        generation);
+}
+
+bool PromotionFetch::keepDownload(const Result& r, const std::string& path, const BodyCheck& check,
+                                  std::uint64_t generation) {
     if (!r.succeeded) {
         engine::logInfo("banner download failed (status %ld): %s", r.status,
                         engine::printable(r.error).c_str());
@@ -267,8 +272,27 @@ bool PromotionFetch::downloadToFile(const std::string& url, const std::string& p
     return writeWhole(path, r.body, generation);
 }
 
+PromotionFetch::AsyncTransport& PromotionFetch::asyncTransport() {
+    static auto* transport = new AsyncTransport;
+    return *transport;
+}
+
+void PromotionFetch::setAsyncTransport(AsyncTransport transport) { asyncTransport() = std::move(transport); }
+
+namespace {
+
+// Hands a finished request to the slot unless a newer request superseded it.
+void deliverResponse(std::uint64_t generation, PromotionFetch::Result r) {
+    std::lock_guard<std::mutex> lock(PromotionFetch::responseMutex());
+    ResponseSlot& slot = responseSlot();
+    if (slot.generation != generation) return;
+    slot.result = std::move(r);
+    slot.ready = true;
+}
+
+}  // namespace
+
 void PromotionFetch::startRequest(const std::string& url) {
-    globalInit();  // here, on the GL thread, before the worker
     std::uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(responseMutex());
@@ -277,13 +301,14 @@ void PromotionFetch::startRequest(const std::string& url) {
         slot.ready = false;
         slot.result = Result{};
     }
+    if (asyncTransport()) {
+        asyncTransport()(url, Transfer{true, true, nullptr}, options(),
+                         [generation](Result r) { deliverResponse(generation, std::move(r)); });
+        return;
+    }
+    globalInit();  // here, on the GL thread, before the worker
     std::thread([url, generation, opts = options(), count = std::make_shared<WorkerCount>()] {
-        Result r = get(url, Transfer{true, true, nullptr}, opts);
-        std::lock_guard<std::mutex> lock(responseMutex());
-        ResponseSlot& slot = responseSlot();
-        if (slot.generation != generation) return;  // superseded by a newer request
-        slot.result = std::move(r);
-        slot.ready = true;
+        deliverResponse(generation, get(url, Transfer{true, true, nullptr}, opts));
     }).detach();
 }
 
@@ -299,7 +324,6 @@ bool PromotionFetch::takeResponse(Result& out) {
 
 void PromotionFetch::startDownload(const std::string& imageUrl, const std::string& imagePath,
                                    bool& isDownloaded, BodyCheck check) {
-    globalInit();  // here, on the GL thread, before the worker
     std::uint64_t generation;
     std::string path;
     {
@@ -308,6 +332,18 @@ void PromotionFetch::startDownload(const std::string& imageUrl, const std::strin
         isDownloaded = false;
         path = imagePath;
     }
+    if (asyncTransport()) {
+        // An abandoned download's answer is dropped whole: no file, the flag left alone.
+        asyncTransport()(imageUrl, Transfer{false, false, "libcurl-agent/1.0"}, options(),
+                         [path, &isDownloaded, check = std::move(check), generation](Result r) {
+                             if (downloadGeneration().load() != generation) return;
+                             keepDownload(r, path, check, generation);
+                             std::lock_guard<std::mutex> lock(downloadMutex());
+                             if (downloadGeneration() == generation) isDownloaded = true;
+                         });
+        return;
+    }
+    globalInit();  // here, on the GL thread, before the worker
     std::thread([url = imageUrl, path = std::move(path), &isDownloaded, check = std::move(check), generation,
                  opts = options(), count = std::make_shared<WorkerCount>()] {
         downloadToFile(url, path, check, opts, generation);

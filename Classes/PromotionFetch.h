@@ -97,6 +97,19 @@ public:
                                const Options& opts);
     static bool downloadToFile(const std::string& url, const std::string& path, const BodyCheck& check,
                                const Options& opts, std::uint64_t generation);
+    // The second half of downloadToFile: keeps a finished transfer's body at `path` on the same
+    // conditions (nothing once `generation` was abandoned). True when the file was written.
+    static bool keepDownload(const Result& result, const std::string& path, const BodyCheck& check,
+                             std::uint64_t generation);
+
+    // A host whose platform has its own asynchronous HTTP client (the browser's fetch) installs
+    // it here: startRequest and startDownload then start no thread and open no libcurl, but hand
+    // the GET to `transport`, which calls `done` once, later, on the GL thread, with a Result of
+    // the same meaning (succeeded only for status 200 within the options' caps). Empty (the
+    // default): libcurl on worker threads.
+    using AsyncTransport = std::function<void(const std::string& url, const Transfer& how,
+                                              const Options& opts, std::function<void(Result)> done)>;
+    static void setAsyncTransport(AsyncTransport transport);
 
     // Request thread. Clears the response slot and starts a detached thread that GETs `url`
     // (following redirects, headers kept).
@@ -124,4 +137,7 @@ public:
     // The two mutexes (process-wide, never destroyed).
     static std::mutex& responseMutex();
     static std::mutex& downloadMutex();
+
+private:
+    static AsyncTransport& asyncTransport();
 };

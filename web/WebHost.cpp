@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BrowserFetch.h"
 #include "DesktopBridge.h"
 #include "FixedStepClock.h"
 #include "GameEntry.h"
@@ -152,11 +153,12 @@ bool Host::open() {
     if (o_.seed) engine::seedRandom(*o_.seed);
     setenv("LANG", o_.language == "ko" ? "ko_KR.UTF-8" : "en_US.UTF-8", 1);
     if (o_.manualFrames) engine::setClock(&manualClock_);
-    services_ = std::make_unique<WebServices>(o_.start);
+    services_ = std::make_unique<WebServices>(o_.promotionServer, o_.start);
     engine::setHostServices(services_.get());
     DesktopBridge::setLauncher([](const std::string& address) { return openInNewTab(address); });
     HostBridge::install(&DesktopBridge::instance());
     engine::web::installBackends();
+    installBrowserFetch();
     engine::web::installBrowserAudio();
     engine::web::loadFonts(std::string(kAssetRoot) + "/Font");
     auto& director = engine::Director::instance();

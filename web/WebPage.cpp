@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "GameList.h"
+#include "KaLib.h"
 #include "engine/Log.h"
 
 // clang-format off
@@ -149,6 +150,13 @@ PageOptions readPageOptions() {
         std::free(browser);
     }
     o.language = language;
+    const std::string promo = param("promo");
+    if (!promo.empty()) {
+        if (KaLib::isWebAddress(promo))
+            o.promotionServer = promo;
+        else
+            engine::logWarn("promo=%s is not an http or https address", engine::printable(promo).c_str());
+    }
     o.manualFrames = param("frames") == "manual";
     return o;
 }

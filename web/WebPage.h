@@ -7,12 +7,13 @@
 namespace web {
 
 // The page address's choices, the desktop's command line in the browser's form:
-// ?start=classic&seed=7&lang=ko&frames=manual
+// ?start=classic&seed=7&lang=ko&frames=manual&promo=https://...
 struct PageOptions {
     std::string start = "intro";  // an unknown or unbuilt name: the intro (with a log line)
     std::optional<std::uint32_t> seed;
-    std::string language;       // "en" or "ko": ?lang=, else the browser's first language
-    bool manualFrames = false;  // frames only through Module.tessel.step (tests)
+    std::string language;         // "en" or "ko": ?lang=, else the browser's first language
+    std::string promotionServer;  // empty: no promotion request (the default)
+    bool manualFrames = false;    // frames only through Module.tessel.step (tests)
 };
 PageOptions readPageOptions();
 

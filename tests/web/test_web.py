@@ -8,6 +8,7 @@ desktop's --headless runs), so a seeded frame is the same frame on both hosts.
   test_web.py --site build-web/site --desktop build/desktop/tessel [unittest options]
 """
 import argparse
+import http.server
 import io
 import os
 import random
@@ -57,6 +58,43 @@ class Server:
     def close(self):
         self.process.terminate()
         self.process.wait(10)
+
+
+class PromotionServer:
+    """A promotion server on 127.0.0.1 that lets any page ask it (CORS): the answer names its own
+    banner, a small PNG. Records the paths it was asked for."""
+
+    def __init__(self):
+        banner = io.BytesIO()
+        Image.new("RGB", (300, 60), (200, 40, 40)).save(banner, "PNG")
+        paths = self.paths = []
+        server = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                paths.append(self.path)
+                if self.path.startswith("/banner"):
+                    body, kind = banner.getvalue(), "image/png"
+                else:
+                    body = f"http://127.0.0.1:{server.port}/banner-7.png|https://example.org/game".encode()
+                    kind = "text/plain"
+                self.send_response(200)
+                self.send_header("Content-Type", kind)
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.end_headers()
+                self.wfile.write(body)
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 def differing_share(a, b):
@@ -205,6 +243,23 @@ class WebPage(unittest.TestCase):
         self.step_until(lambda s: s["gameEnded"], limit=60000, chunk=60, between=tap)
         self.step(120)
         self.assertNoConsoleErrors()
+
+    def test_the_promotion_request_and_banner_go_through_the_browsers_fetch(self):
+        promo = PromotionServer()
+        self.addCleanup(promo.close)
+        self.start(f"?start=intro&lang=en&frames=manual&promo=http://127.0.0.1:{promo.port}")
+        b = self.browser
+        self.step_until(lambda s: s["screen"] == "menu", limit=3000, chunk=10)
+        self.assertEqual(promo.paths[0], "/?title=tessel&platform=android&lang=en")
+        self.assertIn("/banner-7.png", promo.paths)
+        self.assertIn("banner-7.png", b.evaluate("FS.readdir('/data')"))
+        self.assertNoConsoleErrors()
+
+    def test_without_a_promotion_server_the_intro_asks_nothing(self):
+        self.start("?start=intro&lang=en&frames=manual")
+        self.step_until(lambda s: s["screen"] == "menu", limit=3000, chunk=10)
+        self.assertIn("no promotion server configured",
+                      " ".join(text for _, text in self.browser.console))
 
     def test_a_tab_hidden_during_play_shows_the_pause_panel(self):
         self.start("?start=classic&seed=4&lang=en&frames=manual")
