@@ -420,10 +420,10 @@ std::string Host::state() const {
     char text[256];
     std::snprintf(text, sizeof text,
                   "{\"started\":%s,\"frame\":%ld,\"screen\":\"%s\",\"gameEnded\":%s,\"paused\":%s,"
-                  "\"score\":%d,\"bestClassic\":%d,\"background\":%s}",
+                  "\"score\":%d,\"bestClassic\":%d,\"background\":%s,\"saveFailed\":%s}",
                   app_ ? "true" : "false", frame_, screen.c_str(), st->isGameEnded ? "true" : "false",
                   st->isPaused ? "true" : "false", st->score, GameRecords::bestScore(),
-                  background_ ? "true" : "false");
+                  background_ ? "true" : "false", SaveFailureNotice::reported() ? "true" : "false");
     return text;
 }
 

@@ -32,6 +32,9 @@ DESKTOP = None
 # anti-aliasing, nothing else may.
 kLevelTolerance = 16
 kMaxDifferentShare = 0.01
+# Left alone, a seeded Classic game ends by gravity after about 6600 frames; driven by drops it
+# ends well within this many, so a game that ends in time was played by the input under test.
+kClassicInputFrames = 3000
 
 
 def free_port():
@@ -188,7 +191,7 @@ class WebPage(unittest.TestCase):
         self.step(2)
         b.wait_for("Module.tesselAudio.ctx.state === 'running'", timeout=10)
         b.wait_for("!!(Module.tesselAudio.music && Module.tesselAudio.music.source)", timeout=10)
-        self.step_until(lambda s: s["gameEnded"], limit=20000, chunk=20, between=drop)
+        self.step_until(lambda s: s["gameEnded"], limit=kClassicInputFrames, chunk=20, between=drop)
         score = self.state()["score"]
         self.assertGreater(score, 0)
         # The end strips run, then the result is shown and the record is saved.
@@ -200,6 +203,51 @@ class WebPage(unittest.TestCase):
         b.wait_for("!Module.tesselData.dirty && !Module.tesselData.syncing", timeout=10)
         self.start("?start=menu&frames=manual")
         self.assertEqual(self.state()["bestClassic"], score)
+
+    def test_refused_storage_is_told_once_and_the_game_goes_on(self):
+        b = self.browser
+        b.send("Page.addScriptToEvaluateOnNewDocument",
+               {"source": "Object.defineProperty(window, 'indexedDB', {value: undefined});"})
+        self.start("?start=classic&seed=3&lang=en&frames=manual")
+        self.assertFalse(self.state()["saveFailed"])
+        random.seed(3)
+        for game in range(2):
+            self.step_until(lambda s: s["gameEnded"], limit=kClassicInputFrames, chunk=20,
+                            between=lambda: (b.press("left"), b.press("space")))
+            self.step_until(lambda s: s["paused"], limit=1500, chunk=20)
+            self.assertTrue(self.state()["saveFailed"], "the player is told the record was not kept")
+            b.press("r")  # another game: nothing more is told
+            self.step(60)
+            self.assertFalse(self.state()["gameEnded"], "R retried")
+        refusals = [t for _, t in b.console if "refused its storage" in t]
+        self.assertEqual(len(refusals), 1)
+        self.assertNoConsoleErrors()
+
+    def test_a_gamepad_plays_through_the_gamepad_api(self):
+        # A standard-mapping controller as the Gamepad API reports it (the page polls it each frame).
+        b = self.browser
+        b.send("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.testPad = {id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                              axes: [0, 0, 0, 0],
+                              buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+            navigator.getGamepads = () => [window.testPad];
+            window.padButton = (index, down) => {
+                testPad.buttons[index] = {pressed: down, touched: down, value: down ? 1 : 0};
+                testPad.timestamp++;
+            };"""})
+        self.start("?start=classic&seed=6&lang=en&frames=manual")
+        self.step(30)
+
+        def drop():  # B drops, the stick pushed left moves first
+            b.evaluate("testPad.axes[0] = -1; testPad.timestamp++")
+            self.step(2)
+            b.evaluate("testPad.axes[0] = 0; padButton(1, true)")
+            self.step(2)
+            b.evaluate("padButton(1, false)")
+
+        self.step_until(lambda s: s["gameEnded"], limit=kClassicInputFrames, chunk=20, between=drop)
+        self.step_until(lambda s: s["paused"], limit=1500, chunk=20)
+        self.assertNoConsoleErrors()
 
     def test_1010_by_mouse_drags_reaches_its_result(self):
         self.start("?start=1010&seed=5&lang=en&frames=manual")
