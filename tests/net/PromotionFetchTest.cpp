@@ -345,4 +345,76 @@ TEST_F(PromotionFetchTest, DownloadThreadSetsTheFlagWhetherOrNotAFileWasKept) {
     EXPECT_FALSE(fs::exists(missing));
 }
 
+// A host's own asynchronous client (the browser's fetch) in place of libcurl threads: the
+// transfers wait in a list here until the test completes them, as the page's event loop would.
+class AsyncTransportTest : public PromotionFetchTest {
+protected:
+    struct Call {
+        std::string url;
+        PromotionFetch::Transfer how;
+        std::function<void(PromotionFetch::Result)> done;
+    };
+    void SetUp() override {
+        PromotionFetchTest::SetUp();
+        PromotionFetch::setAsyncTransport([this](const std::string& url, const PromotionFetch::Transfer& how,
+                                                 const PromotionFetch::Options&,
+                                                 std::function<void(PromotionFetch::Result)> done) {
+            calls_.push_back(Call{url, how, std::move(done)});
+        });
+    }
+    void TearDown() override {
+        PromotionFetch::setAsyncTransport({});
+        PromotionFetchTest::TearDown();
+    }
+    static PromotionFetch::Result answered(long status, std::string body) {
+        PromotionFetch::Result r;
+        r.status = status;
+        r.succeeded = status == 200;
+        r.body = std::move(body);
+        return r;
+    }
+    std::vector<Call> calls_;
+};
+
+TEST_F(AsyncTransportTest, TheRequestGoesToTheTransportAndOnlyTheNewestAnswerArrives) {
+    PromotionFetch::startRequest("https://promo.example/?a");
+    PromotionFetch::startRequest("https://promo.example/?b");
+    ASSERT_EQ(calls_.size(), 2u);
+    EXPECT_EQ(PromotionFetch::workersRunning(), 0) << "no thread started";
+    EXPECT_TRUE(calls_[1].how.followRedirects);
+    EXPECT_TRUE(calls_[1].how.keepHeaders);
+    PromotionFetch::Result out;
+    calls_[1].done(answered(200, "new|answer"));
+    calls_[0].done(answered(200, "old|answer"));  // superseded, and later
+    ASSERT_TRUE(PromotionFetch::takeResponse(out));
+    EXPECT_EQ(out.body, "new|answer");
+    EXPECT_FALSE(PromotionFetch::takeResponse(out));
+}
+
+TEST_F(AsyncTransportTest, ABannerIsKeptOnlyWhenTheTransferSucceededAndTheCheckAcceptsIt) {
+    static bool isDownloaded = true;  // lives as long as the process, like PromotionInfo's flag
+    const struct {
+        long status;
+        std::string body;
+        bool kept;
+    } cases[] = {{200, kPngSignature + "data", true},
+                 {404, kPngSignature + "data", false},
+                 {200, "<html>not an image</html>", false},
+                 {200, "", false}};
+    for (const auto& c : cases) {
+        const std::string path = (dir_ / "banner.png").string();
+        fs::remove(path);
+        calls_.clear();
+        PromotionFetch::startDownload("https://promo.example/banner.png", path, isDownloaded, startsWithPng);
+        ASSERT_EQ(calls_.size(), 1u);
+        EXPECT_FALSE(calls_[0].how.followRedirects);
+        EXPECT_FALSE(PromotionFetch::downloadFinished(isDownloaded));
+        calls_[0].done(answered(c.status, c.body));
+        EXPECT_TRUE(PromotionFetch::downloadFinished(isDownloaded));
+        EXPECT_EQ(fs::exists(path), c.kept) << c.status << " " << c.body;
+        if (c.kept) EXPECT_EQ(readFile(path), c.body);
+        EXPECT_EQ(filesInDir().size(), c.kept ? 1u : 0u) << "no temporary file left";
+    }
+}
+
 }  // namespace

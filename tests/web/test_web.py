@@ -151,28 +151,42 @@ class WebPage(unittest.TestCase):
     def assertNoConsoleErrors(self):
         self.assertEqual(self.browser.errors(), [])
 
-    def test_menu_reaches_its_first_frame_and_matches_the_desktop_frame(self):
-        self.start("?start=menu&seed=7&lang=en&frames=manual")
-        self.step(60)
-        self.assertEqual(self.state()["screen"], "menu")
-        page = self.frame()
-        self.assertEqual(page.size, (640, 960))
-        with tempfile.TemporaryDirectory() as data:
-            shot = os.path.join(data, "menu.png")
-            subprocess.run([DESKTOP, "--headless", "--renderer", "software", "--start", "menu", "--seed", "7",
-                            "--lang", "en", "--frames", "60", "--screenshot", shot, "--data-dir", data],
-                           check=True, capture_output=True, env={**os.environ, "SDL_AUDIODRIVER": "dummy"})
-            desktop = Image.open(shot)
-            desktop.load()
-        share = differing_share(page, desktop)
-        print(f"\nmenu frame 60: {share:.2%} of the pixels differ by more than {kLevelTolerance} levels",
-              file=sys.stderr)
-        if share > kMaxDifferentShare:
-            page.save("web-menu-page.png")
-            desktop.save("web-menu-desktop.png")
-        self.assertLessEqual(share, kMaxDifferentShare)
+    # (screen, language, largest share of pixels off by more than kLevelTolerance). The menu's
+    # words are drawn into its images: the frames agree within a few levels. The Controls page
+    # writes its words at run time: glyph edges differ (the page's rasteriser against FreeType).
+    SEEDED_FRAMES = [("menu", "en", kMaxDifferentShare), ("controls", "ko", 0.08)]
+
+    def test_seeded_frames_match_the_desktop_software_frames(self):
+        for screen, language, tolerance in self.SEEDED_FRAMES:
+            with self.subTest(screen=screen):
+                self.start(f"?start={screen}&seed=7&lang={language}&frames=manual")
+                self.step(60)
+                self.assertEqual(self.state()["screen"], screen)
+                page = self.frame()
+                self.assertEqual(page.size, (640, 960))
+                with tempfile.TemporaryDirectory() as data:
+                    shot = os.path.join(data, "frame.png")
+                    subprocess.run([DESKTOP, "--headless", "--renderer", "software", "--start", screen,
+                                    "--seed", "7", "--lang", language, "--frames", "60", "--screenshot", shot,
+                                    "--data-dir", data],
+                                   check=True, capture_output=True, env={**os.environ, "SDL_AUDIODRIVER": "dummy"})
+                    desktop = Image.open(shot)
+                    desktop.load()
+                share = differing_share(page, desktop)
+                print(f"\n{screen} frame 60: {share:.2%} of the pixels differ by more than {kLevelTolerance} levels",
+                      file=sys.stderr)
+                if share > tolerance:
+                    page.save(f"web-{screen}-page.png")
+                    desktop.save(f"web-{screen}-desktop.png")
+                self.assertLessEqual(share, tolerance)
+                self.assertNoConsoleErrors()
+
+    def test_the_page_reaches_the_menu_on_its_own(self):
+        # Real time, the page's animation frames: the intro plays and hands over to the menu.
+        self.start("?lang=en")
+        self.browser.wait_for("Module.tessel.state().screen === 'menu'", timeout=60)
         first = self.browser.evaluate("Module.tesselFirstFrameMs")
-        print(f"first menu frame {first:.0f} ms after the page started", file=sys.stderr)
+        print(f"\nfirst frame {first:.0f} ms after the page started loading", file=sys.stderr)
         self.assertNoConsoleErrors()
 
     def test_seeded_classic_by_keys_reaches_its_result_and_its_best_survives_a_reload(self):
