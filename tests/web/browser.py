@@ -46,6 +46,7 @@ class Browser:
                 break
             time.sleep(0.05)
         self.port = port
+        self.target_id = pages[0]["id"]
         self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=180,
                                               suppress_origin=True)
         self.next_id = 0

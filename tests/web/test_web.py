@@ -323,6 +323,30 @@ class WebPage(unittest.TestCase):
         self.assertIn("no promotion server configured",
                       " ".join(text for _, text in self.browser.console))
 
+    def test_the_banner_opens_its_link_in_a_new_tab(self):
+        b = self.browser
+        self.start("?start=menu&seed=7&lang=en&frames=manual")
+        self.step(60)
+        b.send("Target.setDiscoverTargets", {"discover": True})
+        b.mouse("mousePressed", 550, 918)  # the banner's play button, at the bottom
+        self.step(2)
+        b.mouse("mouseReleased", 550, 918)
+        self.step(10)
+        opened = {}
+        for _ in range(200):
+            for e in b.events:
+                info = e.get("params", {}).get("targetInfo")
+                if e.get("method") in ("Target.targetCreated", "Target.targetInfoChanged") and \
+                        info["type"] == "page" and info["targetId"] != b.target_id:
+                    opened[info["targetId"]] = info["url"]
+            if any(opened.values()):
+                break
+            b.evaluate("0")  # lets the browser's events in
+        opened = list(opened.values())
+        self.assertEqual(len(opened), 1, "one new tab")
+        self.assertTrue(opened[0].startswith("https://"), opened[0])
+        self.assertEqual(self.state()["screen"], "menu", "the game stays where it was")
+
     def test_a_tab_hidden_during_play_shows_the_pause_panel(self):
         self.start("?start=classic&seed=4&lang=en&frames=manual")
         self.step(60)
