@@ -25,7 +25,7 @@ def find_chromium():
 class Browser:
     """One headless Chromium with one page. WebGL comes from its SwiftShader."""
 
-    def __init__(self, width=640, height=960):
+    def __init__(self, width=640, height=960, extra_args=()):
         self.profile = tempfile.mkdtemp(prefix="tessel-chromium-")
         args = [find_chromium(), "--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -33,7 +33,7 @@ class Browser:
                 "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
                 "--autoplay-policy=user-gesture-required",
                 f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
-                f"--window-size={width},{height}", "about:blank"]
+                f"--window-size={width},{height}", *extra_args, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root without it
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)

@@ -187,7 +187,21 @@ class WebPage(unittest.TestCase):
         self.browser.wait_for("Module.tessel.state().screen === 'menu'", timeout=60)
         first = self.browser.evaluate("Module.tesselFirstFrameMs")
         print(f"\nfirst frame {first:.0f} ms after the page started loading", file=sys.stderr)
+        # The loading bar ran to its end, and the panel gave way to the canvas.
+        self.assertEqual(self.browser.evaluate("document.getElementById('fill').style.width"), "100%")
+        self.assertTrue(self.browser.evaluate("document.getElementById('panel').hidden"))
         self.assertNoConsoleErrors()
+
+    def test_without_webgl_the_page_says_so(self):
+        b = Browser(extra_args=["--disable-webgl"])
+        self.addCleanup(b.close)
+        b.open(self.server.url("?lang=en"))
+        text = b.wait_for("document.getElementById('panel').innerText.includes('WebGL') && "
+                          "document.getElementById('panel').innerText", timeout=30)
+        self.assertIn("cannot show Tessel", text)
+        self.assertFalse(b.evaluate("document.getElementById('panel').hidden"))
+        self.assertFalse(b.evaluate("typeof Module !== 'undefined' && !!Module.calledRun"), "the game was not loaded")
+        self.assertEqual(b.errors(), [])
 
     def test_seeded_classic_by_keys_reaches_its_result_and_its_best_survives_a_reload(self):
         self.start("?start=classic&seed=3&lang=en&frames=manual")
