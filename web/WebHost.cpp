@@ -19,6 +19,7 @@
 #include "GameRecords.h"
 #include "GameStatus.h"
 #include "PadInput.h"
+#include "PlayerName.h"
 #include "SaveFailureNotice.h"
 #include "WebKeyNames.h"
 #include "WebPage.h"
@@ -88,7 +89,7 @@ private:
     desktop::FixedStepClock stepClock_{4};
     double lastMs_ = 0;
     bool started_ = false, background_ = false, contextLost_ = false, mouseDown_ = false;
-    bool firstFrameShown_ = false, gestured_ = false;
+    bool firstFrameShown_ = false, gestured_ = false, textFieldOn_ = false;
     long frame_ = 0;
     int outputWidth_ = 0, outputHeight_ = 0;
     double cssWidth_ = 1, cssHeight_ = 1;
@@ -211,6 +212,10 @@ void Host::stepOne(bool draw) {
     director.setRenderer(draw && !contextLost_ ? renderer_.get() : nullptr);
     director.mainLoop();
     frame_ = frame;
+    if (engine::KeyDispatcher::instance().textWanted() != textFieldOn_) {
+        textFieldOn_ = !textFieldOn_;
+        wantText(textFieldOn_);
+    }
     if (director.lastFrameDrawn() && !firstFrameShown_) {
         firstFrameShown_ = true;
         engine::logInfo("web: first frame shown %.0f ms after the page started", emscripten_get_now());
@@ -279,19 +284,19 @@ bool Host::onKey(int type, const EmscriptenKeyboardEvent& e) {
     const std::string name = keyNameForCode(code);
     auto& keys = engine::KeyDispatcher::instance();
     if (!app_) return !name.empty();
+    // While text is wanted a character key's text goes to the page's text field (WebPage.h), which
+    // hands it over: its default action must stay.
+    const std::string typed = e.key;
+    const unsigned char lead = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const bool character = !typed.empty() && typed.size() == length && lead >= 0x20;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
-        if (keys.textWanted()) {
-            const std::string typed = e.key;
-            // One character (a printable key's text), not a named key such as "Enter".
-            const unsigned char lead = typed.empty() ? 0 : static_cast<unsigned char>(typed[0]);
-            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            if (!typed.empty() && typed.size() == length && lead >= 0x20) keys.textInput(typed);
-        }
         // Held keys repeat in the game, as on the desktop: the browser's repeats are dropped.
         if (!e.repeat && !name.empty()) keys.keyDown(name);
     } else if (!name.empty()) {
         keys.keyUp(name);
     }
+    if (textFieldOn_ && character) return false;
     return !name.empty();
 }
 
@@ -417,13 +422,19 @@ std::string Host::state() const {
     for (const auto* table : {&GameList::games(), &GameList::screens()})
         for (const auto& row : *table)
             if (row.sceneTag != 0 && row.sceneTag == st->currentScene) screen = row.name;
-    char text[256];
+    std::string player;
+    for (char c : PlayerName::current()) {
+        if (c == '"' || c == '\\') player += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) player += c;
+    }
+    char text[512];
     std::snprintf(text, sizeof text,
                   "{\"started\":%s,\"frame\":%ld,\"screen\":\"%s\",\"gameEnded\":%s,\"paused\":%s,"
-                  "\"score\":%d,\"bestClassic\":%d,\"background\":%s,\"saveFailed\":%s}",
+                  "\"score\":%d,\"bestClassic\":%d,\"background\":%s,\"saveFailed\":%s,\"player\":\"%s\"}",
                   app_ ? "true" : "false", frame_, screen.c_str(), st->isGameEnded ? "true" : "false",
                   st->isPaused ? "true" : "false", st->score, GameRecords::bestScore(),
-                  background_ ? "true" : "false", SaveFailureNotice::reported() ? "true" : "false");
+                  background_ ? "true" : "false", SaveFailureNotice::reported() ? "true" : "false",
+                  player.c_str());
     return text;
 }
 
@@ -509,5 +520,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tessel_pixels(int* out) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tessel_save_failed() { SaveFailureNotice::report(); }
+
+// What the page's text field received (WebPage.h): typed text for the game.
+EMSCRIPTEN_KEEPALIVE void tessel_text_typed(const char* text) {
+    if (engine::KeyDispatcher::instance().textWanted()) engine::KeyDispatcher::instance().textInput(text);
+}
 
 }  // extern "C"

@@ -35,6 +35,35 @@ EM_JS(void, tessel_first_frame, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(void, tessel_text_field, (int wanted), {
+    let field = document.getElementById("text-field");
+    if (!field) {
+        field = document.createElement("input");
+        field.id = "text-field";
+        field.type = "text";
+        field.autocomplete = "off";
+        field.setAttribute("autocapitalize", "off");
+        field.setAttribute("aria-label", "name");
+        field.style.cssText = "position: fixed; left: 0; bottom: 0; width: 1px; height: 1px; opacity: 0; border: 0; padding: 0";
+        const send = () => {
+            const text = field.value;
+            field.value = "";
+            if (!text) return;
+            const ptr = stringToNewUTF8(text);
+            Module._tessel_text_typed(ptr);
+            _free(ptr);
+        };
+        field.addEventListener("input", e => { if (!e.isComposing) send(); });
+        field.addEventListener("compositionend", send);
+        field.addEventListener("blur", () => { if (Module.tesselTextWanted) setTimeout(() => field.focus(), 0); });
+        document.body.appendChild(field);
+    }
+    Module.tesselTextWanted = !!wanted;
+    field.value = "";
+    if (wanted) field.focus({preventScroll: true});
+    else field.blur();
+});
+
 EM_JS(int, tessel_open_tab, (const char* addressPtr), {
     const address = UTF8ToString(addressPtr);
     let url;
@@ -167,6 +196,8 @@ void showNoWebGl() {
 }
 
 void markFirstFrame() { tessel_first_frame(); }
+
+void wantText(bool wanted) { tessel_text_field(wanted ? 1 : 0); }
 
 bool openInNewTab(const std::string& address) { return tessel_open_tab(address.c_str()) != 0; }
 

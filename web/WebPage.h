@@ -21,6 +21,11 @@ PageOptions readPageOptions();
 void showNoWebGl();
 // Hides the loading panel; the page's first frame is on the canvas.
 void markFirstFrame();
+// While the game wants typed text (a name), a hidden text field of the page has the focus: the
+// browser's input methods (Korean) and on-screen keyboards type into it, and what it receives
+// goes to the game as typed text. Off: the field lets the focus go.
+void wantText(bool wanted);
+
 // Opens an http or https address in a new tab; false for any other address or a blocked pop-up.
 bool openInNewTab(const std::string& address);
 

@@ -277,6 +277,31 @@ class WebPage(unittest.TestCase):
         self.step_until(lambda s: s["paused"], limit=1500, chunk=20)
         self.assertNoConsoleErrors()
 
+    def test_a_name_typed_through_the_text_field_and_an_input_method_is_kept(self):
+        b = self.browser
+        self.start("?start=options&lang=ko&frames=manual")
+        self.step(60)
+        before = self.state()["player"]
+        b.mouse("mousePressed", 320, 92)  # the name row at the top
+        self.step(2)
+        b.mouse("mouseReleased", 320, 92)
+        self.step(10)
+        self.assertTrue(b.evaluate("document.activeElement.id === 'text-field'"), "the text field has the focus")
+        b.send("Input.insertText", {"text": "한글"})  # what an input method commits
+        self.step(2)
+        b.send("Input.dispatchKeyEvent", {"type": "keyDown", "key": "a", "code": "KeyA", "text": "a",
+                                          "windowsVirtualKeyCode": 65})
+        b.send("Input.dispatchKeyEvent", {"type": "keyUp", "key": "a", "code": "KeyA", "windowsVirtualKeyCode": 65})
+        self.step(2)
+        b.press("return")
+        self.step(10)
+        self.assertFalse(b.evaluate("document.activeElement.id === 'text-field'"), "the field let the focus go")
+        self.assertEqual(self.state()["player"], before + "한글a")
+        b.wait_for("!Module.tesselData.dirty && !Module.tesselData.syncing", timeout=10)
+        self.start("?start=menu&frames=manual")
+        self.assertEqual(self.state()["player"], before + "한글a")
+        self.assertNoConsoleErrors()
+
     def test_1010_by_mouse_drags_reaches_its_result(self):
         self.start("?start=1010&seed=5&lang=en&frames=manual")
         self.step(30)
