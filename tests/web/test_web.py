@@ -154,7 +154,7 @@ class WebPage(unittest.TestCase):
     # (screen, language, largest share of pixels off by more than kLevelTolerance). The menu's
     # words are drawn into its images: the frames agree within a few levels. The Controls page
     # writes its words at run time: glyph edges differ (the page's rasteriser against FreeType).
-    SEEDED_FRAMES = [("menu", "en", kMaxDifferentShare), ("controls", "ko", 0.08)]
+    SEEDED_FRAMES = [("menu", "en", kMaxDifferentShare), ("controls", "ko", 0.06)]
 
     def test_seeded_frames_match_the_desktop_software_frames(self):
         for screen, language, tolerance in self.SEEDED_FRAMES:

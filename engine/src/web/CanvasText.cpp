@@ -19,6 +19,23 @@ EM_JS(void, tessel_fonts_load, (const char* dir), {
     const folder = UTF8ToString(dir);
     Module.tesselFonts = Module.tesselFonts || {};
     Module.tesselFontsPending = Module.tesselFontsPending || 0;
+    Module.tesselFontMetrics = Module.tesselFontMetrics || {};
+    /* The vertical metrics the desktop lays lines out by: the hhea ascender, descender and line
+       gap over the head units per em. */
+    const fontMetrics = bytes => {
+        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const tables = {};
+        const count = view.getUint16(4);
+        for (let i = 0; i < count; i++) {
+            const at = 12 + 16 * i;
+            const tag = String.fromCharCode(view.getUint8(at), view.getUint8(at + 1), view.getUint8(at + 2),
+                                            view.getUint8(at + 3));
+            tables[tag] = view.getUint32(at + 8);
+        }
+        if (tables.head === undefined || tables.hhea === undefined) return null;
+        return {unitsPerEm: view.getUint16(tables.head + 18), ascender: view.getInt16(tables.hhea + 4),
+                descender: view.getInt16(tables.hhea + 6), lineGap: view.getInt16(tables.hhea + 8)};
+    };
     let names = [];
     try {
         names = FS.readdir(folder).filter(n => n.toLowerCase().endsWith(".ttf"));
@@ -29,6 +46,8 @@ EM_JS(void, tessel_fonts_load, (const char* dir), {
     names.forEach((name, index) => {
         const family = 'tessel-font-' + index;
         const bytes = FS.readFile(folder + '/' + name);
+        const metrics = fontMetrics(bytes);
+        if (metrics) Module.tesselFontMetrics[name] = metrics;
         const face = new FontFace(family, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
         Module.tesselFontsPending++;
         face.load().then(loaded => {
@@ -63,9 +82,20 @@ EM_JS(unsigned char*, tessel_text_draw,
     let ctx = Module.tesselTextContext;
     ctx.font = font;
     const width = s => s.length ? Math.ceil(ctx.measureText(s).width) : 0;
-    const probe = ctx.measureText('Mg');
-    const ascent = Math.ceil(probe.fontBoundingBoxAscent);
-    const lineHeight = ascent + Math.ceil(probe.fontBoundingBoxDescent);
+    /* As the desktop: the ascent rounded up, the height and the line skip from the font metrics;
+       the browser measures for a font without them. */
+    const m = (Module.tesselFontMetrics || {})[file];
+    let ascent, fontHeight, lineSkip;
+    if (m && family) {
+        const scale = size / m.unitsPerEm;
+        ascent = Math.ceil(m.ascender * scale);
+        fontHeight = Math.ceil((m.ascender - m.descender) * scale);
+        lineSkip = Math.ceil((m.ascender - m.descender + m.lineGap) * scale);
+    } else {
+        const probe = ctx.measureText('Mg');
+        ascent = Math.ceil(probe.fontBoundingBoxAscent);
+        fontHeight = lineSkip = ascent + Math.ceil(probe.fontBoundingBoxDescent);
+    }
     const maxWidth = boxW > 0 ? Math.max(1, boxW - 2 * outline) : 0;
     const lines = [];
     const wrap = para => {
@@ -95,7 +125,7 @@ EM_JS(unsigned char*, tessel_text_draw,
     let textW = 0;
     lines.forEach(l => { textW = Math.max(textW, width(l)); });
     const anyText = textW > 0;
-    let textH = anyText ? (lines.length - 1) * lineHeight + lineHeight : 0;
+    let textH = anyText ? (lines.length - 1) * lineSkip + fontHeight : 0;
     if (anyText) { textW += 2 * outline; textH += 2 * outline; }
     const w = boxW > 0 ? boxW : textW;
     const h = boxH > 0 ? boxH : textH;
@@ -124,7 +154,7 @@ EM_JS(unsigned char*, tessel_text_draw,
             if (hAlign === 1) left = Math.floor((w - lineW) / 2);
             else if (hAlign === 2) left = w - lineW;
             const x = left + outline;
-            const y = top + i * lineHeight + outline + ascent;
+            const y = top + i * lineSkip + outline + ascent;
             if (outline > 0) {
                 ctx.lineJoin = 'round';
                 ctx.lineWidth = 2 * outline;
