@@ -192,6 +192,20 @@ class WebPage(unittest.TestCase):
         self.assertTrue(self.browser.evaluate("document.getElementById('panel').hidden"))
         self.assertNoConsoleErrors()
 
+    def test_the_full_screen_button_goes_full_screen_and_back(self):
+        b = self.browser
+        self.start("?start=menu&lang=en&frames=manual")
+        self.step(30)
+        box = b.evaluate("JSON.parse(JSON.stringify(document.getElementById('full').getBoundingClientRect()))")
+        x, y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+        for expected in (True, False):
+            b.mouse("mousePressed", x, y)
+            b.mouse("mouseReleased", x, y)
+            b.wait_for(f"!!document.fullscreenElement === {str(expected).lower()}", timeout=10)
+            self.step(5)
+        self.assertEqual(self.state()["screen"], "menu", "the click was the page's, not the game's")
+        self.assertNoConsoleErrors()
+
     def test_without_webgl_the_page_says_so(self):
         b = Browser(extra_args=["--disable-webgl"])
         self.addCleanup(b.close)
