@@ -370,6 +370,19 @@ class WebPage(unittest.TestCase):
         self.assertIn("banner-7.png", b.evaluate("FS.readdir('/data')"))
         self.assertNoConsoleErrors()
 
+    def test_offline_the_intro_asks_nothing(self):
+        promo = PromotionServer()
+        self.addCleanup(promo.close)
+        b = self.browser
+        b.send("Network.enable")
+        self.start(f"?start=intro&lang=en&frames=manual&promo=http://127.0.0.1:{promo.port}")
+        # The browser tells the page it went offline (navigator.onLine), as the desktop's --offline.
+        b.send("Network.emulateNetworkConditions",
+               {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.assertFalse(b.evaluate("navigator.onLine"))
+        self.step_until(lambda s: s["screen"] == "menu", limit=3000, chunk=10)
+        self.assertEqual(promo.paths, [])
+
     def test_without_a_promotion_server_the_intro_asks_nothing(self):
         self.start("?start=intro&lang=en&frames=manual")
         self.step_until(lambda s: s["screen"] == "menu", limit=3000, chunk=10)
