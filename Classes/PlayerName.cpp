@@ -75,6 +75,10 @@ std::string PlayerName::clean(const std::string& text) {
 }
 
 std::string PlayerName::accountName() {
+#ifdef __EMSCRIPTEN__
+    // A page knows no account: emscripten's stand-in ("web_user") is nobody's name.
+    return {};
+#endif
     if (const passwd* account = getpwuid(getuid())) {
         std::string full = account->pw_gecos ? account->pw_gecos : "";
         full = clean(full.substr(0, full.find(',')));
