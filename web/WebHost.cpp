@@ -417,6 +417,9 @@ void Host::onContextRestored() {
 }
 
 std::string Host::state() const {
+    // Nothing saved is read before the game starts: the saved data may not be back from IndexedDB
+    // yet, and the settings store keeps what it read first.
+    if (!app_) return "{\"started\":false}";
     const GameStatus* st = GameStatus::getInstance();
     std::string screen;
     for (const auto* table : {&GameList::games(), &GameList::screens()})
@@ -431,7 +434,7 @@ std::string Host::state() const {
     std::snprintf(text, sizeof text,
                   "{\"started\":%s,\"frame\":%ld,\"screen\":\"%s\",\"gameEnded\":%s,\"paused\":%s,"
                   "\"score\":%d,\"bestClassic\":%d,\"background\":%s,\"saveFailed\":%s,\"player\":\"%s\"}",
-                  app_ ? "true" : "false", frame_, screen.c_str(), st->isGameEnded ? "true" : "false",
+                  "true", frame_, screen.c_str(), st->isGameEnded ? "true" : "false",
                   st->isPaused ? "true" : "false", st->score, GameRecords::bestScore(),
                   background_ ? "true" : "false", SaveFailureNotice::reported() ? "true" : "false",
                   player.c_str());
