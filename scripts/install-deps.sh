@@ -17,8 +17,8 @@ packages=(
   xdg-utils
 )
 # The tests only: test and benchmark libraries, Mesa's software GLES2 through EGL, the Java host's
-# JDK, the X test server, the formatter, clang's fuzzer and sanitizer runtimes, the desktop entry
-# and metainfo validators.
+# JDK, the X test server, Chromium with a DevTools client (the web tests), the formatter, clang's
+# fuzzer and sanitizer runtimes, the desktop entry and metainfo validators.
 test_packages=(
   git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
