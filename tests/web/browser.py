@@ -108,13 +108,20 @@ class Browser:
         self.send("Page.navigate", {"url": url})
 
     def wait_for(self, expression, timeout=30, interval=0.05):
+        # Until the expression holds; one that throws meanwhile (the page is still being replaced
+        # by the one navigated to) counts as not yet.
         deadline = time.time() + timeout
+        failure = None
         while time.time() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+                failure = None
+            except RuntimeError as e:
+                value, failure = None, e
             if value:
                 return value
             time.sleep(interval)
-        raise TimeoutError(f"still false after {timeout} s: {expression}")
+        raise TimeoutError(f"still false after {timeout} s: {expression}" + (f" ({failure})" if failure else ""))
 
     def errors(self):
         return [text for level, text in self.console if level == "error"]
