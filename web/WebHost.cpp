@@ -3,8 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <GLES2/gl2.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -25,7 +23,6 @@
 #include "WebPage.h"
 #include "WebServices.h"
 #include "WindowFit.h"
-#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -432,12 +429,11 @@ std::string Host::state() const {
     }
     char text[512];
     std::snprintf(text, sizeof text,
-                  "{\"started\":%s,\"frame\":%ld,\"screen\":\"%s\",\"gameEnded\":%s,\"paused\":%s,"
+                  "{\"started\":true,\"frame\":%ld,\"screen\":\"%s\",\"gameEnded\":%s,\"paused\":%s,"
                   "\"score\":%d,\"bestClassic\":%d,\"background\":%s,\"saveFailed\":%s,\"player\":\"%s\"}",
-                  "true", frame_, screen.c_str(), st->isGameEnded ? "true" : "false",
-                  st->isPaused ? "true" : "false", st->score, GameRecords::bestScore(),
-                  background_ ? "true" : "false", SaveFailureNotice::reported() ? "true" : "false",
-                  player.c_str());
+                  frame_, screen.c_str(), st->isGameEnded ? "true" : "false", st->isPaused ? "true" : "false",
+                  st->score, GameRecords::bestScore(), background_ ? "true" : "false",
+                  SaveFailureNotice::reported() ? "true" : "false", player.c_str());
     return text;
 }
 
