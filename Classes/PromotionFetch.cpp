@@ -80,11 +80,21 @@ int stopWhenAbandoned(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 // Moves `temp` to `path` unless a file is there: a name the game did not download is never
 // replaced. Linux's rename without replacement, or a hard link where the file system lacks it.
 bool renameWithoutReplacing(const std::string& temp, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread and writes its data folder alone: nothing can appear between the
+    // look and the move (its file system has neither renameat2 nor hard links).
+    if (::access(path.c_str(), F_OK) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(temp.c_str(), path.c_str()) == 0;
+#else
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     if (::link(temp.c_str(), path.c_str()) != 0) return false;
     ::unlink(temp.c_str());
     return true;
+#endif
 }
 
 // Writes `bytes` to a temporary file next to `path` and moves it into place, unless a file is

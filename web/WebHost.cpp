@@ -518,7 +518,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* tessel_pixels(int* out) {
     return rgba.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void tessel_save_failed() { SaveFailureNotice::report(); }
+// The page could not keep the saved data: 0 the browser refused its storage, 1 it is full, 2 any
+// other error.
+EMSCRIPTEN_KEEPALIVE void tessel_save_failed(int cause) {
+    using Cause = SaveFailureNotice::Cause;
+    SaveFailureNotice::report(cause == 0 ? Cause::Locked : cause == 1 ? Cause::NoSpace : Cause::DiskError);
+}
 
 // What the page's text field received (WebPage.h): typed text for the game.
 EMSCRIPTEN_KEEPALIVE void tessel_text_typed(const char* text) {

@@ -104,15 +104,16 @@ EM_JS(void, tessel_data_mount, (const char* dirPtr), {
     d.sync = () => {
         if (!d.dirty || d.syncing || !d.ready) return;
         d.dirty = false;
-        const failed = why => {
+        /* The cause as the notice tells it: 0 storage refused, 1 full, 2 any other error. */
+        const failed = (why, cause) => {
             console.warn('saved data could not be written: ' + why);
-            if (!d.told) { d.told = true; Module._tessel_save_failed(); }
+            if (!d.told) { d.told = true; Module._tessel_save_failed(cause); }
         };
-        if (d.refused) { failed('storage refused'); return; }
+        if (d.refused) { failed('storage refused', 0); return; }
         d.syncing = true;
         FS.syncfs(false, error => {
             d.syncing = false;
-            if (error) failed(error);
+            if (error) failed(error, error && error.name === 'QuotaExceededError' ? 1 : 2);
             else if (d.dirty) d.sync();
         });
     };
@@ -128,7 +129,7 @@ EM_JS(void, tessel_data_sync, (), {
     const d = Module.tesselData;
     if (!d || !d.dirty) return;
     if (d.sync) d.sync();
-    else if (!d.told && d.ready) { d.dirty = false; d.told = true; Module._tessel_save_failed(); }
+    else if (!d.told && d.ready) { d.dirty = false; d.told = true; Module._tessel_save_failed(0); }
 });
 // clang-format on
 

@@ -367,7 +367,8 @@ class WebPage(unittest.TestCase):
         self.step_until(lambda s: s["screen"] == "menu", limit=3000, chunk=10)
         self.assertEqual(promo.paths[0], "/?title=tessel&platform=android&lang=en")
         self.assertIn("/banner-7.png", promo.paths)
-        self.assertIn("banner-7.png", b.evaluate("FS.readdir('/data')"))
+        kept = [name for name in b.evaluate("FS.readdir('/data')") if name.endswith("banner-7.png")]
+        self.assertEqual(len(kept), 1, "the banner is kept in the data folder")
         self.assertNoConsoleErrors()
 
     def test_offline_the_intro_asks_nothing(self):
