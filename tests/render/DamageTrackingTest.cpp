@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,13 +164,30 @@ struct Sequence {
     float outputScale;  // the frame drawn at this many pixels per point
 };
 
-// Every drawn frame's pixels, with damage tracking on or off; `damaged` counts the partial frames.
+// Every drawn frame's pixels as a hash (a sequence at twice the pixels holds gigabytes of whole
+// frames), and the pixels of one frame when asked for; with damage tracking on or off. `damaged`
+// counts the partial frames.
 struct Recording {
-    std::vector<std::vector<std::uint8_t>> frames;
+    std::size_t keep = SIZE_MAX;  // the drawn frame whose pixels are kept
+    std::vector<std::uint64_t> frames;
+    std::vector<std::uint8_t> kept;
     std::vector<std::vector<Rect>> damage;  // each frame's, window space
     int damaged = 0;
     double damagedShare = 0;  // of the pixels, summed over the partial frames
 };
+
+// FNV-1a over 64-bit words (frames are whole pixels: a multiple of 4 bytes, the tail taken bytewise).
+std::uint64_t hashOf(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
+}
 
 class RecordingExtension : public harness::HarnessExtension {
 public:
@@ -179,7 +197,8 @@ public:
         std::vector<std::uint8_t> rgba;
         int w = 0, hgt = 0;
         ASSERT_TRUE(renderer_.readWindowPixels(rgba, w, hgt));
-        out_.frames.push_back(std::move(rgba));
+        if (out_.frames.size() == out_.keep) out_.kept = rgba;
+        out_.frames.push_back(hashOf(rgba));
         const auto& damage = h.director().lastFrameDamage();
         out_.damage.push_back(damage);
         if (damage.empty()) return;
@@ -194,8 +213,9 @@ private:
     Recording& out_;
 };
 
-Recording record(const Sequence& s, bool tracking) {
+Recording record(const Sequence& s, bool tracking, std::size_t keep = SIZE_MAX) {
     Recording out;
+    out.keep = keep;
     harness::Harness h;
     std::string error;
     auto renderer = SdlRenderer::createOffscreen(static_cast<int>(640 * s.outputScale),
@@ -222,10 +242,12 @@ TEST_P(DamageTracking, GivesTheFramesOfWholeRedraws) {
     ASSERT_EQ(tracked.frames.size(), whole.frames.size()) << "the same frames reach the renderer";
     ASSERT_GT(whole.frames.size(), 10u);
     for (std::size_t f = 0; f < whole.frames.size(); ++f) {
-        const auto& a = whole.frames[f];
-        const auto& b = tracked.frames[f];
-        if (a == b) continue;
-        // Where they differ (pixels from the top-left) and what was redrawn (window space, y-up).
+        if (whole.frames[f] == tracked.frames[f]) continue;
+        // Played again (the sequences are seeded) for this frame's pixels: where they differ
+        // (pixels from the top-left) and what was redrawn (window space, y-up).
+        const std::vector<std::uint8_t> a = record(GetParam(), false, f).kept;
+        const std::vector<std::uint8_t> b = record(GetParam(), true, f).kept;
+        ASSERT_EQ(a.size(), b.size());
         const int width = static_cast<int>(640 * GetParam().outputScale);
         int x0 = width, y0 = 1 << 30, x1 = -1, y1 = -1;
         for (std::size_t i = 0; i < a.size(); ++i)
