@@ -17,6 +17,7 @@
 #include "GameState.h"
 #include "GameStatus.h"
 #include "HostTestSupport.h"
+#include "StageRunner.h"
 #include "_1010.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -26,59 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 using namespace hosttest;
-
-// A stage pushes its input once, then is done when `until` holds (null: at once).
-struct Stage {
-    std::function<void()> push;
-    std::function<bool()> until;
-};
-
-// Runs the stages from the frame's drawing walk, which goes on while the director is paused (a
-// pause menu stops every timer and update).
-class StageRunner : public Node {
-public:
-    static StageRunner* create(std::vector<Stage>* stages) {
-        auto* r = new StageRunner();
-        r->stages_ = stages;
-        r->init();
-        return autoreleased(r);
-    }
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override {
-        tick();
-        Node::visit(renderer, parentToWorld);
-    }
-
-private:
-    void tick() {
-        if (!stages_ || stage_ >= stages_->size()) return;
-        if (++frames_ > 20000) {  // minutes of frames: only a hang reaches it
-            ADD_FAILURE() << "gave up waiting at stage " << stage_;
-            stages_ = nullptr;
-            pushQuit();
-            return;
-        }
-        Stage& s = (*stages_)[stage_];
-        if (!pushed_) {
-            pushed_ = true;
-            if (s.push) s.push();
-            return;
-        }
-        if (!s.until || s.until()) {
-            ++stage_;
-            pushed_ = false;
-        }
-    }
-    std::vector<Stage>* stages_ = nullptr;
-    size_t stage_ = 0;
-    bool pushed_ = false;
-    long frames_ = 0;
-};
-
-// A stage that lets `n` frames pass.
-Stage waitFrames(int n) {
-    auto left = std::make_shared<int>(n);
-    return {nullptr, [left] { return --*left <= 0; }};
-}
 
 // A controller made by SDL: the game-controller type maps its buttons in SDL's button order
 // (a b x y back guide start leftstick rightstick leftshoulder rightshoulder dpup dpdown dpleft

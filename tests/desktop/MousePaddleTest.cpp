@@ -16,6 +16,7 @@
 #include "GameState.h"
 #include "GameStatus.h"
 #include "HostTestSupport.h"
+#include "StageRunner.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -23,56 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace engine;
 using namespace hosttest;
-
-struct Stage {
-    std::function<void()> push;
-    std::function<bool()> until;  // null: at once
-};
-
-// Runs the stages one a frame from the drawing walk.
-class StageRunner : public Node {
-public:
-    static StageRunner* create(std::vector<Stage>* stages) {
-        auto* r = new StageRunner();
-        r->stages_ = stages;
-        r->init();
-        return autoreleased(r);
-    }
-    void visit(Renderer* renderer, const AffineTransform& parentToWorld) override {
-        tick();
-        Node::visit(renderer, parentToWorld);
-    }
-
-private:
-    void tick() {
-        if (!stages_ || stage_ >= stages_->size()) return;
-        if (++frames_ > 20000) {
-            ADD_FAILURE() << "gave up waiting at stage " << stage_;
-            stages_ = nullptr;
-            pushQuit();
-            return;
-        }
-        Stage& s = (*stages_)[stage_];
-        if (!pushed_) {
-            pushed_ = true;
-            if (s.push) s.push();
-            return;
-        }
-        if (!s.until || s.until()) {
-            ++stage_;
-            pushed_ = false;
-        }
-    }
-    std::vector<Stage>* stages_ = nullptr;
-    size_t stage_ = 0;
-    bool pushed_ = false;
-    long frames_ = 0;
-};
-
-Stage waitFrames(int n) {
-    auto left = std::make_shared<int>(n);
-    return {nullptr, [left] { return --*left <= 0; }};
-}
 
 BrickBreak* running() {
     Scene* scene = Director::instance().getRunningScene();
