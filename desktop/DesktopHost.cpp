@@ -654,13 +654,9 @@ void Host::enterBackground() {
     if (background_ || !app_) return;
     background_ = true;
     // Fingers and the mouse button are lost with the focus.
-    if (mouseDown_) {
-        mouseDown_ = false;
-        engine::Director::instance().touchesCancelled({engine::TouchPoint{kMouseTouchId, 0, 0}});
-    }
-    for (auto& [finger, id] : fingers_)
-        engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
+    mouseDown_ = false;
     fingers_.clear();
+    engine::Director::instance().cancelAllTouches();
     // Controller buttons too: SDL drops presses without the focus, the game would see no end.
     padInput_.releaseAll();
     app_->onEnterBackground();

@@ -376,13 +376,9 @@ void Host::onVisibility(bool hidden) {
 void Host::enterBackground() {
     if (background_ || !app_) return;
     background_ = true;
-    if (mouseDown_) {
-        mouseDown_ = false;
-        engine::Director::instance().touchesCancelled({engine::TouchPoint{kMouseTouchId, 0, 0}});
-    }
-    for (auto& [finger, id] : fingers_)
-        engine::Director::instance().touchesCancelled({engine::TouchPoint{id, 0, 0}});
+    mouseDown_ = false;
     fingers_.clear();
+    engine::Director::instance().cancelAllTouches();
     padInput_.releaseAll();
     app_->onEnterBackground();
     engine::web::suspendAudio(true);

@@ -196,6 +196,28 @@ TEST(Touch, TwoFingersAreTrackedSeparately) {
 
 namespace {
 
+// A host that loses the focus loses every held finger and button: each touch still held is
+// cancelled once, an ended one is not, and afterwards nothing is held.
+TEST(Touch, CancellingAllEndsEveryHeldTouchOnce) {
+    harness::Harness h;
+    struct Held : TouchDelegate {
+        std::vector<int> cancelled;
+        bool onTouchBegan(Touch*) override { return true; }
+        void onTouchCancelled(Touch* t) override { cancelled.push_back(t->getId()); }
+    } held;
+    h.director().getTouchDispatcher().addDelegate(&held, 0, false);
+    h.touchDown({1, 1}, 1);
+    h.touchDown({5, 5}, 7);
+    h.touchDown({9, 9}, 3);
+    h.touchUp({9, 9}, 3);
+    h.director().cancelAllTouches();
+    EXPECT_EQ(held.cancelled, (std::vector<int>{1, 7}));
+    h.director().cancelAllTouches();
+    h.touchUp({1, 1}, 1);  // already cancelled: ignored
+    EXPECT_EQ(held.cancelled, (std::vector<int>{1, 7}));
+    h.director().getTouchDispatcher().removeAllDelegates();
+}
+
 TEST(Touch, ChangingALayersPriorityWhileOnStageReordersIt) {
     harness::Harness h;
     struct Named : Layer {

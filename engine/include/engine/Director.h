@@ -123,6 +123,8 @@ public:
     void touchesMoved(const std::vector<TouchPoint>& points);
     void touchesEnded(const std::vector<TouchPoint>& points);
     void touchesCancelled(const std::vector<TouchPoint>& points);
+    // Cancels every touch that has begun and not ended (a host losing the focus loses them all).
+    void cancelAllTouches();
     // A mouse over the window with no button held (desktop hosts; window pixels, origin
     // top-left): where it is in engine space and how many moves have come, so that a screen can
     // follow it (and tell a new move from a pointer at rest). No touch: nothing claims it.

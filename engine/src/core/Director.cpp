@@ -174,6 +174,12 @@ void Director::touchesMoved(const std::vector<TouchPoint>& p) { dispatch(TouchPh
 void Director::touchesEnded(const std::vector<TouchPoint>& p) { dispatch(TouchPhase::Ended, p); }
 void Director::touchesCancelled(const std::vector<TouchPoint>& p) { dispatch(TouchPhase::Cancelled, p); }
 
+void Director::cancelAllTouches() {
+    std::vector<TouchPoint> points;
+    for (const auto& [id, touch] : activeTouches_) points.push_back(TouchPoint{id, 0, 0});
+    if (!points.empty()) touchesCancelled(points);
+}
+
 void Director::pointerMoved(const Vec2& windowPoint) {
     hover_.inside = true;
     hover_.location = convertToGL(windowPoint);
