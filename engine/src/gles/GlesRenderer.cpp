@@ -324,6 +324,15 @@ void GlesRenderer::applyState() {
     boundTexture_ = 0;
 }
 
+void GlesRenderer::pushFrameTarget() {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &hostFramebuffer_);  // the host's own, drawn into
+    applyState();
+    Target frame;
+    frame.width = outputWidth_;
+    frame.height = outputHeight_;
+    targets_.push_back(frame);
+}
+
 void GlesRenderer::beginFrame(const Color4B& clear) {
     if (!program_) return;
     stats_ = FrameStats{};
@@ -335,14 +344,9 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     targets_.clear();
     vertices_.clear();
     indices_.clear();
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &hostFramebuffer_);
-    applyState();
-    Target frame;
-    frame.width = outputWidth_;
-    frame.height = outputHeight_;
-    targets_.push_back(frame);
-    glViewport(0, 0, frame.width, frame.height);
-    glUniform2f(scaleLocation_, 2.0f / std::max(1, frame.width), 2.0f / std::max(1, frame.height));
+    pushFrameTarget();
+    glViewport(0, 0, outputWidth_, outputHeight_);
+    glUniform2f(scaleLocation_, 2.0f / std::max(1, outputWidth_), 2.0f / std::max(1, outputHeight_));
     const bool letterboxed = scale_ != 1 || offsetX_ != 0 || offsetY_ != 0;
     if (letterboxed) {
         glClearColor(0, 0, 0, 1);
@@ -709,12 +713,7 @@ bool GlesRenderer::beginRenderTarget(Texture& target, const Color4B& clear) {
     flush();
     if (targets_.empty()) {
         // Between frames (a handler reading pixels back): the frame entry is implicit.
-        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &hostFramebuffer_);
-        applyState();
-        Target frame;
-        frame.width = outputWidth_;
-        frame.height = outputHeight_;
-        targets_.push_back(frame);
+        pushFrameTarget();
     }
     Target entry;
     entry.texture = &target;

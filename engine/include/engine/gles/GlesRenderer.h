@@ -130,6 +130,8 @@ private:
     // area in the target.
     void batch(unsigned texture, BlendMode blend, bool covers, float pixels, std::size_t vertices);
     void flush();
+    // The host's framebuffer as the first target, our GL state set over whatever the host left.
+    void pushFrameTarget();
     void applyClip();
     bool clippedAway() const;
     void pushQuad(const Vertex (&corners)[4]);
