@@ -20,7 +20,24 @@
 #endif
 
 namespace engine {
+namespace sdl {
+struct Upload {
+    std::uint64_t rendererId = 0;
+    SDL_Texture* texture = nullptr;  // software renderers make it on first need only
+    bool sdlStale = false;           // the SDL texture holds older pixels than `native`
+    int width = 0, height = 0;
+    bool opaque = false;     // every pixel has alpha 255: may be copied without blending
+    sdl::PixelImage native;  // software renderers: the pixels in the frame's order
+    // A picture drawn only through one transformed copy (a window of another size) lets its own
+    // pixels go and makes them again from the texture when they are needed; once it needed them,
+    // it keeps them (a growing sprite would otherwise decode its file on every frame).
+    bool nativeReleased = false;
+    bool keepNative = false;
+};
+}  // namespace sdl
+
 namespace {
+using sdl::Upload;
 
 // Renderers alive now. An upload's deleter destroys its SDL texture only while the renderer that
 // made it lives: destroying a renderer frees its textures already.
@@ -41,14 +58,6 @@ bool rendererAlive(std::uint64_t id) {
     return live().ids.count(id) != 0;
 }
 
-struct Upload {
-    std::uint64_t rendererId = 0;
-    SDL_Texture* texture = nullptr;  // software renderers make it on first need only
-    bool sdlStale = false;           // the SDL texture holds older pixels than `native`
-    int width = 0, height = 0;
-    bool opaque = false;     // every pixel has alpha 255: may be copied without blending
-    sdl::PixelImage native;  // software renderers: the pixels in the frame's order
-};
 
 // RGBA bytes to 0xAARRGGBB words.
 void toNative(const std::vector<std::uint8_t>& rgba, int w, int h, sdl::PixelImage& out) {
@@ -494,11 +503,12 @@ void* SdlRenderer::upload(const Texture& texture) {
     if (rgba.size() != static_cast<size_t>(w) * h * 4) return nullptr;  // its file could not be decoded again
     Upload* u = existing && existing->rendererId == id_ && existing->width == w && existing->height == h
                     ? existing
-                    : new Upload{id_, nullptr, false, w, h, false, {}};
+                    : new Upload{id_, nullptr, false, w, h, false, {}, false, false};
     u->opaque = allOpaque(rgba);
     if (software_) {
         toNative(rgba, w, h, u->native);
         u->native.opaque = u->opaque;
+        u->nativeReleased = u->keepNative = false;
         u->sdlStale = u->texture != nullptr;
     } else {
         // Converted to the renderer's native order once, so that every blit is a plain copy.
@@ -536,10 +546,29 @@ SDL_Texture* SdlRenderer::sdlTexture(const Texture& texture) {
             }
             SDL_SetTextureScaleMode(u->texture, SDL_ScaleModeLinear);
         }
-        SDL_UpdateTexture(u->texture, nullptr, u->native.pixels.data(), u->width * 4);
+        SDL_UpdateTexture(u->texture, nullptr, nativePixels(texture, *u).pixels.data(), u->width * 4);
         u->sdlStale = false;
     }
     return u->texture;
+}
+
+const sdl::PixelImage& SdlRenderer::nativePixels(const Texture& texture, sdl::Upload& u) {
+    if (!u.nativeReleased) return u.native;
+    const std::vector<std::uint8_t>& rgba = texture.getPixels();
+    if (rgba.size() == static_cast<size_t>(u.width) * u.height * 4) {
+        toNative(rgba, u.width, u.height, u.native);
+        u.native.opaque = u.opaque;
+    } else {
+        // Its file could not be decoded again (the log says so): clear pixels of the same size.
+        u.native.width = u.width;
+        u.native.height = u.height;
+        u.native.pixels.assign(static_cast<size_t>(u.width) * u.height, 0);
+        u.native.opaque = false;
+    }
+    texture.releaseDecodedCopy();
+    u.nativeReleased = false;
+    u.keepNative = true;
+    return u.native;
 }
 
 bool SdlRenderer::frameCanvas(sdl::Canvas& canvas) const {
@@ -587,27 +616,38 @@ bool SdlRenderer::drawOnCanvas(const Texture& texture, const Rect& texRect, cons
     pm.d = grid(-m.d * fy);
     pm.tx = static_cast<int>(std::floor(m.a * ox + m.c * oy + m.tx + 0.5f));
     pm.ty = static_cast<int>(std::floor(H - (m.b * ox + m.d * oy + m.ty) + 0.5f));
-    drawImage(canvas, texture, u->native, src, pm, tint, blend);
+    drawImage(canvas, texture, *u, src, pm, tint, blend);
     return true;
 }
 
-void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, const sdl::PixelImage& native,
+void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, sdl::Upload& upload,
                             const sdl::SourceRect& src, const sdl::PixelTransform& pm, const Color4B& tint,
                             BlendMode blend) {
     const Clip c = drawClip();
     const sdl::PixelBox clip{c.x, c.y, c.x + c.w, c.y + c.h};
     const sdl::CanvasBlend mode =
         blend == BlendMode::Additive ? sdl::CanvasBlend::Additive : sdl::CanvasBlend::Alpha;
-    const sdl::PixelImage* image = &native;
+    const sdl::PixelImage* image = nullptr;
     sdl::SourceRect rect = src;
     int x = pm.tx, y = pm.ty;
     if (!(pm.a == 1 && pm.b == 0 && pm.c == 0 && pm.d == 1)) {
+        const sdl::TransformCache::Picture* found = transforms_->find(&texture, texture.revision(), src, pm);
         const sdl::TransformCache::Picture& p =
-            transforms_->picture(&texture, texture.revision(), native, src, pm);
+            found ? *found
+                  : transforms_->picture(&texture, texture.revision(), nativePixels(texture, upload), src, pm);
+        // The whole picture drawn again through the same transformed copy (a window of another
+        // size; not a sprite growing frame by frame): its own pixels are not needed while it lasts.
+        if (found && !upload.keepNative && !upload.nativeReleased && src.x == 0 && src.y == 0 &&
+            src.w == upload.width && src.h == upload.height) {
+            std::vector<std::uint32_t>().swap(upload.native.pixels);
+            upload.nativeReleased = true;
+        }
         image = &p.image;
         rect = sdl::SourceRect{0, 0, p.image.width, p.image.height};
         x += p.originX;
         y += p.originY;
+    } else {
+        image = &nativePixels(texture, upload);
     }
     if (x >= clip.x1 || y >= clip.y1 || x + rect.w <= clip.x0 || y + rect.h <= clip.y0) return;
     const bool unblended = image->opaque && tint.a == 255 && tint.r == 255 && tint.g == 255 &&
@@ -672,7 +712,7 @@ bool SdlRenderer::drawQuadsOnCanvas(const Texture& texture, const std::vector<Te
         pm.d = grid(std::max(1.0f, std::round(h)) / th);
         pm.tx = static_cast<int>(std::floor(left + 0.5f));
         pm.ty = static_cast<int>(std::floor(top + 0.5f));
-        drawImage(canvas, texture, u->native, sdl::SourceRect{0, 0, u->width, u->height}, pm, q[0].color,
+        drawImage(canvas, texture, *u, sdl::SourceRect{0, 0, u->width, u->height}, pm, q[0].color,
                   blend);
     }
     return true;

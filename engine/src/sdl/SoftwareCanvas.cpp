@@ -335,19 +335,29 @@ void TransformCache::evict(std::size_t keep) {
     }
 }
 
-const TransformCache::Picture& TransformCache::picture(const void* id, std::uint64_t revision,
-                                                       const PixelImage& image, const SourceRect& rect,
-                                                       const PixelTransform& m) {
+TransformCache::Key TransformCache::keyOf(const void* id, std::uint64_t revision, const SourceRect& rect,
+                                          const PixelTransform& m) {
     auto bits = [](float f) {
         std::uint32_t u;
         std::memcpy(&u, &f, 4);
         return u;
     };
-    const Key key{id, revision, rect.x, rect.y, rect.w, rect.h, bits(m.a), bits(m.b), bits(m.c), bits(m.d)};
-    if (auto it = map_.find(key); it != map_.end()) {
-        ages_.splice(ages_.begin(), ages_, it->second.age);
-        return it->second.picture;
-    }
+    return Key{id, revision, rect.x, rect.y, rect.w, rect.h, bits(m.a), bits(m.b), bits(m.c), bits(m.d)};
+}
+
+const TransformCache::Picture* TransformCache::find(const void* id, std::uint64_t revision,
+                                                    const SourceRect& rect, const PixelTransform& m) {
+    auto it = map_.find(keyOf(id, revision, rect, m));
+    if (it == map_.end()) return nullptr;
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return &it->second.picture;
+}
+
+const TransformCache::Picture& TransformCache::picture(const void* id, std::uint64_t revision,
+                                                       const PixelImage& image, const SourceRect& rect,
+                                                       const PixelTransform& m) {
+    if (const Picture* kept = find(id, revision, rect, m)) return *kept;
+    const Key key = keyOf(id, revision, rect, m);
     Picture picture;
     const PixelBox box = reach(rect, m);
     picture.originX = box.x0;

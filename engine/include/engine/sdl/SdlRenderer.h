@@ -28,6 +28,7 @@ struct Canvas;
 struct PixelImage;
 struct PixelTransform;
 struct SourceRect;
+struct Upload;
 }  // namespace sdl
 
 class SdlRenderer : public Renderer {
@@ -113,6 +114,8 @@ private:
     // The texture's upload for this renderer, made or refreshed when its pixels changed.
     void* upload(const Texture& texture);
     SDL_Texture* sdlTexture(const Texture& texture);
+    // The upload's pixels in the frame's order, made again from the texture if they were let go.
+    const sdl::PixelImage& nativePixels(const Texture& texture, sdl::Upload& upload);
     // Software frames: images are drawn by the renderer's own pixel loops (sdl/SoftwareCanvas.h)
     // into the frame's pixels. False when the frame offers none (a render target is active, the
     // pixel format is another): SDL draws then.
@@ -120,7 +123,7 @@ private:
     bool drawOnCanvas(const Texture& texture, const Rect& texRect, const AffineTransform& m,
                       const Color4B& tint, bool flipX, bool flipY, BlendMode blend);
     // The image's source rectangle through `pm`, unscaled or from the transformed pictures.
-    void drawImage(const sdl::Canvas& canvas, const Texture& texture, const sdl::PixelImage& native,
+    void drawImage(const sdl::Canvas& canvas, const Texture& texture, sdl::Upload& upload,
                    const sdl::SourceRect& src, const sdl::PixelTransform& pm, const Color4B& tint,
                    BlendMode blend);
     // Triangles that are one-colour quads of the whole texture (particles), as images of whole-pixel

@@ -84,6 +84,8 @@ public:
     // `id` and `revision` name the image's pixels. The reference stays valid until the next call.
     const Picture& picture(const void* id, std::uint64_t revision, const PixelImage& image,
                            const SourceRect& rect, const PixelTransform& m);
+    // The picture when it is kept already (made as `picture` would use it), else null.
+    const Picture* find(const void* id, std::uint64_t revision, const SourceRect& rect, const PixelTransform& m);
     std::size_t bytes() const { return bytes_; }
     std::size_t entries() const { return map_.size(); }
     void clear();
@@ -104,6 +106,7 @@ private:
         std::list<Key>::iterator age;
     };
     void evict(std::size_t keep);
+    static Key keyOf(const void* id, std::uint64_t revision, const SourceRect& rect, const PixelTransform& m);
 
     std::size_t budget_, bytes_ = 0;
     std::unordered_map<Key, Entry, KeyHash> map_;
