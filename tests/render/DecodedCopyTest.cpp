@@ -44,6 +44,45 @@ TEST_F(DecodedCopies, AFileImageLetsGoOfItsCopyOnceDrawnAndDecodesItAgainOnDeman
     EXPECT_EQ(t->revision(), revision) << "the same pixels: nothing uploads again";
 }
 
+// The frame of one draw of the whole of `t` at `scale`, read back.
+std::vector<std::uint8_t> frameOf(SdlRenderer& renderer, Texture& t, float scale) {
+    const float w = static_cast<float>(t.getPixelsWide()), h = static_cast<float>(t.getPixelsHigh());
+    renderer.beginFrame(Color4B(0, 0, 0, 255));
+    renderer.drawTexture(t, Rect(0, 0, w, h), AffineTransform(scale, 0, 0, scale, 20, 30),
+                         Color4B(255, 255, 255, 255), false, false, BlendMode::Alpha);
+    renderer.endFrame();
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    EXPECT_TRUE(renderer.readWindowPixels(rgba, width, height));
+    return rgba;
+}
+
+TEST_F(DecodedCopies, APictureDrawnThroughItsScaledCopyMakesItsPixelsAgainForEveryOtherDraw) {
+    // In a window of another size a picture drawn again through the same scaled copy lets its own
+    // pixels go; another scale, or the window back at its own size, needs them again.
+    Texture* t = TextureCache::instance().addImage("CI/title-hd.png");
+    ASSERT_TRUE(t);
+    auto scaledWindow = [] {
+        auto r = SdlRenderer::createOffscreen(960, 1440);
+        r->setLogicalSize(640, 960);
+        return r;
+    };
+    // The expected frames, each from a renderer of its own that draws the picture once.
+    const auto halfSize = frameOf(*scaledWindow(), *t, 0.5f);
+    const auto ownSize = frameOf(*SdlRenderer::createOffscreen(960, 1440), *t, 1);
+    const auto first = frameOf(*scaledWindow(), *t, 1);
+
+    auto window = scaledWindow();
+    EXPECT_TRUE(frameOf(*window, *t, 1) == first);
+    EXPECT_TRUE(frameOf(*window, *t, 1) == first) << "through the scaled copy kept";
+    EXPECT_TRUE(frameOf(*window, *t, 0.5f) == halfSize) << "another scaled copy, from pixels made again";
+    window->setLogicalSize(0, 0);
+    EXPECT_TRUE(frameOf(*window, *t, 1) == ownSize) << "unscaled";
+    window->setLogicalSize(640, 960);
+    EXPECT_TRUE(frameOf(*window, *t, 1) == first);
+    EXPECT_FALSE(t->holdsDecodedCopy()) << "the file's decoded copy let go again";
+}
+
 TEST_F(DecodedCopies, ImagesThatAreReadBackOrHaveNoFileKeepTheirs) {
     Texture* read = TextureCache::instance().addImage("CI/lantern_bg-hd.png");
     ASSERT_TRUE(read);

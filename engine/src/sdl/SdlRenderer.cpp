@@ -633,8 +633,9 @@ void SdlRenderer::drawImage(const sdl::Canvas& canvas, const Texture& texture, s
     if (!(pm.a == 1 && pm.b == 0 && pm.c == 0 && pm.d == 1)) {
         const sdl::TransformCache::Picture* found = transforms_->find(&texture, texture.revision(), src, pm);
         const sdl::TransformCache::Picture& p =
-            found ? *found
-                  : transforms_->picture(&texture, texture.revision(), nativePixels(texture, upload), src, pm);
+            found
+                ? *found
+                : transforms_->picture(&texture, texture.revision(), nativePixels(texture, upload), src, pm);
         // The whole picture drawn again through the same transformed copy (a window of another
         // size; not a sprite growing frame by frame): its own pixels are not needed while it lasts.
         if (found && !upload.keepNative && !upload.nativeReleased && src.x == 0 && src.y == 0 &&
@@ -712,8 +713,7 @@ bool SdlRenderer::drawQuadsOnCanvas(const Texture& texture, const std::vector<Te
         pm.d = grid(std::max(1.0f, std::round(h)) / th);
         pm.tx = static_cast<int>(std::floor(left + 0.5f));
         pm.ty = static_cast<int>(std::floor(top + 0.5f));
-        drawImage(canvas, texture, *u, sdl::SourceRect{0, 0, u->width, u->height}, pm, q[0].color,
-                  blend);
+        drawImage(canvas, texture, *u, sdl::SourceRect{0, 0, u->width, u->height}, pm, q[0].color, blend);
     }
     return true;
 }

@@ -85,7 +85,8 @@ public:
     const Picture& picture(const void* id, std::uint64_t revision, const PixelImage& image,
                            const SourceRect& rect, const PixelTransform& m);
     // The picture when it is kept already (made as `picture` would use it), else null.
-    const Picture* find(const void* id, std::uint64_t revision, const SourceRect& rect, const PixelTransform& m);
+    const Picture* find(const void* id, std::uint64_t revision, const SourceRect& rect,
+                        const PixelTransform& m);
     std::size_t bytes() const { return bytes_; }
     std::size_t entries() const { return map_.size(); }
     void clear();
