@@ -58,7 +58,6 @@ bool rendererAlive(std::uint64_t id) {
     return live().ids.count(id) != 0;
 }
 
-
 // RGBA bytes to 0xAARRGGBB words.
 void toNative(const std::vector<std::uint8_t>& rgba, int w, int h, sdl::PixelImage& out) {
     out.width = w;
