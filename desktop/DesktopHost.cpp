@@ -52,6 +52,8 @@
 namespace desktop {
 namespace {
 
+using Phase = engine::Director::TouchPhase;
+
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
 constexpr std::int64_t kStepNanoseconds = 1'000'000'000 / 60;
@@ -131,7 +133,7 @@ private:
     void writeScreenshot(const std::string& path);
     void deliverScripted(long frame);
     void handleEvent(const SDL_Event& e);
-    void touch(int phase, int id, float windowX, float windowY);
+    void touch(engine::Director::TouchPhase phase, int id, float windowX, float windowY);
     // Window points to the logical frame's pixels that touches and the pointer use.
     engine::Vec2 toLogical(float windowX, float windowY) const;
     // Fits the frame the game was laid out for to the output's present shape (WindowFit.h).
@@ -481,12 +483,12 @@ void Host::deliverScripted(long frame) {
     while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= frame) {
         const InputEvent& e = script_.events[nextScripted_++];
         switch (e.kind) {
-            case InputEvent::Kind::Down: touch(0, kMouseTouchId, e.x, e.y); break;
-            case InputEvent::Kind::Move: touch(1, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Down: touch(Phase::Began, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Move: touch(Phase::Moved, kMouseTouchId, e.x, e.y); break;
             case InputEvent::Kind::Hover:
                 engine::Director::instance().pointerMoved(toLogical(e.x, e.y));
                 break;
-            case InputEvent::Kind::Up: touch(2, kMouseTouchId, e.x, e.y); break;
+            case InputEvent::Kind::Up: touch(Phase::Ended, kMouseTouchId, e.x, e.y); break;
             case InputEvent::Kind::Key:
                 keys.keyDown(e.key);
                 keys.keyUp(e.key);
@@ -522,16 +524,9 @@ engine::Vec2 Host::toLogical(float windowX, float windowY) const {
     return renderer_->outputToLogical(p);
 }
 
-void Host::touch(int phase, int id, float windowX, float windowY) {
+void Host::touch(engine::Director::TouchPhase phase, int id, float windowX, float windowY) {
     const engine::Vec2 p = toLogical(windowX, windowY);
-    std::vector<engine::TouchPoint> points{engine::TouchPoint{id, p.x, p.y}};
-    auto& d = engine::Director::instance();
-    switch (phase) {
-        case 0: d.touchesBegan(points); break;
-        case 1: d.touchesMoved(points); break;
-        case 2: d.touchesEnded(points); break;
-        default: d.touchesCancelled(points); break;
-    }
+    engine::Director::instance().touches(phase, {engine::TouchPoint{id, p.x, p.y}});
 }
 
 void Host::fitOutput() {
@@ -595,7 +590,8 @@ void Host::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            touch(0, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            touch(Phase::Began, kMouseTouchId, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -605,13 +601,15 @@ void Host::handleEvent(const SDL_Event& e) {
                     toLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
                 break;
             }
-            touch(1, kMouseTouchId, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            touch(Phase::Moved, kMouseTouchId, static_cast<float>(e.motion.x),
+                  static_cast<float>(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                 break;
             mouseDown_ = false;
-            touch(2, kMouseTouchId, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            touch(Phase::Ended, kMouseTouchId, static_cast<float>(e.button.x),
+                  static_cast<float>(e.button.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -622,11 +620,11 @@ void Host::handleEvent(const SDL_Event& e) {
             if (e.type == SDL_FINGERDOWN) {
                 int id = nextFinger_++;
                 fingers_[e.tfinger.fingerId] = id;
-                touch(0, id, x, y);
+                touch(Phase::Began, id, x, y);
             } else {
                 auto it = fingers_.find(e.tfinger.fingerId);
                 if (it == fingers_.end()) break;
-                touch(e.type == SDL_FINGERMOTION ? 1 : 2, it->second, x, y);
+                touch(e.type == SDL_FINGERMOTION ? Phase::Moved : Phase::Ended, it->second, x, y);
                 if (e.type == SDL_FINGERUP) fingers_.erase(it);
             }
             break;

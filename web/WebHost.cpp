@@ -36,6 +36,8 @@
 namespace web {
 namespace {
 
+using Phase = engine::Director::TouchPhase;
+
 constexpr int kDesignWidth = 640;
 constexpr int kDesignHeight = 960;
 constexpr int kMouseTouchId = 1;  // the mouse; fingers count from 2
@@ -68,7 +70,7 @@ public:
 private:
     void start();
     void stepOne(bool draw);
-    void touch(int phase, int id, double cssX, double cssY);
+    void touch(engine::Director::TouchPhase phase, int id, double cssX, double cssY);
     void fitOutput();
     void pollPads();
     void userGesture();
@@ -249,21 +251,13 @@ void Host::onResize() {
     if (background_) drawStill();
 }
 
-// (cssX, cssY): CSS pixels from the canvas's top-left corner. phase: 0 began, 1 moved, 2 ended,
-// 3 cancelled.
-void Host::touch(int phase, int id, double cssX, double cssY) {
+// (cssX, cssY): CSS pixels from the canvas's top-left corner.
+void Host::touch(engine::Director::TouchPhase phase, int id, double cssX, double cssY) {
     if (!app_ || background_) return;
     const engine::Vec2 output(static_cast<float>(cssX * outputWidth_ / cssWidth_),
                               static_cast<float>(cssY * outputHeight_ / cssHeight_));
     const engine::Vec2 p = renderer_->outputToLogical(output);
-    std::vector<engine::TouchPoint> points{engine::TouchPoint{id, p.x, p.y}};
-    auto& d = engine::Director::instance();
-    switch (phase) {
-        case 0: d.touchesBegan(points); break;
-        case 1: d.touchesMoved(points); break;
-        case 2: d.touchesEnded(points); break;
-        default: d.touchesCancelled(points); break;
-    }
+    engine::Director::instance().touches(phase, {engine::TouchPoint{id, p.x, p.y}});
 }
 
 void Host::userGesture() {
@@ -303,16 +297,16 @@ bool Host::onMouse(int type, const EmscriptenMouseEvent& e) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             userGesture();
             mouseDown_ = true;
-            touch(0, kMouseTouchId, e.targetX, e.targetY);
+            touch(Phase::Began, kMouseTouchId, e.targetX, e.targetY);
             return true;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
             if (!mouseDown_) return false;
-            touch(1, kMouseTouchId, e.clientX, e.clientY);
+            touch(Phase::Moved, kMouseTouchId, e.clientX, e.clientY);
             return true;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             if (!mouseDown_) return false;
             mouseDown_ = false;
-            touch(2, kMouseTouchId, e.clientX, e.clientY);
+            touch(Phase::Ended, kMouseTouchId, e.clientX, e.clientY);
             return true;
         default: return false;
     }
@@ -326,14 +320,16 @@ bool Host::onTouch(int type, const EmscriptenTouchEvent& e) {
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             const int id = nextFinger_++;
             fingers_[t.identifier] = id;
-            touch(0, id, t.targetX, t.targetY);
+            touch(Phase::Began, id, t.targetX, t.targetY);
             continue;
         }
         auto it = fingers_.find(t.identifier);
         if (it == fingers_.end()) continue;
-        const int phase = type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : type == EMSCRIPTEN_EVENT_TOUCHEND ? 2 : 3;
+        const Phase phase = type == EMSCRIPTEN_EVENT_TOUCHMOVE  ? Phase::Moved
+                            : type == EMSCRIPTEN_EVENT_TOUCHEND ? Phase::Ended
+                                                                : Phase::Cancelled;
         touch(phase, it->second, t.targetX, t.targetY);
-        if (phase >= 2) fingers_.erase(it);
+        if (phase != Phase::Moved) fingers_.erase(it);
     }
     return true;  // no mouse events made up from the touches, no scrolling or zooming
 }

@@ -119,6 +119,8 @@ public:
     TouchDispatcher& getTouchDispatcher() { return touches_; }
 
     // Host touch input (window pixels, origin top-left).
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void touches(TouchPhase phase, const std::vector<TouchPoint>& points) { dispatch(phase, points); }
     void touchesBegan(const std::vector<TouchPoint>& points);
     void touchesMoved(const std::vector<TouchPoint>& points);
     void touchesEnded(const std::vector<TouchPoint>& points);
@@ -161,7 +163,6 @@ private:
     void applyPendingScene();
     // Scene coordinates to the visible area's pixels.
     AffineTransform sceneToArea() const;
-    enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatch(TouchPhase phase, const std::vector<TouchPoint>& points);
 
     Size defaultWinSize_{0, 0};
