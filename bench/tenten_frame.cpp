@@ -26,28 +26,32 @@
 
 namespace {
 
-
 _1010* runningGame() {
     engine::Scene* scene = engine::Director::instance().getRunningScene();
     return scene ? dynamic_cast<_1010*>(scene->getChildByTag(_1010::kTag)) : nullptr;
 }
 
-void BM_TenTenFrameDragging(benchmark::State& state) {
-    harness::Harness h;
+// A new 1010 game drawn into `output`, 30 frames in; null, with the benchmark skipped, when there
+// is no renderer or no screen.
+_1010* startGame(benchmark::State& state, harness::Harness& h, FrameOutput& output) {
     GameStatus::getInstance()->reset();
-    FrameOutput output(640, 960);
     if (!output.renderer()) {
         state.SkipWithError("no software renderer");
-        return;
+        return nullptr;
     }
     h.director().setRenderer(output.renderer());
     h.runScene(_1010::scene());
     h.step(30);
     _1010* game = runningGame();
-    if (!game) {
-        state.SkipWithError("no 1010 screen");
-        return;
-    }
+    if (!game) state.SkipWithError("no 1010 screen");
+    return game;
+}
+
+void BM_TenTenFrameDragging(benchmark::State& state) {
+    harness::Harness h;
+    FrameOutput output(640, 960);
+    _1010* game = startGame(state, h, output);
+    if (!game) return;
     // 70 of 100 slots: three holes in every row, three in every column, so no line is full.
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
@@ -117,19 +121,12 @@ bool dropDiagonal(_1010& game, int kind) {
 
 void BM_TenTenFrameClearingSixLines(benchmark::State& state) {
     harness::Harness h;
-    GameStatus::getInstance()->reset();
     FrameOutput output(640, 960);
-    if (!output.renderer()) {
-        state.SkipWithError("no software renderer");
-        return;
-    }
-    h.director().setRenderer(output.renderer());
-    h.runScene(_1010::scene());
-    h.step(30);
-    _1010* game = runningGame();
+    _1010* game = startGame(state, h, output);
+    if (!game) return;
     const int kind = diagonalKind();
-    if (!game || kind < 0) {
-        state.SkipWithError("no 1010 screen or no diagonal piece");
+    if (kind < 0) {
+        state.SkipWithError("no diagonal piece");
         return;
     }
     std::vector<double> ms, cpu;
