@@ -781,17 +781,8 @@ void SdlRenderer::pushClip(const Rect& logicalRect) {
     const Rect rect = targets_.size() == 1
                           ? frameTransform(AffineTransform::identity()).applyToRect(logicalRect)
                           : logicalRect;
-    const float H = static_cast<float>(t.height);
-    int x0 = static_cast<int>(std::lround(rect.getMinX()));
-    int x1 = static_cast<int>(std::lround(rect.getMaxX()));
-    int y0 = static_cast<int>(std::lround(H - rect.getMaxY()));
-    int y1 = static_cast<int>(std::lround(H - rect.getMinY()));
-    if (rect.size.width < 0) std::swap(x0, x1);
-    if (rect.size.height < 0) std::swap(y0, y1);
-    Clip outer = t.clips.empty() ? Clip{0, 0, t.width, t.height} : t.clips.back();
-    int ix0 = std::max(x0, outer.x), iy0 = std::max(y0, outer.y);
-    int ix1 = std::min(x1, outer.x + outer.w), iy1 = std::min(y1, outer.y + outer.h);
-    t.clips.push_back(Clip{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+    const Clip outer = t.clips.empty() ? Clip{0, 0, t.width, t.height} : t.clips.back();
+    t.clips.push_back(clipWithin(rect, t.height, outer));
     applyClip();
 }
 

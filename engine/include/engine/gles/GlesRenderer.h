@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PixelClip.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -99,9 +100,7 @@ private:
     struct Uploads;
     // Opaque draws at least this large go unblended.
     static constexpr float kUnblendedPixels = 16384;
-    struct Clip {
-        int x = 0, y = 0, w = 0, h = 0;  // pixels, rows top-down (as the software canvas's)
-    };
+    using Clip = PixelClip;  // pixels, rows top-down (as the software canvas's)
     struct Target {
         Texture* texture = nullptr;  // null: the host framebuffer
         unsigned framebuffer = 0, colour = 0;

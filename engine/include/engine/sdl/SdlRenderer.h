@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PixelClip.h"
 #include "engine/Renderer.h"
 
 struct SDL_Window;
@@ -84,9 +85,7 @@ public:
     void contextRestored() override;
 
 private:
-    struct Clip {
-        int x = 0, y = 0, w = 0, h = 0;  // SDL rows (top-down), pixels
-    };
+    using Clip = PixelClip;  // SDL rows (top-down), pixels
     struct Target {
         Texture* texture = nullptr;
         SDL_Texture* sdlTexture = nullptr;
