@@ -17,6 +17,7 @@
 #include "GameState.h"
 #include "GameStatus.h"
 #include "HostTestSupport.h"
+#include "ScratchDir.h"
 #include "StageRunner.h"
 #include "_1010.h"
 #include "engine/Engine.h"
@@ -74,15 +75,11 @@ private:
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        useDummyDrivers();
         // The dummy driver's window never has the keyboard focus; SDL drops controller presses
         // without it unless told otherwise.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        dir_ = fs::temp_directory_path() / ("tessel-pads-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = freshTestDir("tessel-pads");
         engine::setClock(&clock_);
     }
     void TearDown() override {

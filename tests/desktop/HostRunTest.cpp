@@ -13,6 +13,7 @@
 
 #include "DesktopHost.h"
 #include "ProbeApp.h"
+#include "ScratchDir.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -29,10 +30,7 @@ std::string readAll(const fs::path& p) {
 class HostRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tessel-host-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = hosttest::freshTestDir("tessel-host");
         probe::record() = probe::Record{};
     }
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "GameState.h"
 #include "GameStatus.h"
 #include "HostTestSupport.h"
+#include "ScratchDir.h"
 #include "StageRunner.h"
 #include "engine/Engine.h"
 
@@ -58,11 +59,8 @@ void click(float designX, float designY, Uint32 type) {
 class MousePaddle : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = fs::temp_directory_path() / ("tessel-mouse-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        useDummyDrivers();
+        dir_ = freshTestDir("tessel-mouse");
         engine::setClock(&clock_);
     }
     void TearDown() override {

@@ -12,6 +12,7 @@
 
 #include "DesktopHost.h"
 #include "HostTestSupport.h"
+#include "ScratchDir.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -209,10 +210,8 @@ bool fullscreen() {
 class WindowEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = fs::temp_directory_path() / ("tessel-events-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        useDummyDrivers();
+        dir_ = freshTestDir("tessel-events");
         log().events.clear();
         engine::setClock(&time());
         Driver::framesLeft = 20000;  // minutes of frames: only a hang reaches it

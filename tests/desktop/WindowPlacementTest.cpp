@@ -11,6 +11,7 @@
 
 #include "DesktopHost.h"
 #include "ProbeApp.h"
+#include "ScratchDir.h"
 #include "WindowPlacement.h"
 #include "engine/Engine.h"
 
@@ -78,9 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 class WindowRuns : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("tessel-placement-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = hosttest::freshTestDir("tessel-placement");
         fs::create_directories(dir / "data");
         probe::record() = probe::Record{};
     }
