@@ -1,13 +1,12 @@
 #include "GameRecords.h"
 
 #include "KaUtil.h"
+#include "KnownFile.h"
 
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
 #include <engine/PropertyList.h>
 #include <engine/Value.h>
-
-#include <cstring>
 
 
 namespace {
@@ -77,36 +76,15 @@ int gradeIn(engine::Dictionary* records, const std::string& key) {
     return entry ? entry->intForKey(kGrade, 0) : 0;
 }
 
-// What the game knows of the records, for when the file cannot be read: the records last read
-// whole or written, and whether they hold results the file lacks (kept while it could not be
-// read). Tied to the file's path, so another writable directory starts from nothing.
-struct Known {
-    std::string path;
-    std::string text;  // serialized records
-    bool unsaved = false;
-    bool reported = false;  // the failed read was reported for this path
-};
-
-Known& known() {
-    static Known k;
-    if (k.path != GameRecords::path()) {
-        k = Known();
-        k.path = GameRecords::path();
-    }
-    return k;
+// What the game knows of the records, for when the file cannot be read.
+KnownFile& known() {
+    static KnownFile k("records");
+    return k.at(GameRecords::path());
 }
 
-void remember(engine::Dictionary* records, bool unsaved) {
-    Known& k = known();
-    k.text = engine::PropertyList::serialize(records);
-    k.unsaved = unsaved;
-}
+void remember(engine::Dictionary* records, bool unsaved) { known().remember(records, unsaved); }
 
-// A copy of what is known (empty when nothing is).
-engine::Dictionary* remembered() {
-    const Known& k = known();
-    return k.text.empty() ? engine::Dictionary::create() : engine::PropertyList::parseDictionary(k.text);
-}
+engine::Dictionary* remembered() { return known().remembered(); }
 
 int intIn(engine::Dictionary* d, const char* key) { return d ? d->intForKey(key, 0) : 0; }
 double timeIn(engine::Dictionary* d) { return d ? d->doubleForKey(kBestTime, 0) : 0; }
@@ -139,27 +117,18 @@ engine::Dictionary* current(engine::PropertyList::Load* status) {
     const std::string file = GameRecords::path();
     engine::PropertyList::Loaded read = engine::PropertyList::load(file);
     *status = read.status;
-    Known& k = known();
+    KnownFile& k = known();
     switch (read.status) {
         case engine::PropertyList::Load::Loaded:
-            k.reported = false;  // a later failure is a new one
-            if (k.unsaved) keepBetter(read.dictionary, remembered());
-            remember(read.dictionary, k.unsaved);
+            k.readWhole();
+            if (k.unsaved()) keepBetter(read.dictionary, k.remembered());
+            k.remember(read.dictionary, k.unsaved());
             return read.dictionary;
-        case engine::PropertyList::Load::Unreadable:
-            if (!k.reported) {
-                k.reported = true;
-                engine::logError(
-                    "%s cannot be read (%s): playing on with the records in memory, the file is kept as it "
-                    "is",
-                    file.c_str(), std::strerror(read.error));
-                engine::FileUtils::instance().reportReadFailure(file, read.error);
-            }
-            return remembered();
+        case engine::PropertyList::Load::Unreadable: k.reportUnreadable(read.error); return k.remembered();
         case engine::PropertyList::Load::Missing:
         case engine::PropertyList::Load::Damaged: break;  // a writer sets a damaged file aside
     }
-    return k.unsaved ? remembered() : read.dictionary;
+    return k.unsaved() ? k.remembered() : read.dictionary;
 }
 
 }  // namespace
@@ -206,7 +175,7 @@ engine::Dictionary* GameRecords::loadComplete(bool* writable) {
     }
     if (records == nullptr) {
         records = defaultRecords();
-        if (known().unsaved) keepBetter(records, remembered());
+        if (known().unsaved()) keepBetter(records, remembered());
     }
 
     addMissingStages(records, kActionStages, &GameRecords::actionKey, true);
@@ -242,7 +211,7 @@ bool GameRecords::initUserData() {
 bool GameRecords::createIfMissing() {
     if (engine::FileUtils::instance().isFileExist(path())) return true;
     engine::Dictionary* records = defaultRecords();
-    if (known().unsaved) keepBetter(records, remembered());  // results not yet on disk go with it
+    if (known().unsaved()) keepBetter(records, remembered());  // results not yet on disk go with it
     return write(records, true);
 }
 

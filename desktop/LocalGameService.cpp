@@ -2,6 +2,7 @@
 
 #include "GameRecords.h"
 #include "KaLib.h"
+#include "KnownFile.h"
 #include "PlayerName.h"
 
 #include <engine/Clock.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -30,33 +30,13 @@ std::int64_t int64In(const engine::Dictionary* d, const char* key) {
     return 0;
 }
 
-// What the service knows, for when the file cannot be read: the tables last read whole or
-// written, and whether they hold reports the file lacks. Tied to the file's path.
-struct Known {
-    std::string path;
-    std::string text;  // serialized
-    bool unsaved = false;
-    bool reported = false;
-};
-
-Known& known() {
-    static Known k;
-    if (k.path != LocalGameService::path()) {
-        k = Known();
-        k.path = LocalGameService::path();
-    }
-    return k;
+// What the service knows of the tables, for when the file cannot be read.
+KnownFile& known() {
+    static KnownFile k("rankings");
+    return k.at(LocalGameService::path());
 }
 
-engine::Dictionary* remembered() {
-    const Known& k = known();
-    return k.text.empty() ? engine::Dictionary::create() : engine::PropertyList::parseDictionary(k.text);
-}
-
-void remember(engine::Dictionary* all, bool unsaved) {
-    known().text = engine::PropertyList::serialize(all);
-    known().unsaved = unsaved;
-}
+void remember(engine::Dictionary* all, bool unsaved) { known().remember(all, unsaved); }
 
 void keepUnsaved(engine::Dictionary* into, engine::Dictionary* from);
 
@@ -68,29 +48,23 @@ void keepUnsaved(engine::Dictionary* into, engine::Dictionary* from);
 engine::Dictionary* load(bool* writable, bool forWriting = true) {
     const std::string file = LocalGameService::path();
     engine::PropertyList::Loaded read = engine::PropertyList::load(file);
-    Known& k = known();
+    KnownFile& k = known();
     *writable = true;
     switch (read.status) {
         case engine::PropertyList::Load::Loaded:
-            k.reported = false;  // a later failure is a new one
-            if (k.unsaved) keepUnsaved(read.dictionary, remembered());
-            remember(read.dictionary, k.unsaved);
+            k.readWhole();
+            if (k.unsaved()) keepUnsaved(read.dictionary, k.remembered());
+            k.remember(read.dictionary, k.unsaved());
             return read.dictionary;
-        case engine::PropertyList::Load::Missing: return k.unsaved ? remembered() : read.dictionary;
+        case engine::PropertyList::Load::Missing: return k.unsaved() ? k.remembered() : read.dictionary;
         case engine::PropertyList::Load::Damaged:
             if (forWriting && !GameRecords::setAside(file)) return nullptr;
-            return k.unsaved ? remembered() : read.dictionary;
+            return k.unsaved() ? k.remembered() : read.dictionary;
         case engine::PropertyList::Load::Unreadable: break;
     }
     *writable = false;
-    if (!k.reported) {
-        k.reported = true;
-        engine::logError(
-            "%s cannot be read (%s): playing on with the rankings in memory, the file is kept as it is",
-            file.c_str(), std::strerror(read.error));
-        engine::FileUtils::instance().reportReadFailure(file, read.error);
-    }
-    return remembered();
+    k.reportUnreadable(read.error);
+    return k.remembered();
 }
 
 engine::Dictionary* loadForReading() {
