@@ -93,9 +93,9 @@ unsigned GameBindings::gamesOf(GameCommand command) {
     }
 }
 
-std::vector<GameBindings::Binding> GameBindings::defaults() {
+std::vector<GameBindings::Binding> GameBindings::tableOf(const std::vector<Choice>& choices) {
     std::vector<Binding> table;
-    for (const Choice& c : defaultChoices()) {
+    for (const Choice& c : choices) {
         table.push_back({c.command, c.key, gamesOf(c.command)});
         table.push_back({c.command, c.pad, gamesOf(c.command)});
     }
@@ -103,6 +103,8 @@ std::vector<GameBindings::Binding> GameBindings::defaults() {
     table.insert(table.end(), ownBindings().begin(), ownBindings().end());
     return table;
 }
+
+std::vector<GameBindings::Binding> GameBindings::defaults() { return tableOf(defaultChoices()); }
 
 bool GameBindings::isReserved(const std::string& name) {
     if (name == "f11") return true;
@@ -124,15 +126,7 @@ bool GameBindings::usable(const Choice& c) {
            !isFixedIn(c.key, games) && !isFixedIn(c.pad, games);
 }
 
-void GameBindings::rebuild() {
-    bindings_.clear();
-    for (const Choice& c : choices_) {
-        bindings_.push_back({c.command, c.key, gamesOf(c.command)});
-        bindings_.push_back({c.command, c.pad, gamesOf(c.command)});
-    }
-    bindings_.insert(bindings_.end(), fixedBindings().begin(), fixedBindings().end());
-    bindings_.insert(bindings_.end(), ownBindings().begin(), ownBindings().end());
-}
+void GameBindings::rebuild() { bindings_ = tableOf(choices_); }
 
 std::string GameBindings::boundName(GameCommand command, Slot slot) const {
     for (const Choice& c : choices_)

@@ -141,6 +141,8 @@ public:
 private:
     GameBindings();
     static bool usable(const Choice& c);
+    // The player's choices, then the fixed names, then the games' own.
+    static std::vector<Binding> tableOf(const std::vector<Choice>& choices);
     void rebuild();
 
     std::vector<Choice> choices_;
