@@ -407,8 +407,9 @@ void Host::stepOne(bool draw) {
     if (o_.headless) manualClock_.setMicroseconds(1'700'000'000'000'000 + frame * 1'000'000 / 60);
     auto& director = engine::Director::instance();
     // With --screenshot every drawn frame is kept, and a frame skipped as unchanged is the kept one.
-    renderer_->setCaptureFrames(draw && (!o_.screenshot.empty() || screenshotDue(frame)));
-    if (draw && screenshotDue(frame)) director.redrawNextFrame();
+    const bool due = screenshotDue(frame);
+    renderer_->setCaptureFrames(draw && (!o_.screenshot.empty() || due));
+    if (draw && due) director.redrawNextFrame();
     director.setRenderer(draw ? renderer_->renderer() : nullptr);
     director.mainLoop();
     if (draw && director.lastFrameDrawn()) renderer_->present();
@@ -423,8 +424,9 @@ void Host::stepOne(bool draw) {
                         millisecondsSinceStart(), cpuMs);
         openAudio();
     }
-    for (const auto& s : o_.screenshotsAt)
-        if (s.frame == frame) writeScreenshot(s.path);
+    if (due)
+        for (const auto& s : o_.screenshotsAt)
+            if (s.frame == frame) writeScreenshot(s.path);
     if (entry_.afterFrame) entry_.afterFrame(frame);
 }
 
@@ -533,8 +535,7 @@ void Host::fitOutput() {
     const WindowFit fit = fitFrame(width_, height_, renderer_->outputWidth(), renderer_->outputHeight());
     renderer_->setLogicalSize(fit.width, fit.height);
     auto& director = engine::Director::instance();
-    director.setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
-                                         static_cast<float>(fit.height)));
+    director.setVisibleArea(fit.visibleArea());
     director.redrawNextFrame();
 }
 

@@ -2,7 +2,9 @@
 # Installs the Debian packages Tessel needs, skipping what is already there:
 #   scripts/install-deps.sh            what building and playing the game needs (scripts/play.sh)
 #   scripts/install-deps.sh --java     that and what the Java host's window needs (scripts/play-java.sh)
-#   scripts/install-deps.sh --test     that, the Java host's, and what the tests need (scripts/test.sh)
+#   scripts/install-deps.sh --web      that and what the browser version needs (scripts/web.sh)
+#   scripts/install-deps.sh --test     that, the Java host's, the browser version's, and what the
+#                                      tests need (scripts/test.sh)
 #   scripts/install-deps.sh --package  that and what building the Debian package needs
 set -euo pipefail
 # Building and playing: the compilers, the libraries, the asset generator and its fonts, and the
@@ -35,6 +37,8 @@ java_packages=(
   default-jdk-headless default-jre libjogl2-java libjogl2-jni
   libegl-mesa0 libgl1-mesa-dri
 )
+# The browser version: Debian's emscripten, the stb headers and fontTools.
+web_packages=(emscripten libstb-dev python3-fonttools)
 # The Debian package only (scripts/package-deb.sh).
 package_packages=(
   debhelper dpkg-dev fakeroot lintian default-jdk-headless libjogl2-java desktop-file-utils appstream
@@ -42,9 +46,10 @@ package_packages=(
 case "${1:-}" in
   "") ;;
   --java) packages+=("${java_packages[@]}") ;;
-  --test) packages+=("${test_packages[@]}" "${java_packages[@]}") ;;
+  --web) packages+=("${web_packages[@]}") ;;
+  --test) packages+=("${test_packages[@]}" "${java_packages[@]}" "${web_packages[@]}") ;;
   --package) packages+=("${package_packages[@]}") ;;
-  *) echo "usage: $0 [--java|--test|--package]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--java|--web|--test|--package]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

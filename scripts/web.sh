@@ -10,20 +10,7 @@ root="$PWD"
 out="$root/build-web"
 mode="${1:-serve}"
 
-packages=(emscripten libstb-dev python3-fonttools python3-pil cmake ninja-build lame
-          fonts-dseg fonts-nanum fonts-dejavu-core)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh --web
 
 # pugixml: Debian ships it built for the system only, so its source package is built here.
 # apt keeps this list of source packages apart from the system's (its own state folder).

@@ -230,8 +230,7 @@ void Host::fitOutput() {
         desktop::fitFrame(kDesignWidth, kDesignHeight, outputWidth_, outputHeight_);
     renderer_->setLogicalSize(fit.width, fit.height);
     auto& director = engine::Director::instance();
-    director.setVisibleArea(engine::Rect(static_cast<float>(-fit.left), 0, static_cast<float>(fit.width),
-                                         static_cast<float>(fit.height)));
+    director.setVisibleArea(fit.visibleArea());
     director.redrawNextFrame();
 }
 
