@@ -70,12 +70,8 @@ public class HostThreadsTest {
         Path data = new File(args[1]).toPath().toAbsolutePath();
         Files.createDirectories(data);
         for (File f : data.toFile().listFiles()) f.delete();
-        Path settings = data.resolve("settings.plist");
         // The 30th build of the menu asks for a rating: a pending handle for the thread checks.
-        Files.write(settings, ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                + "\t<key>USER_DEF_PLAY_TIMES</key>\n\t<integer>29</integer>\n"
-                + "\t<key>USER_DEF_REVIEWED</key>\n\t<integer>0</integer>\n</dict>\n</plist>\n")
-                .getBytes(StandardCharsets.UTF_8));
+        Path settings = RatingDue.write(data);
 
         TesselUFree.loadLibrary();
         Recorder host = new Recorder();

@@ -251,12 +251,8 @@ public class WindowHostTest {
             for (File f : data.toFile().listFiles()) f.delete();
         }
         Files.createDirectories(data);
-        Path settings = data.resolve("settings.plist");
         // The menu is built for the 30th time: it asks for a rating.
-        Files.write(settings, ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                + "\t<key>USER_DEF_PLAY_TIMES</key>\n\t<integer>29</integer>\n"
-                + "\t<key>USER_DEF_REVIEWED</key>\n\t<integer>0</integer>\n</dict>\n</plist>\n")
-                .getBytes(StandardCharsets.UTF_8));
+        Path settings = RatingDue.write(data);
 
         TesselUFree.loadLibrary();
         game = GameWindow.open(assets, data.toString(), WIDTH, HEIGHT, true);
