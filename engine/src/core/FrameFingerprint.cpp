@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "engine/Texture.h"
 
@@ -59,26 +60,26 @@ void FrameFingerprint::Hash::mix(const Texture& t) {
 }
 
 namespace {
-// The bounding box of `points` (local space) through `m`, widened by the draw's reach.
-template <typename Points>
-auto boundsOf(const AffineTransform& m, const Points& points) {
+// The bounding box of the points `position(first..last)` (local space) through `m`, widened by
+// the draw's reach.
+template <typename It, typename Position>
+std::array<float, 4> boundsOf(const AffineTransform& m, It first, It last, Position position) {
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const Vec2& p : points) {
-        const Vec2 q = m.apply(p);
+    for (; first != last; ++first) {
+        const Vec2 q = m.apply(position(*first));
         x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
         x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
     return std::array<float, 4>{x0 - kReach, y0 - kReach, x1 + kReach, y1 + kReach};
 }
 
+template <typename Points>
+std::array<float, 4> boundsOf(const AffineTransform& m, const Points& points) {
+    return boundsOf(m, std::begin(points), std::end(points), [](const Vec2& p) { return p; });
+}
+
 std::array<float, 4> boundsOfVertices(const AffineTransform& m, const TexturedVertex* v, std::size_t count) {
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Vec2 q = m.apply(v[i].position);
-        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y);
-        x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
-    }
-    return std::array<float, 4>{x0 - kReach, y0 - kReach, x1 + kReach, y1 + kReach};
+    return boundsOf(m, v, v + count, [](const TexturedVertex& t) { return t.position; });
 }
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
 
 #include "engine/ImageDecoder.h"
@@ -123,13 +122,9 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
 // GL reads rows bottom-up; the engine's pixels run top row first.
 void flipRows(std::vector<std::uint8_t>& rgba, int width, int height) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> tmp(row);
     for (int y = 0; y < height / 2; ++y) {
         std::uint8_t* a = &rgba[y * row];
-        std::uint8_t* b = &rgba[(height - 1 - y) * row];
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
+        std::swap_ranges(a, a + row, &rgba[(height - 1 - y) * row]);
     }
 }
 

@@ -572,7 +572,7 @@ const sdl::PixelImage& SdlRenderer::nativePixels(const Texture& texture, sdl::Up
 
 bool SdlRenderer::frameCanvas(sdl::Canvas& canvas) const {
     if (!software_ || targets_.size() != 1) return false;
-    SDL_Surface* surface = surface_ ? surface_ : SDL_GetWindowSurface(SDL_RenderGetWindow(renderer_));
+    SDL_Surface* surface = frameSurface();
     if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return false;
     const Uint32 format = surface->format->format;
     if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
