@@ -284,7 +284,9 @@ bool FrameFingerprint::damageSinceShown(const Size& frame, std::vector<Rect>& da
 
     // Runs of damaged tiles row by row, a run continuing the same run of the row below.
     std::size_t damagedTiles = 0;
-    std::vector<std::size_t> open, next;
+    std::vector<std::size_t>& open = openRuns_;
+    std::vector<std::size_t>& next = nextRuns_;
+    open.clear();
     for (int y = 0; y < tilesHigh_; ++y) {
         next.clear();
         const std::uint8_t* row = &tiles_[static_cast<std::size_t>(y) * tilesWide_];

@@ -104,6 +104,7 @@ private:
     int tilesWide_ = 0, tilesHigh_ = 0;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> pending_;  // unmatched shown draws by key
     std::vector<std::uint8_t> matched_;
+    std::vector<std::size_t> openRuns_, nextRuns_;  // damage rectangles still growing downwards
 };
 
 }  // namespace engine
