@@ -85,7 +85,8 @@ std::array<float, 4> boundsOfVertices(const AffineTransform& m, const TexturedVe
 
 FrameFingerprint::Box FrameFingerprint::clipped(Box b) const {
     if (clips_.empty()) return b;
-    // The renderer rounds a clip to whole pixels: half a pixel either way.
+    // The renderer rounds a clip to whole pixels; the clip is widened by the same reach as a draw's
+    // box, which covers that rounding down to half a pixel per point.
     const Box& c = clips_.back();
     return Box{std::max(b.x0, c.x0 - kReach), std::max(b.y0, c.y0 - kReach), std::min(b.x1, c.x1 + kReach),
                std::min(b.y1, c.y1 + kReach)};
